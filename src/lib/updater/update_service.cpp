@@ -1,0 +1,104 @@
+#include "lib/updater/update_service.h"
+
+#include "lib/updater/file_replace.h"
+#include "lib/updater/https_download.h"
+#include "lib/updater/minisign_signature.h"
+#include "lib/updater/semantic_version.h"
+
+namespace velora_crm_lib::updater {
+namespace {
+
+std::optional<std::string> optional_text(const nlohmann::json& object, const char* name) {
+  auto it = object.find(name);
+  if (it == object.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+download_limits limits_for(const update_settings& settings, std::uint64_t max_bytes) {
+  download_limits limits;
+  limits.max_bytes = max_bytes;
+  limits.ca_file = settings.ca_file;
+  return limits;
+}
+
+}  // namespace
+
+result<std::optional<update_offer>> parse_update_feed(const std::string& feed_text,
+                                                      const std::string& current_version) {
+  auto current = parse_semantic_version(current_version);
+  if (!current) return make_error("the running version is not a semantic version: " + current_version);
+  nlohmann::json feed = nlohmann::json::parse(feed_text, nullptr, false);
+  if (feed.is_discarded() || !feed.is_object()) return make_error("update feed is not a JSON object");
+  auto version_text = optional_text(feed, "version");
+  if (!version_text) return make_error("update feed has no version");
+  auto offered = parse_semantic_version(*version_text);
+  if (!offered) return make_error("update feed's version is not a semantic version: " + *version_text);
+  if (compare(*offered, *current) <= 0) return std::optional<update_offer>{};
+
+  auto platforms = feed.find("platforms");
+  if (platforms == feed.end() || !platforms->is_object() || !platforms->contains(update_platform) ||
+      !(*platforms)[update_platform].is_object())
+    return make_error(std::string("update feed offers nothing for ") + update_platform);
+  const auto& platform = (*platforms)[update_platform];
+  auto url = optional_text(platform, "url");
+  auto signature = optional_text(platform, "signature");
+  if (!url || !signature) return make_error("update feed's download has no url or signature");
+
+  update_offer offer;
+  offer.version = *version_text;
+  offer.current_version = current_version;
+  offer.notes = optional_text(feed, "notes");
+  offer.pub_date = optional_text(feed, "pub_date");
+  offer.url = *url;
+  offer.signature = *signature;
+  return std::optional<update_offer>(std::move(offer));
+}
+
+result<std::optional<update_offer>> check_for_update(const update_settings& settings) {
+  auto body = download_https(settings.feed_url, limits_for(settings, settings.max_feed_bytes));
+  if (!body) return make_error(body.error());
+  return parse_update_feed(std::string(body.value().begin(), body.value().end()), settings.current_version);
+}
+
+status install_update(const update_settings& settings, const update_offer& offer) {
+  auto bytes = download_https(offer.url, limits_for(settings, settings.max_download_bytes));
+  if (!bytes) return make_error(bytes.error());
+  if (auto verified = verify_minisign(bytes.value(), offer.signature, settings.public_key); !verified)
+    return verified;
+  return replace_file(settings.target, bytes.value());
+}
+
+result<std::filesystem::path> running_executable() {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return make_error("cannot find the running executable: " + error.message());
+  return path;
+}
+
+result<nlohmann::json> update_service::check() {
+  auto offer = check_for_update(settings_);
+  if (!offer) return make_error(offer.error());
+  if (!offer.value()) return nlohmann::json(nullptr);
+  const update_offer& found = *offer.value();
+  nlohmann::json descriptor = {{"version", found.version},
+                               {"currentVersion", found.current_version},
+                               {"date", found.pub_date ? nlohmann::json(*found.pub_date) : nlohmann::json(nullptr)},
+                               {"body", found.notes ? nlohmann::json(*found.notes) : nlohmann::json(nullptr)}};
+  std::lock_guard lock(mutex_);
+  descriptor["rid"] = next_rid_;
+  offers_.emplace(next_rid_++, found);
+  return descriptor;
+}
+
+status update_service::download_and_install(std::int64_t rid) {
+  update_offer offer;
+  {
+    std::lock_guard lock(mutex_);
+    auto it = offers_.find(rid);
+    if (it == offers_.end()) return make_error("no such update");
+    offer = it->second;
+  }
+  return install_update(settings_, offer);
+}
+
+}  // namespace velora_crm_lib::updater
