@@ -9,6 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 const exe = process.env.VELORA_EXE;
+const automationExe = process.env.VELORA_AUTOMATION_EXE;
 const xWindow = process.env.X_WINDOW;
 const title = 'Velora CRM';
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -60,10 +61,15 @@ function menuLabels(item) {
   return [...out.matchAll(/'label': <'([^']*)'>/g)].map((m) => m[1]);
 }
 
+function freshHome(t) {
+  const home = mkdtempSync(join(tmpdir(), 'velora-tray-'));
+  t.after(() => rmSync(home, { recursive: true, force: true }));
+  return { ...process.env, HOME: home, XDG_DATA_HOME: join(home, 'data'), XDG_CONFIG_HOME: join(home, 'config') };
+}
+
 // One running instance with folders of its own; ends it at the end of the test if it is still running.
 async function launch(t) {
-  const home = mkdtempSync(join(tmpdir(), 'velora-tray-'));
-  const env = { ...process.env, HOME: home, XDG_DATA_HOME: join(home, 'data'), XDG_CONFIG_HOME: join(home, 'config') };
+  const env = freshHome(t);
   const child = spawn(exe, [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
   let stderr = '';
   child.stderr.on('data', (d) => (stderr += d));
@@ -73,7 +79,6 @@ async function launch(t) {
       child.kill('SIGKILL');
       await exited;
     }
-    rmSync(home, { recursive: true, force: true });
   });
   await waitForWindow('viewable');
   const item = await waitFor('the menu-bar icon on the bus', () => busNames()[0]);
@@ -128,4 +133,73 @@ test('Ctrl+Q ends the process with status 0', async (t) => {
   execFileSync(xWindow, ['quit-key', title]);
   const { code } = await app.exited;
   assert.equal(code, 0, app.stderr());
+});
+
+// The page inside window main, reached through WebKit's WebDriver, for what only the page can tell.
+async function pageSession(t, env) {
+  const port = 20000 + Math.floor(Math.random() * 20000);
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], { env, stdio: 'ignore' });
+  const base = `http://127.0.0.1:${port}`;
+  const request = async (method, path, body) => {
+    const response = await fetch(base + path, {
+      method,
+      headers: { 'content-type': 'application/json' },
+      body: body && JSON.stringify(body),
+      signal: AbortSignal.timeout(20000),
+    });
+    return (await response.json()).value;
+  };
+  let session;
+  for (let tries = 0; !session && tries < 50; tries++) {
+    session = await request('POST', '/session', {
+      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: automationExe, args: [] } } },
+    }).catch(() => sleep(100).then(() => undefined));
+  }
+  assert.ok(session?.sessionId, 'a WebDriver session on the app');
+  // The next test's instance must not hand over to this one. The driver leaves the app it started running; the
+  // icon's bus name carries the app's process id.
+  t.after(async () => {
+    await request('DELETE', `/session/${session.sessionId}`).catch(() => undefined);
+    driver.kill();
+    for (const name of busNames()) process.kill(Number(name.split('-')[1]), 'SIGTERM');
+    await waitFor('the app to end', () => busNames().length === 0);
+  });
+  await waitForWindow('viewable');
+  return {
+    run: (script) => request('POST', `/session/${session.sessionId}/execute/sync`, { script, args: [] }),
+    item: await waitFor('the menu-bar icon on the bus', () => busNames()[0]),
+  };
+}
+
+test('a hidden page keeps running with its state and is not reloaded when the window comes back', async (t) => {
+  const env = freshHome(t);
+  const page = await pageSession(t, env);
+  await page.run('window.__keptState = "still here"; setInterval(() => window.__ticks = (window.__ticks || 0) + 1, 50);');
+  execFileSync(xWindow, ['close', title]);
+  await waitForWindow('unmapped');
+  // Hidden pages get their timers slowed down, not stopped.
+  const ticksWhileHidden = await page.run('return window.__ticks');
+  await sleep(2500);
+  assert.ok((await page.run('return window.__ticks')) > ticksWhileHidden, 'the page runs on while hidden');
+
+  assert.equal(spawnSync(exe, [], { env, timeout: 20000 }).status, 0);
+  await waitForWindow('viewable');
+  assert.equal(await page.run('return window.__keptState'), 'still here');
+  activate(page.item);
+  await waitForWindow('unmapped');
+  activate(page.item);
+  await waitForWindow('viewable');
+  assert.equal(await page.run('return window.__keptState'), 'still here');
+});
+
+test('what the page stored just before Ctrl+Q is there at the next start', async (t) => {
+  const env = freshHome(t);
+  const first = await pageSession(t, env);
+  await first.run('localStorage.setItem("quit-check", "saved before quit")');
+  execFileSync(xWindow, ['quit-key', title]);
+  await waitFor('the app to end', () => busNames().length === 0);
+  await waitForWindow('absent');
+
+  const second = await pageSession(t, env);
+  assert.equal(await second.run('return localStorage.getItem("quit-check")'), 'saved before quit');
 });
