@@ -367,7 +367,12 @@ function addEntry<K extends EntryCollection>(
   return { ...state, [key]: atEnd ? [...items, record] : [record, ...items] };
 }
 
-function updateEntry<K extends EntryCollection>(state: StoreState, key: K, id: string, patch: Patch<EntryOf<K>>) {
+function updateEntry<K extends EntryCollection>(
+  state: StoreState,
+  key: K,
+  id: string,
+  patch: Patch<EntryOf<K>>,
+): StoreState {
   const items = state[key] as EntryOf<K>[];
   return setIf(state, { [key]: mapWhere(items, (e) => e.id === id, (e) => patched(e, patch)) });
 }
@@ -377,20 +382,39 @@ function deleteEntry(state: StoreState, key: EntryCollection, id: string): Store
   return setIf(state, { [key]: withoutWhere(items, (e) => e.id === id) });
 }
 
-export const addFinance = (s: StoreState, e: NewRecord<FinanceEntry>, id = makeId('f')) =>
-  addEntry(s, 'finance', e, id, false);
-export const updateFinance = (s: StoreState, id: string, p: Patch<FinanceEntry>) => updateEntry(s, 'finance', id, p);
-export const deleteFinance = (s: StoreState, id: string) => deleteEntry(s, 'finance', id);
+export function addFinance(s: StoreState, e: NewRecord<FinanceEntry>, id = makeId('f')): StoreState {
+  return addEntry(s, 'finance', e, id, false);
+}
+export function updateFinance(s: StoreState, id: string, p: Patch<FinanceEntry>): StoreState {
+  return updateEntry(s, 'finance', id, p);
+}
+export function deleteFinance(s: StoreState, id: string): StoreState {
+  return deleteEntry(s, 'finance', id);
+}
 
-export const addBookmark = (s: StoreState, e: NewRecord<Bookmark>, id = makeId('b')) =>
-  addEntry(s, 'bookmarks', e, id, false);
-export const updateBookmark = (s: StoreState, id: string, p: Patch<Bookmark>) => updateEntry(s, 'bookmarks', id, p);
-export const deleteBookmark = (s: StoreState, id: string) => deleteEntry(s, 'bookmarks', id);
+export function addBookmark(s: StoreState, e: NewRecord<Bookmark>, id = makeId('b')): StoreState {
+  return addEntry(s, 'bookmarks', e, id, false);
+}
+export function updateBookmark(s: StoreState, id: string, p: Patch<Bookmark>): StoreState {
+  return updateEntry(s, 'bookmarks', id, p);
+}
+export function deleteBookmark(s: StoreState, id: string): StoreState {
+  return deleteEntry(s, 'bookmarks', id);
+}
 
-export const addVault = (s: StoreState, e: NewRecord<VaultEntry>, id = makeId('v')) =>
-  addEntry(s, 'vault', e, id, false);
-export const updateVault = (s: StoreState, id: string, p: Patch<VaultEntry>) => updateEntry(s, 'vault', id, p);
-export const deleteVault = (s: StoreState, id: string) => deleteEntry(s, 'vault', id);
+export function addVault(s: StoreState, e: NewRecord<VaultEntry>, id = makeId('v')): StoreState {
+  return addEntry(s, 'vault', e, id, false);
+}
+export function updateVault(s: StoreState, id: string, p: Patch<VaultEntry>): StoreState {
+  return updateEntry(s, 'vault', id, p);
+}
+export function deleteVault(s: StoreState, id: string): StoreState {
+  return deleteEntry(s, 'vault', id);
+}
 
-export const addWork = (s: StoreState, e: NewRecord<WorkEntry>, id = makeId('w')) => addEntry(s, 'work', e, id, true);
-export const deleteWork = (s: StoreState, id: string) => deleteEntry(s, 'work', id);
+export function addWork(s: StoreState, e: NewRecord<WorkEntry>, id = makeId('w')): StoreState {
+  return addEntry(s, 'work', e, id, true);
+}
+export function deleteWork(s: StoreState, id: string): StoreState {
+  return deleteEntry(s, 'work', id);
+}

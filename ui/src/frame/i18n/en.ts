@@ -14,4 +14,8 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'Bugün': 'Today',
   'Notlar': 'Notes',
   'Domain': 'Domain',
+  // Record store
+  'Bizde': 'Ours',
+  'Müşteride': 'Client',
+  'Yok': 'None',
 };
