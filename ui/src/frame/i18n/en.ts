@@ -93,4 +93,9 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'Kaydediliyor…': 'Saving…',
   'Bu bölüm parola korumalı.': 'This section is password protected.',
   'Aç': 'Open',
+
+  // Record store
+  'Bizde': 'Ours',
+  'Müşteride': 'Client',
+  'Yok': 'None',
 };
