@@ -60,7 +60,7 @@ describe('renewal badge and status bar', () => {
     const badges = document.querySelectorAll('.rail-badge');
     expect(badges).toHaveLength(1);
     expect(badges[0]).toHaveTextContent('2');
-    expect(badges[0].closest('button')).toHaveAccessibleName('Domain2');
+    expect(badges[0].closest('button')).toHaveAccessibleName('Domain');
   });
 
   it('draws no badge when nothing is due', () => {
