@@ -1,11 +1,6 @@
-import { webcrypto } from 'node:crypto';
-import { beforeAll, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { base64ToBytes, deriveVaultKey, newVaultSalt, openPassword, protectPassword } from './protectedPassword';
 import { reprotectVault, VaultKeys, writeSaltFor } from './vaultKeys';
-
-beforeAll(() => {
-  vi.stubGlobal('crypto', webcrypto);
-});
 
 describe('protected vault passwords', () => {
   it('round-trips with a 16-byte salt and a fresh 12-byte IV per write, and refuses anything else', async () => {

@@ -1,12 +1,7 @@
-import { webcrypto } from 'node:crypto';
-import { beforeAll, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { VaultKeys } from '../../vault/vaultKeys';
 import { newVaultSalt } from '../../vault/protectedPassword';
 import { changeAppPassword } from './changeAppPassword';
-
-beforeAll(() => {
-  vi.stubGlobal('crypto', webcrypto);
-});
 
 interface Entry {
   id: string;
