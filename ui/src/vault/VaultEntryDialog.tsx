@@ -55,7 +55,7 @@ export function VaultEntryDialog({ initial, onClose, onAdd, onUpdate }: VaultEnt
 
   return (
     <div className="modal-overlay">
-      <div className="modal-box wide" role="dialog" aria-label={initial ? t('Kaydı düzenle') : t('Yeni kayıt')}>
+      <div className="modal-box wide vault-dialog" role="dialog" aria-label={initial ? t('Kaydı düzenle') : t('Yeni kayıt')}>
         <div className="modal-title">
           <Icon name="lock" size={16} />
           <span>{initial ? t('Kaydı düzenle') : t('Yeni kayıt')}</span>
