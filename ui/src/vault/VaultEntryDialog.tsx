@@ -2,6 +2,7 @@ import { useState } from 'react';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { Icon } from '../frame/ui/Icon';
 import { generatePassword } from './generatePassword';
+import { RowButton } from './RowButton';
 import './vault.css';
 
 // The five texts the dialog edits; the password in clear, only in memory while the dialog is open.
@@ -86,28 +87,20 @@ export function VaultEntryDialog({ initial, onClose, onAdd, onUpdate }: VaultEnt
               value={form.password}
               onChange={set('password')}
             />
-            <button
-              type="button"
-              className="row-open"
-              data-tooltip={visible ? t('Gizle') : t('Göster')}
-              aria-label={visible ? t('Gizle') : t('Göster')}
+            <RowButton
+              icon={visible ? 'eye-off' : 'eye'}
+              label={visible ? t('Gizle') : t('Göster')}
               onClick={() => setVisible((v) => !v)}
-            >
-              <Icon name={visible ? 'eye-off' : 'eye'} size={14} />
-            </button>
-            <button
-              type="button"
-              className="row-open"
-              data-tooltip={t('Rastgele üret')}
-              aria-label={t('Rastgele üret')}
+            />
+            <RowButton
+              icon="plus2"
+              label={t('Rastgele üret')}
               onClick={() => {
                 setPasswordTouched(true);
                 setForm((f) => ({ ...f, password: generatePassword() }));
                 setVisible(true);
               }}
-            >
-              <Icon name="plus2" size={14} />
-            </button>
+            />
           </div>
           {foreign && !passwordTouched && <div className="vault-foreign">{t('Bu kayıt başka bir parolayla korunuyor.')}</div>}
         </div>

@@ -5,6 +5,7 @@ import { useConfirm } from '../frame/ui/ConfirmProvider';
 import { Icon } from '../frame/ui/Icon';
 import { useStore } from '../store/StoreProvider';
 import { onAppPasswordChange } from './appPasswordChange';
+import { RowButton } from './RowButton';
 import { LockFields } from './LockFields';
 import { useLockForm } from './useLockForm';
 import { useSectionPassword } from './SectionLock';
@@ -180,46 +181,23 @@ function VaultList({ appPassword }: { appPassword: string }) {
                       )}
                     </td>
                     <td className="ta-r" onClick={(e) => e.stopPropagation()}>
-                      <button
-                        type="button"
-                        className="row-open"
+                      <RowButton
+                        icon={isShown ? 'eye-off' : 'eye'}
+                        label={isShown ? t('Gizle') : t('Göster')}
                         disabled={foreign}
-                        data-tooltip={isShown ? t('Gizle') : t('Göster')}
-                        aria-label={isShown ? t('Gizle') : t('Göster')}
                         onClick={() => toggleShown(view.id)}
-                      >
-                        <Icon name={isShown ? 'eye-off' : 'eye'} size={14} />
-                      </button>
-                      <button
-                        type="button"
+                      />
+                      <RowButton
+                        icon={copied === view.id ? 'check' : 'copy'}
+                        label={t('Parolayı kopyala')}
                         className={copied === view.id ? 'row-open ok' : 'row-open'}
                         disabled={foreign}
-                        data-tooltip={t('Parolayı kopyala')}
-                        aria-label={t('Parolayı kopyala')}
                         onClick={() => void copy(view.id)}
-                      >
-                        <Icon name={copied === view.id ? 'check' : 'copy'} size={14} />
-                      </button>
+                      />
                       {view.url && (
-                        <button
-                          type="button"
-                          className="row-open"
-                          data-tooltip={t('Webde aç')}
-                          aria-label={t('Webde aç')}
-                          onClick={() => void openExternal(view.url)}
-                        >
-                          <Icon name="external" size={14} />
-                        </button>
+                        <RowButton icon="external" label={t('Webde aç')} onClick={() => void openExternal(view.url)} />
                       )}
-                      <button
-                        type="button"
-                        className="row-del"
-                        data-tooltip={t('Sil')}
-                        aria-label={t('Sil')}
-                        onClick={() => void remove(view)}
-                      >
-                        <Icon name="trash" size={14} />
-                      </button>
+                      <RowButton icon="trash" label={t('Sil')} className="row-del" onClick={() => void remove(view)} />
                     </td>
                   </tr>
                 );

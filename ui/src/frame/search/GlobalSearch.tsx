@@ -34,9 +34,6 @@ export function GlobalSearch() {
     setTyped('');
     setOpen(false);
   };
-  // Keeps the field's focus when a result is pressed.
-  const keepFocus = (event: { preventDefault: () => void }) => event.preventDefault();
-
   const none = results.notes.length === 0 && results.domains.length === 0;
   return (
     <div className="cmdk-wrap">
@@ -66,43 +63,44 @@ export function GlobalSearch() {
           {none && <div className="cmdk-empty">{t('Sonuç yok.')}</div>}
           {results.notes.length > 0 && <div className="cmdk-sec">{t('Notlar')}</div>}
           {results.notes.map((hit) => (
-            <button
-              type="button"
+            <ResultItem
               key={hit.id}
-              className="cmdk-item"
-              onMouseDown={keepFocus}
-              onClick={() => {
+              icon="notes"
+              title={hit.title}
+              snip={hit.snip}
+              onChoose={() => {
                 openNote(hit.id);
                 finish();
               }}
-            >
-              <Icon name="notes" size={14} />
-              <span className="cmdk-body">
-                <span className="cmdk-t">{hit.title}</span>
-                {hit.snip && <span className="cmdk-snip">{hit.snip}</span>}
-              </span>
-            </button>
+            />
           ))}
           {results.domains.length > 0 && <div className="cmdk-sec">{t('Domainler')}</div>}
           {results.domains.map((domain) => (
-            <button
-              type="button"
+            <ResultItem
               key={domain.id}
-              className="cmdk-item"
-              onMouseDown={keepFocus}
-              onClick={() => {
+              icon="globe"
+              title={textOf(domain.name)}
+              onChoose={() => {
                 setScreen('crm');
                 finish();
               }}
-            >
-              <Icon name="globe" size={14} />
-              <span className="cmdk-body">
-                <span className="cmdk-t">{textOf(domain.name)}</span>
-              </span>
-            </button>
+            />
           ))}
         </div>
       )}
     </div>
+  );
+}
+
+function ResultItem(props: { icon: string; title: string; snip?: string; onChoose: () => void }) {
+  return (
+    // The press's default is prevented so the field keeps the focus and the click lands before its blur.
+    <button type="button" className="cmdk-item" onMouseDown={(e) => e.preventDefault()} onClick={props.onChoose}>
+      <Icon name={props.icon} size={14} />
+      <span className="cmdk-body">
+        <span className="cmdk-t">{props.title}</span>
+        {props.snip && <span className="cmdk-snip">{props.snip}</span>}
+      </span>
+    </button>
   );
 }
