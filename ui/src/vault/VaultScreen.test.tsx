@@ -123,6 +123,14 @@ describe('VaultScreen', () => {
     });
   });
 
+  it('reads members of other types as text and protects such a password too', async () => {
+    await openVault([{ title: 42, username: null, password: 7, id: 'v-odd' }]);
+    expect(row('42')).toHaveTextContent('—');
+    fireEvent.click(within(row('42')).getByLabelText('Göster'));
+    await waitFor(() => expect(row('42')).toHaveTextContent('7'), slow);
+    await waitFor(() => expect(storedVault()[0].password).toHaveProperty('ct'), slow);
+  });
+
   it('marks an entry of another password and keeps it unchanged through an edit', async () => {
     const foreign = await entry('Foreign', 'theirs', new VaultKeys('another-install'));
     await openVault([foreign]);

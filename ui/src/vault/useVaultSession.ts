@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import type { VaultEntry } from '../store/types';
 import type { ProtectedPassword } from './protectedPassword';
-import { VaultKeys, writeSaltFor, type Revealed } from './vaultKeys';
+import { isClearPassword, VaultKeys, writeSaltFor, type Revealed } from './vaultKeys';
 import { textOf } from './vaultRecord';
 
 export interface VaultSession {
@@ -58,7 +58,7 @@ export function useVaultSession(
   }, [keys, vault]);
 
   useEffect(() => {
-    const clear = vault.filter((e) => typeof e.password === 'string' && !upgrading.current.has(e.id));
+    const clear = vault.filter((e) => isClearPassword(e.password) && !upgrading.current.has(e.id));
     if (clear.length === 0) return;
     for (const e of clear) upgrading.current.add(e.id);
     void Promise.all(clear.map(async (e) => ({ entry: e, stored: await protect(textOf(e.password)) })))

@@ -14,6 +14,11 @@ export type Revealed =
   | { kind: 'open'; text: string }
   | { kind: 'foreign' }; // protected with another password (or damaged): shown as such, kept unchanged
 
+// Clear text of an older file; a member of another plain type (a number, say) or a missing one reads as text too.
+export function isClearPassword(stored: unknown): boolean {
+  return typeof stored !== 'object' || stored === null;
+}
+
 // The keys of one app password, one derivation per salt, held only as long as the owner keeps this object.
 export class VaultKeys {
   private readonly keys = new Map<string, Promise<CryptoKey>>();
@@ -34,9 +39,8 @@ export class VaultKeys {
   }
 
   async reveal(stored: unknown): Promise<Revealed> {
-    if (!isProtectedPassword(stored)) {
-      return typeof stored === 'object' && stored !== null ? { kind: 'foreign' } : { kind: 'clear', text: textOf(stored) };
-    }
+    if (isClearPassword(stored)) return { kind: 'clear', text: textOf(stored) };
+    if (!isProtectedPassword(stored)) return { kind: 'foreign' };
     let text = this.opened.get(stored);
     if (!text) {
       text = this.keyFor(stored.salt).then(
