@@ -166,7 +166,8 @@ function VaultList({ appPassword }: { appPassword: string }) {
                 const foreign = revealed?.kind === 'foreign';
                 const isShown = shown.has(view.id);
                 return (
-                  <tr key={view.id} className="crm-row" onClick={() => setDialog({ entry: view })}>
+                  // An entry still being opened gets its dialog a moment later, with its password.
+                  <tr key={view.id} className="crm-row" onClick={() => revealed && setDialog({ entry: view })}>
                     <td className="vault-title">{label(view)}</td>
                     <td className="vault-user">{view.username || '—'}</td>
                     <td className="vault-pw">
