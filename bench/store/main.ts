@@ -4,11 +4,11 @@
 // setItem must, and that step is timed on its own for both sides. Every round checks the two texts are identical.
 import { updateNote } from '../../ui/src/store/operations';
 import { storeKey } from '../../ui/src/store/persistence';
-import { RecordStore } from '../../ui/src/store/recordStore';
-import { collectionNames, type StoreData, type StoreState } from '../../ui/src/store/types';
+import { dataOf, RecordStore } from '../../ui/src/store/recordStore';
 import { benchData, benchNow, generator, noteBody } from './data';
+import { host } from './host';
 
-const rounds = Number(process.env.BENCH_ROUNDS ?? 15);
+const rounds = host.rounds ?? 10;
 const warmupRounds = 3;
 const goal = 0.1;
 
@@ -41,28 +41,34 @@ interface Sample {
   faults: number;
 }
 
-const pageFaults = () => process.resourceUsage().minorPageFault;
-
 function measure(work: () => void): Sample {
-  const faults = pageFaults();
-  const start = performance.now();
+  const faults = host.pageFaults();
+  const start = host.now();
   work();
-  return { ms: performance.now() - start, faults: pageFaults() - faults };
+  return { ms: host.now() - start, faults: host.pageFaults() - faults };
 }
 
 function collectGarbage(): void {
-  (globalThis as { gc?: () => void }).gc?.();
-}
-
-function dataOf(state: StoreState): StoreData {
-  const data = {} as Record<string, unknown>;
-  for (const name of collectionNames) data[name] = state[name];
-  return data as unknown as StoreData;
+  host.collectGarbage();
 }
 
 // A string holds one byte a character while every character fits Latin-1, else two (Turkish text needs two).
 function bytesInMemory(text: string): number {
   return /[^\u0000-\u00ff]/.test(text) ? text.length * 2 : text.length;
+}
+
+function utf8Length(text: string): number {
+  let bytes = 0;
+  for (let i = 0; i < text.length; i++) {
+    const c = text.charCodeAt(i);
+    if (c < 0x80) bytes += 1;
+    else if (c < 0x800) bytes += 2;
+    else if (c >= 0xd800 && c < 0xdc00 && i + 1 < text.length) {
+      bytes += 4;
+      i++;
+    } else bytes += 3;
+  }
+  return bytes;
 }
 
 interface Round {
@@ -97,10 +103,15 @@ function runRound(store: RecordStore, sink: SinkStorage, id: string, body: strin
   const right = text.slice(half);
   const newString = measure(() => flatten(left + right));
   const bytes = bytesInMemory(text);
-  const from = Buffer.alloc(bytes, 1);
-  const to = Buffer.alloc(bytes, 2);
-  const warmCopy = measure(() => from.copy(to));
+  const from = new Uint8Array(bytes).fill(1);
+  const to = new Uint8Array(bytes).fill(2);
+  const warmCopy = measure(() => to.set(from));
   return { freshBuild, freshFlatten, saveTotal, saveFlatten, newString, warmCopy };
+}
+
+function pagesNote(ms: number, faults: number): string {
+  if (faults < 1) return '(no fresh memory pages: freed memory was reused)';
+  return `(${Math.round(faults).toLocaleString('en')} fresh memory pages, ${((ms / faults) * 1000).toFixed(1)} µs each)`;
 }
 
 function median(values: number[]): number {
@@ -118,7 +129,7 @@ function main(): number {
   sink.setItem(storeKey, generated);
   const store = new RecordStore({ now: () => benchNow });
   if (store.getSnapshot().state.notes.length !== data.notes.length) {
-    console.error('store_save: the store did not load the generated records');
+    host.print('store_save: the store did not load the generated records');
     return 1;
   }
   // The first save after start stringifies every record once and fills the cache. The backup timer it arms is
@@ -136,7 +147,7 @@ function main(): number {
     const id = ids[(round * 1877 + 11) % ids.length];
     const result = runRound(store, sink, id, noteBody(g, titles, round % 4 === 0), benchNow + round);
     if (!result) {
-      console.error(`store_save: round ${round}: the saved text differs from JSON.stringify of the store`);
+      host.print(`store_save: round ${round}: the saved text differs from JSON.stringify of the store`);
       return 1;
     }
     if (round >= warmupRounds) results.push(result);
@@ -157,9 +168,11 @@ function main(): number {
   const mb = (bytes: number) => `${(bytes / 1e6).toFixed(1)} MB`;
   const ms = (v: number) => v.toFixed(1).padStart(8);
   const lines = [
-    `store: ${data.notes.length} notes (${images} with images), ${mb(Buffer.byteLength(generated, 'utf8'))} of ` +
+    `engine: ${host.engine}`,
+    `store: ${data.notes.length} notes (${images} with images), ${mb(utf8Length(generated))} of ` +
       `JSON (UTF-8), ${mb(bytesInMemory(generated))} as a string in memory`,
-    `${rounds} rounds after ${warmupRounds} warm-up rounds; medians in ms; garbage collected before each timing`,
+    `${rounds} rounds after ${warmupRounds} warm-up rounds, medians in ms, ` +
+      (host.collects ? 'garbage collected before each timing' : 'no collection forced between timings'),
     '',
     '                                                 build  flatten    total',
     `(a) fresh JSON.stringify, written to storage  ${ms(freshBuild)} ${ms(freshFlatten)} ${ms(freshTotal)}`,
@@ -169,16 +182,15 @@ function main(): number {
     `ratio (b)/(a), both texts written to storage: ${(saveTotal / freshTotal).toFixed(3)}  ` +
       `(goal: under ${goal}, ${saveTotal / freshTotal < goal ? 'met' : 'NOT met'})`,
     `  building the texts alone:                   ${(saveBuild / freshBuild).toFixed(3)}`,
-    `  the save against JSON.stringify unwritten:  ${(saveTotal / freshBuild).toFixed(3)}`,
+    `  the save against JSON.stringify alone:      ${(saveTotal / freshBuild).toFixed(3)}`,
     '',
     'what one text of this size costs here, however it is built:',
-    `  a new string of that length  ${ms(newString)} ms  (${Math.round(newStringFaults).toLocaleString('en')} ` +
-      `fresh memory pages, ${((newString / newStringFaults) * 1000).toFixed(1)} µs each)`,
+    `  a new string of that length  ${ms(newString)} ms  ${pagesNote(newString, newStringFaults)}`,
     `  copying its bytes into memory already in use  ${ms(warmCopy)} ms`,
     `first save after start, filling the cache  ${ms(cold.ms)} ms`,
   ];
-  console.log(lines.join('\n'));
+  host.print(lines.join('\n'));
   return sinkRead === -1 ? 2 : 0;
 }
 
-process.exitCode = main();
+host.exit(main());

@@ -1,5 +1,5 @@
-// Bundles the save-cost benchmark and the store code it imports into one module for node; no imports here, so the
-// config loads from outside ui/ without its node_modules.
+// Bundles the save-cost benchmark and the store code it imports into one classic script that both node and the
+// JavaScriptCore host run. No imports here, so the config loads from outside ui/ without its node_modules.
 const here = new URL('.', import.meta.url).pathname;
 
 export default {
@@ -7,11 +7,10 @@ export default {
   publicDir: false,
   logLevel: 'warn',
   build: {
-    ssr: `${here}main.ts`,
+    lib: { entry: `${here}main.ts`, formats: ['iife'], name: 'storeSaveBench', fileName: () => 'store_save.js' },
     outDir: process.env.BENCH_OUT_DIR,
     emptyOutDir: true,
-    target: 'node20',
+    target: 'es2022',
     minify: false,
-    rollupOptions: { output: { entryFileNames: 'store_save.mjs' } },
   },
 };
