@@ -47,6 +47,9 @@ void serve_app_request(WebKitURISchemeRequest* request, gpointer data) {
     return;
   }
   auto* body = new std::vector<unsigned char>(std::move(file->body));
+  // The type also as a header, so the page's fetch() sees it.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_replace(headers, "Content-Type", file->content_type.c_str());
   g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(
       body->data(), body->size(), [](gpointer owned) { delete static_cast<std::vector<unsigned char>*>(owned); },
       body);
@@ -55,6 +58,7 @@ void serve_app_request(WebKitURISchemeRequest* request, gpointer data) {
   g_autoptr(WebKitURISchemeResponse) response = webkit_uri_scheme_response_new(stream, length);
   webkit_uri_scheme_response_set_status(response, 200, "OK");
   webkit_uri_scheme_response_set_content_type(response, file->content_type.c_str());
+  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
   webkit_uri_scheme_request_finish_with_response(request, response);
 }
 
@@ -81,12 +85,14 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 // No page ever gets a second view or window.
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
-void on_open_url_message(WebKitUserContentManager*, JSCValue* value, gpointer data) {
+// The 4.1 API hands the message over as a WebKitJavascriptResult.
+void on_open_url_message(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer data) {
   const auto& shell = *static_cast<const shell_application*>(data);
   // Only while window main shows the app itself.
   if (shell.main_view == nullptr) return;
   const char* shown = webkit_web_view_get_uri(shell.main_view);
   if (shown == nullptr || !is_app_address(shown)) return;
+  JSCValue* value = webkit_javascript_result_get_js_value(message);
   if (!jsc_value_is_string(value)) return;
   g_autofree char* uri = jsc_value_to_string(value);
   open_with_system_handler(uri);

@@ -1,0 +1,175 @@
+// The desktop shell as a user meets it: window main with the embedded front end, storage that survives a
+// restart, a second launch, and the tool-server mode without any display.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import {
+  makeProfile,
+  pngSize,
+  profileEnv,
+  releaseExecutable,
+  repoRoot,
+  runExecutable,
+  startApp,
+} from './harness.mjs';
+
+const frontEndMounted = 'document.querySelector("#root") && document.querySelector("#root").childElementCount > 0';
+
+function distFiles() {
+  const dist = path.join(repoRoot, 'dist');
+  return fs
+    .readdirSync(dist, { recursive: true })
+    .filter((name) => fs.statSync(path.join(dist, name)).isFile())
+    .map((name) => ({ key: `/${name.split(path.sep).join('/')}`, bytes: fs.readFileSync(path.join(dist, name)) }));
+}
+
+describe('window main', () => {
+  let profile;
+  let app;
+
+  before(async () => {
+    profile = await makeProfile();
+    app = await startApp({ profile });
+    await app.waitFor(frontEndMounted);
+  });
+
+  after(async () => {
+    await app?.stop();
+    await profile?.remove();
+  });
+
+  test('shows the front end from the app origin at its configured size', async () => {
+    const page = await app.execute(`return {
+      href: location.href, title: document.title, secure: isSecureContext, subtle: !!(crypto && crypto.subtle),
+      width: innerWidth, height: innerHeight, root: document.querySelector('#root').textContent }`);
+    assert.equal(page.href, 'velora://localhost/index.html');
+    assert.equal(page.title, 'Velora CRM');
+    assert.equal(page.secure, true);
+    assert.equal(page.subtle, true);
+    assert.deepEqual([page.width, page.height], [1180, 780]);
+    assert.ok(page.root.length > 0);
+    assert.deepEqual(pngSize(await app.screenshot('window-main.png')), { width: 1180, height: 780 });
+  });
+
+  test('serves every built file byte for byte, and the page for unknown paths', async () => {
+    const files = distFiles();
+    const served = await app.executeAsync(
+      `const out = {};
+       for (const key of arguments[0]) {
+         const r = await fetch(key);
+         const bytes = new Uint8Array(await r.arrayBuffer());
+         let sum = 0;
+         for (const b of bytes) sum = (sum * 31 + b) >>> 0;
+         out[key] = { status: r.status, length: bytes.length, sum, type: r.headers.get('content-type') };
+       }
+       return out;`,
+      [[...files.map((f) => f.key), '/no/such/deep/link']],
+    );
+    const checksum = (bytes) => bytes.reduce((sum, b) => (sum * 31 + b) >>> 0, 0);
+    for (const { key, bytes } of files) {
+      assert.equal(served[key].status, 200, key);
+      assert.equal(served[key].length, bytes.length, key);
+      assert.equal(served[key].sum, checksum(bytes), key);
+      if (key.endsWith('.js')) assert.match(served[key].type, /^text\/javascript/, key);
+    }
+    const page = files.find((f) => f.key === '/index.html');
+    assert.equal(served['/no/such/deep/link'].sum, checksum(page.bytes));
+    assert.match(served['/no/such/deep/link'].type, /^text\/html/);
+  });
+
+  test('never leaves the app origin and never opens a second window', async () => {
+    await app.execute(`location.href = 'https://example.com/'; window.open('https://example.com/popup');
+      const f = document.createElement('iframe'); f.src = 'https://example.com/frame'; document.body.append(f);`);
+    await new Promise((resolve) => setTimeout(resolve, 700));
+    assert.equal(await app.execute('return location.href'), 'velora://localhost/index.html');
+    assert.equal((await app.windowHandles()).length, 1);
+    // A script's own navigation is no user action: nothing reaches the system handler.
+    assert.deepEqual(
+      profile.openedUrls().filter((u) => !u.endsWith('/popup')),
+      [],
+    );
+    await app.execute('document.querySelectorAll("iframe").forEach((f) => f.remove())');
+  });
+
+  test('hands a new-window link to the system handler and stays on the page', async () => {
+    await app.execute(`const a = document.createElement('a');
+      a.id = 'e2e-link'; a.href = 'https://example.com/handbook'; a.target = '_blank'; a.textContent = 'handbook';
+      a.style.cssText = 'position:fixed;left:20px;top:20px;padding:10px;background:#fff;z-index:9999';
+      document.body.append(a);`);
+    await app.click('#e2e-link');
+    const end = Date.now() + 5000;
+    while (!profile.openedUrls().includes('https://example.com/handbook') && Date.now() < end) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    assert.ok(profile.openedUrls().includes('https://example.com/handbook'), profile.openedUrls().join(','));
+    assert.equal(await app.execute('return location.href'), 'velora://localhost/index.html');
+    assert.equal((await app.windowHandles()).length, 1);
+    await app.execute('document.getElementById("e2e-link").remove()');
+  });
+});
+
+describe('local storage', () => {
+  test('what the page stored is there after a quit and a new start', async () => {
+    const profile = await makeProfile();
+    try {
+      const first = await startApp({ profile });
+      await first.waitFor(frontEndMounted);
+      await first.execute(`localStorage.setItem('velora:e2e', 'kalıcı değer ' + 'x'.repeat(1000))`);
+      assert.deepEqual(await first.stop(), { code: 0, signal: null });
+      assert.ok(fs.existsSync(path.join(profile.appDataDir, 'webdata')));
+
+      const second = await startApp({ profile });
+      try {
+        await second.waitFor(frontEndMounted);
+        const value = await second.execute(`return localStorage.getItem('velora:e2e')`);
+        assert.equal(value, 'kalıcı değer ' + 'x'.repeat(1000));
+      } finally {
+        await second.stop();
+      }
+    } finally {
+      await profile.remove();
+    }
+  });
+});
+
+describe('second launch', () => {
+  test('exits 0 and shows the running window', async () => {
+    const profile = await makeProfile();
+    const app = await startApp({ profile });
+    try {
+      await app.waitFor(frontEndMounted);
+      const second = await runExecutable(releaseExecutable, [], { env: profileEnv(profile) });
+      assert.equal(second.timedOut, false);
+      assert.equal(second.code, 0, second.stderr);
+      assert.equal(await app.execute('return document.visibilityState'), 'visible');
+      assert.equal((await app.windowHandles()).length, 1);
+      // The first instance is untouched and still quits cleanly.
+      assert.equal(app.child.exitCode, null);
+    } finally {
+      assert.deepEqual(await app.stop(), { code: 0, signal: null });
+      await profile.remove();
+    }
+  });
+});
+
+describe('tool-server mode', () => {
+  test('starts and ends without a display, a bus or any desktop part', async () => {
+    const profile = await makeProfile();
+    try {
+      const env = profileEnv(profile);
+      for (const name of ['DISPLAY', 'WAYLAND_DISPLAY', 'DBUS_SESSION_BUS_ADDRESS', 'GDK_BACKEND']) delete env[name];
+      for (const args of [['--mcp'], ['first', 'second', '--mcp'], ['--mcp', '--mcp']]) {
+        const result = await runExecutable(releaseExecutable, args, { env, timeoutMs: 10000 });
+        assert.equal(result.timedOut, false, args.join(' '));
+        assert.equal(result.code, 0, `${args.join(' ')}: ${result.stderr}`);
+        assert.equal(result.stderr, '');
+      }
+      // No web view ever existed: no web-data folder was made.
+      assert.equal(fs.existsSync(path.join(profile.appDataDir, 'webdata')), false);
+    } finally {
+      await profile.remove();
+    }
+  });
+});
