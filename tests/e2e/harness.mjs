@@ -136,13 +136,19 @@ async function waitForDriver(base, timeoutMs) {
 }
 
 // Starts the automation-enabled executable with the profile and opens a WebDriver session on window main.
-export async function startApp({ profile, executable = automationExecutable, env: extraEnv = {}, timeoutMs = 30000 }) {
+export async function startApp({
+  profile,
+  executable = automationExecutable,
+  args = [],
+  env: extraEnv = {},
+  timeoutMs = 30000,
+}) {
   requireDisplay();
   const inspectorPort = await freePort();
   const driverPort = await freePort();
   const env = profileEnv(profile, { WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${inspectorPort}`, ...extraEnv });
   const startedAt = Date.now();
-  const child = spawn(executable, [], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+  const child = spawn(executable, args, { env, stdio: ['ignore', 'pipe', 'pipe'] });
   const stdout = collect(child.stdout);
   const stderr = collect(child.stderr);
   const exited = once(child, 'exit').then(([code, signal]) => ({ code, signal }));
