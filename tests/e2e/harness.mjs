@@ -8,7 +8,7 @@
 //   await app.screenshot('main.png');
 //   const { code } = await app.stop();
 
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { once } from 'node:events';
 import fs from 'node:fs';
 import net from 'node:net';
@@ -253,6 +253,22 @@ class RunningApp {
     await this.session.command('POST', `/element/${element}/click`, {});
   }
 
+  // The app's mapped top-level windows on the display: [{ id, name, width, height }], main window first.
+  nativeWindows() {
+    return nativeWindowsOf(this.pid);
+  }
+
+  // The one window the app shows besides window main (a dialog), once it is there.
+  async waitForDialog({ timeoutMs = 5000 } = {}) {
+    const end = Date.now() + timeoutMs;
+    while (Date.now() < end) {
+      const dialog = this.nativeWindows().find((w) => w.name && !(w.width === 1180 && w.height === 780));
+      if (dialog) return dialog;
+      await sleep(50);
+    }
+    throw new Error('no dialog appeared');
+  }
+
   windowHandles() {
     return this.session.command('GET', '/window/handles');
   }
@@ -269,6 +285,37 @@ class RunningApp {
     }
     return result;
   }
+}
+
+function xdotool(...args) {
+  return execFileSync('xdotool', args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim();
+}
+
+export function nativeWindowsOf(pid) {
+  let ids = [];
+  try {
+    ids = xdotool('search', '--onlyvisible', '--pid', String(pid), '--name', '').split('\n').filter(Boolean);
+  } catch {
+    return [];  // xdotool exits 1 when nothing matches
+  }
+  return ids
+    .map((id) => {
+      const geometry = /Geometry: (\d+)x(\d+)/.exec(xdotool('getwindowgeometry', id));
+      return { id, name: xdotool('getwindowname', id), width: Number(geometry[1]), height: Number(geometry[2]) };
+    })
+    .filter((w) => w.width > 1 && w.height > 1)
+    .sort((a, b) => b.width * b.height - a.width * a.height);
+}
+
+// Real key presses into a window through the display server (as a user's keyboard), e.g. 'Escape', 'ctrl+q'.
+export function pressKeys(window, ...keys) {
+  xdotool('windowfocus', '--sync', window.id);
+  xdotool('key', '--clearmodifiers', ...keys);
+}
+
+export function typeText(window, text) {
+  xdotool('windowfocus', '--sync', window.id);
+  xdotool('type', '--delay', '5', text);
 }
 
 // Reads the size of a PNG from its header.

@@ -8,11 +8,13 @@ import { after, before, describe, test } from 'node:test';
 import {
   makeProfile,
   pngSize,
+  pressKeys,
   profileEnv,
   releaseExecutable,
   repoRoot,
   runExecutable,
   startApp,
+  typeText,
 } from './harness.mjs';
 
 const frontEndMounted = 'document.querySelector("#root") && document.querySelector("#root").childElementCount > 0';
@@ -110,14 +112,56 @@ describe('window main', () => {
   });
 });
 
+describe('page boxes', () => {
+  let profile;
+  let app;
+
+  before(async () => {
+    profile = await makeProfile();
+    app = await startApp({ profile });
+    await app.waitFor(frontEndMounted);
+  });
+
+  after(async () => {
+    await app?.stop();
+    await profile?.remove();
+  });
+
+  test('alert shows a dialog and the script goes on at once', async () => {
+    await app.execute(`window.__after = false; setTimeout(() => { alert('Yedek okunamadı'); window.__after = true; }, 0)`);
+    const dialog = await app.waitForDialog();
+    assert.equal(await app.waitFor('window.__after'), true);
+    pressKeys(dialog, 'Return');
+  });
+
+  test('confirm gives false on Cancel and the prompt gives the typed text, the page waiting for each', async () => {
+    await app.execute(`window.__answers = null; setTimeout(() => {
+      const confirmed = confirm('Yedek geri yüklensin mi?');
+      const link = prompt('Bağlantı adresi', 'https://');
+      window.__answers = { confirmed, link };
+    }, 0)`);
+    pressKeys(await app.waitForDialog(), 'Escape');
+    // The confirmation is answered; the prompt now holds the page.
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const prompt = await app.waitForDialog();
+    pressKeys(prompt, 'ctrl+a');
+    typeText(prompt, 'https://example.com/x');
+    pressKeys(prompt, 'Return');
+    assert.deepEqual(await app.waitFor('window.__answers'), { confirmed: false, link: 'https://example.com/x' });
+  });
+});
+
 describe('local storage', () => {
-  test('what the page stored is there after a quit and a new start', async () => {
+  test('what the page stored is there after Ctrl+Q and a new start', async () => {
     const profile = await makeProfile();
     try {
       const first = await startApp({ profile });
       await first.waitFor(frontEndMounted);
       await first.execute(`localStorage.setItem('velora:e2e', 'kalıcı değer ' + 'x'.repeat(1000))`);
-      assert.deepEqual(await first.stop(), { code: 0, signal: null });
+      // Quit with Ctrl+Q, the keyboard's quit.
+      pressKeys(first.nativeWindows()[0], 'ctrl+q');
+      assert.deepEqual(await first.exited, { code: 0, signal: null });
+      await first.stop();
       assert.ok(fs.existsSync(path.join(profile.appDataDir, 'webdata')));
 
       const second = await startApp({ profile });

@@ -53,7 +53,9 @@ TEST(AssetTable, EveryFileOfDistIsFoundInItsOwnSlotAndDecompressesExactly) {
   for (std::size_t i = 0; i < table.entries.size(); ++i) {
     const auto key = table.entries[i].key_text();
     EXPECT_TRUE(files.count(std::string(key))) << key;
-    EXPECT_EQ(slot_of(hash_key(key, table.hash_key), table.pairs.data(), table.pairs.size(), table.entries.size()), i)
+    EXPECT_EQ(
+        slot_of(hash_key(key, table.hash_key), table.pairs.data(), table.pairs.size(), table.entries.size()),
+        i)
         << key;
     slots.insert(i);
   }
@@ -62,7 +64,8 @@ TEST(AssetTable, EveryFileOfDistIsFoundInItsOwnSlotAndDecompressesExactly) {
 
 TEST(AssetTable, AbsentKeysAreNotFound) {
   const auto table = compiled_asset_table();
-  std::vector<std::string> absent = {"", "/", "index.html", "/INDEX.HTML", "/index.html\0"s, "/assets", "/nope.js"};
+  std::vector<std::string> absent = {"",        "/",       "index.html", "/INDEX.HTML", "/index.html\0"s,
+                                     "/assets", "/nope.js"};
   // Same length as each real key, one byte different: the slot may be taken, the bytes must not match.
   for (const auto& entry : table.entries) {
     std::string twin(entry.key_text());
@@ -113,8 +116,12 @@ TEST(PageServer, RequestPathsBecomeKeys) {
       {"/index.html", "index.html"},
       {"/assets/app.js/", "assets/app.js"},
       {"/notes/a%20b", "notes/a b"},
-      {"/%C3%A7alismalar", "\xC3\xA7" "alismalar"},
-      {"/bad%FFbyte", "bad\xEF\xBF\xBD" "byte"},
+      {"/%C3%A7alismalar",
+       "\xC3\xA7"
+       "alismalar"},
+      {"/bad%FFbyte",
+       "bad\xEF\xBF\xBD"
+       "byte"},
       {"/%zz%4", "%zz%4"},
       {"//double", "/double"},
   };
@@ -155,7 +162,8 @@ TEST(PageServer, ServesTheBuiltFilesWithTheirTypesAndFallsBackToThePage) {
     }
   }
   // The page itself, by every way of asking for it; a missing script is answered with the page as HTML.
-  for (const char* request : {"/", "", "/index", "/notes/deep/link", "/assets/missing-AbCdEfGh.js", "/index.html/"}) {
+  for (const char* request :
+       {"/", "", "/index", "/notes/deep/link", "/assets/missing-AbCdEfGh.js", "/index.html/"}) {
     SCOPED_TRACE(request);
     const auto served = serve(table, request);
     ASSERT_TRUE(served.has_value());
@@ -179,7 +187,8 @@ TEST(PageServer, ContentTypeComesFromTheBytesFirstThenThePath) {
       {"<!-- comment -->", "x.css", "text/html"},
       {"wOF2\x00\x01", "assets/KaTeX_Main-Regular-abc.woff2", "application/font-woff"},
       {"wOFF\x00\x01", "assets/dm-sans-latin-400-normal-abc.woff", "application/font-woff"},
-      {std::string("\x00\x01\x00\x00\x00\x10", 6), "assets/KaTeX_Main-Regular-abc.ttf", "application/font-sfnt"},
+      {std::string("\x00\x01\x00\x00\x00\x10", 6), "assets/KaTeX_Main-Regular-abc.ttf",
+       "application/font-sfnt"},
       {"export const a = 1;", "assets/index-abc.js", "text/javascript"},
       {"body{color:red}", "assets/index-abc.css", "text/css"},
       {"{\"a\":1}", "manifest.json", "application/json"},

@@ -82,7 +82,8 @@ TEST(FatalReport, NamesTheThreadAndTheSourcePosition) {
 }
 
 TEST(FatalReport, EndsTheProcessWithStatus101) {
-  EXPECT_EXIT(fatal("Failed to setup app: no tray"), testing::ExitedWithCode(101), "Failed to setup app: no tray");
+  EXPECT_EXIT(fatal("Failed to setup app: no tray"), testing::ExitedWithCode(101),
+              "Failed to setup app: no tray");
 }
 
 }  // namespace

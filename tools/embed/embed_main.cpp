@@ -1,5 +1,5 @@
-// Build-time generator: compresses the front-end folder into the embedded asset table and turns app.conf.json,
-// capabilities/main.json and the 32x32 icon into C++ constants.
+// Build-time generator: compresses the front-end folder into the embedded asset table and turns
+// app.conf.json, capabilities/main.json and the 32x32 icon into C++ constants.
 //
 // Usage: velora_embed --config app.conf.json --grant capabilities/main.json --update-host HOST
 //                     --update-pubkey BASE64 --assets-out assets.cpp --config-out config.cpp
@@ -60,7 +60,8 @@ void write_if_changed(const fs::path& path, const std::string& text) {
   fs::rename(tmp, path);
 }
 
-// ---- hash and displace -------------------------------------------------------------------------------------
+// ---- hash and displace
+// -------------------------------------------------------------------------------------
 
 struct perfect_hash {
   std::uint64_t key = 0;
@@ -131,7 +132,8 @@ perfect_hash build_perfect_hash(const std::vector<std::string>& keys) {
   fail("no perfect hash found for the front-end files");
 }
 
-// ---- emitting C++ ------------------------------------------------------------------------------------------
+// ---- emitting C++
+// ------------------------------------------------------------------------------------------
 
 std::string cxx_string(std::string_view bytes) {
   std::string out = "\"";
@@ -183,7 +185,8 @@ std::string script_policy_hash(const std::string& bytes) {
 }
 
 std::string generate_assets(const fs::path& dist) {
-  if (!fs::is_directory(dist)) fail("front-end folder not found: " + dist.string() + " (build the front end first)");
+  if (!fs::is_directory(dist))
+    fail("front-end folder not found: " + dist.string() + " (build the front end first)");
   std::vector<std::string> keys;
   std::map<std::string, fs::path> files;
   for (const auto& item : fs::recursive_directory_iterator(dist)) {
@@ -209,7 +212,8 @@ std::string generate_assets(const fs::path& dist) {
   out << "constexpr asset_entry entries[] = {\n";
   for (std::size_t slot = 0; slot < ph.slot_of_key.size(); ++slot) {
     const std::size_t i = ph.slot_of_key[slot];
-    out << "    {key_" << i << ", sizeof key_" << i << " - 1, data_" << i << ", sizeof data_" << i << " - 1},\n";
+    out << "    {key_" << i << ", sizeof key_" << i << " - 1, data_" << i << ", sizeof data_" << i
+        << " - 1},\n";
   }
   if (keys.empty()) out << "    {nullptr, 0, nullptr, 0},\n";
   out << "};\n\nconstexpr displacement pairs[] = {\n";
@@ -229,7 +233,8 @@ std::string generate_assets(const fs::path& dist) {
   return out.str();
 }
 
-// ---- icon --------------------------------------------------------------------------------------------------
+// ---- icon
+// --------------------------------------------------------------------------------------------------
 
 struct rgba_image {
   int width = 0, height = 0;
@@ -254,7 +259,8 @@ rgba_image decode_png_rgba(const fs::path& path) {
   return out;
 }
 
-// ---- configuration -----------------------------------------------------------------------------------------
+// ---- configuration
+// -----------------------------------------------------------------------------------------
 
 std::string bool_text(bool b) { return b ? "true" : "false"; }
 
@@ -266,11 +272,12 @@ int hex_digit(char c) {
 }
 
 std::string color_initialiser(const std::string& text) {
-  if ((text.size() != 7 && text.size() != 9) || text[0] != '#') fail("background colour must be #RRGGBB[AA]: " + text);
+  if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
+    fail("background colour must be #RRGGBB[AA]: " + text);
   auto byte = [&](std::size_t at) { return hex_digit(text[at]) * 16 + hex_digit(text[at + 1]); };
   const int alpha = text.size() == 9 ? byte(7) : 255;
-  return "{" + std::to_string(byte(1)) + ", " + std::to_string(byte(3)) + ", " + std::to_string(byte(5)) + ", " +
-         std::to_string(alpha) + "}";
+  return "{" + std::to_string(byte(1)) + ", " + std::to_string(byte(3)) + ", " + std::to_string(byte(5)) +
+         ", " + std::to_string(alpha) + "}";
 }
 
 std::string string_list(const std::string& name, const std::vector<std::string>& items) {
@@ -291,8 +298,9 @@ std::string replace_all(std::string text, const std::string& from, const std::st
 void check_minisign_pubkey(const std::string& base64) {
   std::vector<unsigned char> file(base64.size());
   std::size_t length = 0;
-  if (base64.size() != 152 || sodium_base642bin(file.data(), file.size(), base64.data(), base64.size(), nullptr,
-                                                &length, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0) {
+  if (base64.size() != 152 ||
+      sodium_base642bin(file.data(), file.size(), base64.data(), base64.size(), nullptr, &length, nullptr,
+                        sodium_base64_VARIANT_ORIGINAL) != 0) {
     fail("the update public key must be 152 characters of standard Base64");
   }
   const std::string text(file.begin(), file.begin() + static_cast<long>(length));
@@ -310,7 +318,8 @@ std::string generate_config(const fs::path& config_path, const fs::path& grant_p
 
   if (!conf.at("app").at("security").at("csp").is_null()) fail("a content-security policy is not supported");
   const auto& windows = conf.at("app").at("windows");
-  if (windows.size() != 1 || windows[0].at("label") != "main") fail("the configuration needs exactly window main");
+  if (windows.size() != 1 || windows[0].at("label") != "main")
+    fail("the configuration needs exactly window main");
 
   json updater = conf.at("services").at("updater");
   if (host.empty() || host.find_first_of("/:@?# ") != std::string::npos) fail("bad update host: " + host);
@@ -345,12 +354,12 @@ std::string generate_config(const fs::path& config_path, const fs::path& grant_p
       << "    .page = " << cxx_string(w.at("url").get<std::string>()) << ",\n"
       << "    .title = " << cxx_string(w.at("title").get<std::string>()) << ",\n"
       << "    .width = " << w.at("width").get<int>() << ", .height = " << w.at("height").get<int>() << ",\n"
-      << "    .min_width = " << w.at("minWidth").get<int>() << ", .min_height = " << w.at("minHeight").get<int>()
-      << ",\n"
+      << "    .min_width = " << w.at("minWidth").get<int>()
+      << ", .min_height = " << w.at("minHeight").get<int>() << ",\n"
       << "    .resizable = " << flag("resizable") << ", .maximizable = " << flag("maximizable")
       << ", .minimizable = " << flag("minimizable") << ", .closable = " << flag("closable") << ",\n"
-      << "    .visible = " << flag("visible") << ", .focused = " << flag("focus") << ", .focusable = " << flag("focusable")
-      << ",\n"
+      << "    .visible = " << flag("visible") << ", .focused = " << flag("focus")
+      << ", .focusable = " << flag("focusable") << ",\n"
       << "    .decorations = " << flag("decorations") << ",\n"
       << "    .title_bar_style = " << cxx_string(w.at("titleBarStyle").get<std::string>()) << ",\n"
       << "    .hidden_title = " << flag("hiddenTitle") << ",\n"
@@ -359,11 +368,12 @@ std::string generate_config(const fs::path& config_path, const fs::path& grant_p
       << ", .drag_drop = " << flag("dragDropEnabled") << ",\n"
       << "    .fullscreen = " << flag("fullscreen") << ", .maximized = " << flag("maximized") << ",\n"
       << "    .always_on_top = " << flag("alwaysOnTop") << ", .always_on_bottom = " << flag("alwaysOnBottom")
-      << ", .all_workspaces = " << flag("visibleOnAllWorkspaces") << ", .content_protected = "
-      << flag("contentProtected") << ", .skip_taskbar = " << flag("skipTaskbar") << ",\n"
+      << ", .all_workspaces = " << flag("visibleOnAllWorkspaces")
+      << ", .content_protected = " << flag("contentProtected") << ", .skip_taskbar = " << flag("skipTaskbar")
+      << ",\n"
       << "    .private_browsing = " << flag("incognito") << ", .zoom_hotkeys = " << flag("zoomHotkeysEnabled")
-      << ", .accept_first_mouse = " << flag("acceptFirstMouse") << ", .link_previews = " << flag("linkPreviews")
-      << ", .developer_tools = " << flag("devtools") << ",\n"
+      << ", .accept_first_mouse = " << flag("acceptFirstMouse")
+      << ", .link_previews = " << flag("linkPreviews") << ", .developer_tools = " << flag("devtools") << ",\n"
       << "}};\n\n";
 
   const json& pkg = conf.at("package");
@@ -374,12 +384,14 @@ std::string generate_config(const fs::path& config_path, const fs::path& grant_p
       << "      .version = " << cxx_string(conf.at("version").get<std::string>()) << ",\n"
       << "      .identifier = " << cxx_string(conf.at("identifier").get<std::string>()) << ",\n"
       << "      .dev_url = " << cxx_string(conf.at("build").at("devUrl").get<std::string>()) << ",\n"
-      << "      .frontend_dist = " << cxx_string(conf.at("build").at("frontendDist").get<std::string>()) << ",\n"
+      << "      .frontend_dist = " << cxx_string(conf.at("build").at("frontendDist").get<std::string>())
+      << ",\n"
       << "      .bundle_icons = bundle_icons,\n"
       << "      .windows = windows,\n"
       << "      .private_window_system_interfaces = "
       << bool_text(conf.at("app").at("privateWindowSystemInterfaces").get<bool>()) << ",\n"
-      << "      .page_global_scripts = " << bool_text(conf.at("app").at("pageGlobalScripts").get<bool>()) << ",\n"
+      << "      .page_global_scripts = " << bool_text(conf.at("app").at("pageGlobalScripts").get<bool>())
+      << ",\n"
       << "      .updater_settings_json = " << cxx_string(updater.dump()) << ",\n"
       << "      .update_endpoints = update_endpoints,\n"
       << "      .update_pubkey = " << cxx_string(updater.at("pubkey").get<std::string>()) << ",\n"

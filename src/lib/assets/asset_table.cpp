@@ -8,7 +8,8 @@
 
 namespace velora_crm_lib::assets {
 
-std::optional<std::span<const unsigned char>> lookup(const embedded_asset_table& table, std::string_view key) {
+std::optional<std::span<const unsigned char>> lookup(const embedded_asset_table& table,
+                                                     std::string_view key) {
   if (table.pairs.empty() || table.entries.empty()) return std::nullopt;
   const std::size_t slot =
       slot_of(hash_key(key, table.hash_key), table.pairs.data(), table.pairs.size(), table.entries.size());
@@ -30,7 +31,8 @@ constexpr std::size_t window_size = 4096;
 std::optional<std::vector<unsigned char>> fetch(const embedded_asset_table& table, std::string_view key) {
   auto stored = lookup(table, key);
   if (!stored) return std::nullopt;
-  std::unique_ptr<BrotliDecoderState, decoder_free> state(BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
+  std::unique_ptr<BrotliDecoderState, decoder_free> state(
+      BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
   if (!state) return std::nullopt;
 
   std::vector<unsigned char> plain;
@@ -46,7 +48,8 @@ std::optional<std::vector<unsigned char>> fetch(const embedded_asset_table& tabl
     do {
       std::size_t available_out = window_size;
       uint8_t* next_out = out_window;
-      result = BrotliDecoderDecompressStream(state.get(), &available_in, &next_in, &available_out, &next_out, nullptr);
+      result = BrotliDecoderDecompressStream(state.get(), &available_in, &next_in, &available_out, &next_out,
+                                             nullptr);
       plain.insert(plain.end(), out_window, out_window + (window_size - available_out));
     } while (result == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT);
     offset += chunk - available_in;

@@ -27,7 +27,8 @@ struct embedded_asset_table {
   std::uint64_t hash_key = 0;
   std::span<const displacement> pairs;
   std::span<const asset_entry> entries;  // in slot order
-  // Content-security-policy hashes of the scripts ("'sha256-…'"); no policy is configured, so nothing reads them.
+  // Content-security-policy hashes of the scripts ("'sha256-…'"); no policy is configured, so nothing reads
+  // them.
   std::span<const char* const> script_hashes;
 };
 

@@ -81,16 +81,17 @@ bool ends_with(std::string_view text, std::string_view suffix) {
 }
 
 bool starts_with_bytes(std::span<const unsigned char> bytes, std::string_view prefix) {
-  return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin(),
-                                                     [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; });
+  return bytes.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), bytes.begin(),
+                    [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; });
 }
 
-// The HTML signatures of the MIME sniffing standard: optional leading white space, a tag name in any case, then a
-// blank or ">".
+// The HTML signatures of the MIME sniffing standard: optional leading white space, a tag name in any case,
+// then a blank or ">".
 bool looks_like_html(std::span<const unsigned char> bytes) {
   static constexpr std::array<std::string_view, 17> tags = {
-      "<!DOCTYPE HTML", "<HTML", "<HEAD", "<SCRIPT", "<IFRAME", "<H1", "<DIV", "<FONT", "<TABLE",
-      "<A", "<STYLE", "<TITLE", "<B", "<BODY", "<BR", "<P", "<!--"};
+      "<!DOCTYPE HTML", "<HTML",  "<HEAD", "<SCRIPT", "<IFRAME", "<H1", "<DIV", "<FONT", "<TABLE", "<A",
+      "<STYLE",         "<TITLE", "<B",    "<BODY",   "<BR",     "<P",  "<!--"};
   std::size_t start = 0;
   while (start < bytes.size() && (bytes[start] == ' ' || bytes[start] == '\t' || bytes[start] == '\n' ||
                                   bytes[start] == '\r' || bytes[start] == '\f')) {
@@ -111,14 +112,14 @@ bool looks_like_html(std::span<const unsigned char> bytes) {
 std::optional<std::string> type_from_signature(std::span<const unsigned char> bytes) {
   if (looks_like_html(bytes)) return "text/html";
   if (starts_with_bytes(bytes, "wOFF") || starts_with_bytes(bytes, "wOF2")) return "application/font-woff";
-  if (starts_with_bytes(bytes, std::string_view("\x00\x01\x00\x00\x00", 5)) || starts_with_bytes(bytes, "OTTO")) {
+  if (starts_with_bytes(bytes, std::string_view("\x00\x01\x00\x00\x00", 5)) ||
+      starts_with_bytes(bytes, "OTTO")) {
     return "application/font-sfnt";
   }
   if (starts_with_bytes(bytes, "\x89PNG\r\n\x1a\n")) return "image/png";
   if (starts_with_bytes(bytes, "\xff\xd8\xff")) return "image/jpeg";
   if (starts_with_bytes(bytes, "GIF87a") || starts_with_bytes(bytes, "GIF89a")) return "image/gif";
-  if (starts_with_bytes(bytes, "RIFF") && bytes.size() >= 12 &&
-      starts_with_bytes(bytes.subspan(8), "WEBP")) {
+  if (starts_with_bytes(bytes, "RIFF") && bytes.size() >= 12 && starts_with_bytes(bytes.subspan(8), "WEBP")) {
     return "image/webp";
   }
   if (starts_with_bytes(bytes, std::string_view("\0asm", 4))) return "application/wasm";
@@ -137,12 +138,23 @@ std::string type_from_extension(std::string_view path) {
     std::string_view type;
   };
   static constexpr std::array<row, 17> table = {{
-      {"js", "text/javascript"}, {"mjs", "text/javascript"}, {"css", "text/css"},
-      {"html", "text/html"}, {"htm", "text/html"}, {"json", "application/json"},
-      {"map", "application/json"}, {"txt", "text/plain"}, {"png", "image/png"},
-      {"jpg", "image/jpeg"}, {"jpeg", "image/jpeg"}, {"gif", "image/gif"},
-      {"webp", "image/webp"}, {"ico", "image/x-icon"}, {"woff", "application/font-woff"},
-      {"woff2", "application/font-woff"}, {"ttf", "application/font-sfnt"},
+      {"js", "text/javascript"},
+      {"mjs", "text/javascript"},
+      {"css", "text/css"},
+      {"html", "text/html"},
+      {"htm", "text/html"},
+      {"json", "application/json"},
+      {"map", "application/json"},
+      {"txt", "text/plain"},
+      {"png", "image/png"},
+      {"jpg", "image/jpeg"},
+      {"jpeg", "image/jpeg"},
+      {"gif", "image/gif"},
+      {"webp", "image/webp"},
+      {"ico", "image/x-icon"},
+      {"woff", "application/font-woff"},
+      {"woff2", "application/font-woff"},
+      {"ttf", "application/font-sfnt"},
   }};
   for (const row& r : table) {
     if (r.ext == ext) return std::string(r.type);

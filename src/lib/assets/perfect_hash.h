@@ -15,17 +15,28 @@ struct hash128 {
 };
 
 // SipHash-1-3 with 128-bit output (one compression round, three finalisation rounds).
-inline hash128 siphash13_128(std::uint64_t k0, std::uint64_t k1, const unsigned char* data, std::size_t length) {
+inline hash128 siphash13_128(std::uint64_t k0, std::uint64_t k1, const unsigned char* data,
+                             std::size_t length) {
   std::uint64_t v0 = 0x736f6d6570736575ULL ^ k0;
   std::uint64_t v1 = 0x646f72616e646f6dULL ^ k1 ^ 0xeeULL;
   std::uint64_t v2 = 0x6c7967656e657261ULL ^ k0;
   std::uint64_t v3 = 0x7465646279746573ULL ^ k1;
   auto rotl = [](std::uint64_t x, int b) { return (x << b) | (x >> (64 - b)); };
   auto round = [&] {
-    v0 += v1; v1 = rotl(v1, 13); v1 ^= v0; v0 = rotl(v0, 32);
-    v2 += v3; v3 = rotl(v3, 16); v3 ^= v2;
-    v0 += v3; v3 = rotl(v3, 21); v3 ^= v0;
-    v2 += v1; v1 = rotl(v1, 17); v1 ^= v2; v2 = rotl(v2, 32);
+    v0 += v1;
+    v1 = rotl(v1, 13);
+    v1 ^= v0;
+    v0 = rotl(v0, 32);
+    v2 += v3;
+    v3 = rotl(v3, 16);
+    v3 ^= v2;
+    v0 += v3;
+    v3 = rotl(v3, 21);
+    v3 ^= v0;
+    v2 += v1;
+    v1 = rotl(v1, 17);
+    v1 ^= v2;
+    v2 = rotl(v2, 32);
   };
   auto load_le = [](const unsigned char* p, std::size_t n) {
     std::uint64_t word = 0;
@@ -45,17 +56,21 @@ inline hash128 siphash13_128(std::uint64_t k0, std::uint64_t k1, const unsigned 
   v0 ^= last;
 
   v2 ^= 0xeeULL;
-  round(); round(); round();
+  round();
+  round();
+  round();
   const std::uint64_t first = v0 ^ v1 ^ v2 ^ v3;
   v1 ^= 0xddULL;
-  round(); round(); round();
+  round();
+  round();
+  round();
   const std::uint64_t second = v0 ^ v1 ^ v2 ^ v3;
   return {first, second};
 }
 
 // The three numbers a key contributes to its slot.
 struct key_hashes {
-  std::uint32_t g;   // selects the displacement pair
+  std::uint32_t g;  // selects the displacement pair
   std::uint32_t f1;
   std::uint32_t f2;
 };

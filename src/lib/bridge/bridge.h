@@ -9,6 +9,7 @@ namespace velora_crm_lib {
 
 // Called once, while the web view of window main is being created and before its page loads. The user content
 // manager is the view's; the context lives for the whole process.
-void attach_command_bridge(WebKitWebView* view, WebKitUserContentManager* ucm, const application_context& ctx);
+void attach_command_bridge(WebKitWebView* view, WebKitUserContentManager* ucm,
+                           const application_context& ctx);
 
 }  // namespace velora_crm_lib

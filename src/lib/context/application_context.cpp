@@ -19,7 +19,8 @@ bool valid_identifiers(std::string_view text) {
   std::size_t start = 0;
   while (start <= text.size()) {
     const auto dot = text.find('.', start);
-    const std::string_view part = text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+    const std::string_view part =
+        text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
     if (part.empty()) return false;
     for (char c : part) {
       if (!g_ascii_isalnum(c) && c != '-') return false;
@@ -41,18 +42,19 @@ result<semantic_version> parse_semantic_version(std::string_view text) {
   std::string_view core = text;
   if (const auto plus = core.find('+'); plus != std::string_view::npos) {
     v.build = std::string(core.substr(plus + 1));
-    if (!valid_identifiers(v.build)) return make_error("invalid build metadata in version " + std::string(text));
+    if (!valid_identifiers(v.build))
+      return make_error("invalid build metadata in version " + std::string(text));
     core = core.substr(0, plus);
   }
   if (const auto dash = core.find('-'); dash != std::string_view::npos) {
     v.pre_release = std::string(core.substr(dash + 1));
-    if (!valid_identifiers(v.pre_release)) return make_error("invalid pre-release in version " + std::string(text));
+    if (!valid_identifiers(v.pre_release))
+      return make_error("invalid pre-release in version " + std::string(text));
     core = core.substr(0, dash);
   }
   const auto first = core.find('.');
   const auto second = first == std::string_view::npos ? first : core.find('.', first + 1);
-  if (second == std::string_view::npos ||
-      !parse_number(core.substr(0, first), v.major) ||
+  if (second == std::string_view::npos || !parse_number(core.substr(0, first), v.major) ||
       !parse_number(core.substr(first + 1, second - first - 1), v.minor) ||
       !parse_number(core.substr(second + 1), v.patch)) {
     return make_error("invalid version " + std::string(text));
@@ -68,7 +70,7 @@ const config::window_settings* application_config::window(std::string_view label
 }
 
 result<application_context> build_application_context(const config::compiled_config& compiled,
-                                                       assets::embedded_asset_table assets) {
+                                                      assets::embedded_asset_table assets) {
   application_context ctx;
   application_config& cfg = ctx.config;
   cfg.product_title = compiled.product_title;

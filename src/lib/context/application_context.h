@@ -85,6 +85,6 @@ struct application_context {
 
 // Builds the context from the compiled-in constants; fails only when one of them does not parse.
 result<application_context> build_application_context(const config::compiled_config& compiled,
-                                                       assets::embedded_asset_table assets);
+                                                      assets::embedded_asset_table assets);
 
 }  // namespace velora_crm_lib

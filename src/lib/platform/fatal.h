@@ -14,9 +14,11 @@ void set_report_thread_name(std::string name);
 const std::string& report_thread_name();
 
 // Writes "thread '<name>' failed at <file>:<line>:" and the message to standard error.
-void write_fatal_report(std::string_view message, std::source_location where = std::source_location::current());
+void write_fatal_report(std::string_view message,
+                        std::source_location where = std::source_location::current());
 
 // Writes the report and ends the process with status 101 at once.
-[[noreturn]] void fatal(std::string_view message, std::source_location where = std::source_location::current());
+[[noreturn]] void fatal(std::string_view message,
+                        std::source_location where = std::source_location::current());
 
 }  // namespace velora_crm_lib

@@ -39,8 +39,9 @@ void set_background(GtkWidget* window, const config::rgba_color& c) {
 void set_icon(GtkWindow* window, const window_icon& icon) {
   if (icon.rgba.empty()) return;
   // Borrowed: the pixels are constant data of the executable.
-  g_autoptr(GdkPixbuf) pixbuf = gdk_pixbuf_new_from_data(icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, icon.width,
-                                                         icon.height, icon.width * 4, nullptr, nullptr);
+  g_autoptr(GdkPixbuf) pixbuf =
+      gdk_pixbuf_new_from_data(icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height,
+                               icon.width * 4, nullptr, nullptr);
   gtk_window_set_icon(window, pixbuf);
 }
 

@@ -9,9 +9,10 @@ GtkWindow* toplevel_of(WebKitWebView* view) {
   return GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
 }
 
-GtkWidget* message_dialog(WebKitWebView* view, GtkMessageType type, GtkButtonsType buttons, const char* text) {
-  GtkWidget* dialog = gtk_message_dialog_new(toplevel_of(view), GTK_DIALOG_DESTROY_WITH_PARENT, type, buttons, "%s",
-                                             text);
+GtkWidget* message_dialog(WebKitWebView* view, GtkMessageType type, GtkButtonsType buttons,
+                          const char* text) {
+  GtkWidget* dialog =
+      gtk_message_dialog_new(toplevel_of(view), GTK_DIALOG_DESTROY_WITH_PARENT, type, buttons, "%s", text);
   GtkWindow* parent = toplevel_of(view);
   if (parent != nullptr && gtk_window_get_title(parent) != nullptr) {
     gtk_window_set_title(GTK_WINDOW(dialog), gtk_window_get_title(parent));
@@ -35,7 +36,8 @@ void on_box_answered(GtkDialog* widget, int response, gpointer data) {
       break;
     case WEBKIT_SCRIPT_DIALOG_PROMPT:
       // Without a text set the page's prompt() gives null.
-      if (accepted) webkit_script_dialog_prompt_set_text(pending->dialog, gtk_entry_get_text(GTK_ENTRY(pending->entry)));
+      if (accepted)
+        webkit_script_dialog_prompt_set_text(pending->dialog, gtk_entry_get_text(GTK_ENTRY(pending->entry)));
       break;
     case WEBKIT_SCRIPT_DIALOG_ALERT:
       break;

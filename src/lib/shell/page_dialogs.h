@@ -5,8 +5,8 @@
 
 namespace velora_crm_lib {
 
-// alert: a message dialog, and the page's script goes on at once. confirm: OK gives true, anything else false.
-// prompt: the entered text, or null when cancelled. The page waits for both.
+// alert: a message dialog, and the page's script goes on at once. confirm: OK gives true, anything else
+// false. prompt: the entered text, or null when cancelled. The page waits for both.
 void connect_page_dialogs(WebKitWebView* view);
 
 }  // namespace velora_crm_lib

@@ -26,7 +26,8 @@ void show_main_window(shell_application& shell) { show_and_focus(find_window(she
 
 void request_exit(shell_application& shell, int status) {
   shell.exit_status = status;
-  if (shell.builder.on_run_event) shell.builder.on_run_event(shell, run_event{run_event::kind::exit_requested});
+  if (shell.builder.on_run_event)
+    shell.builder.on_run_event(shell, run_event{run_event::kind::exit_requested});
   // Destroying the window disposes of the web view, which hands its last local-storage writes to WebKit's
   // storage process before the process goes.
   if (shell.main_window != nullptr) gtk_widget_destroy(GTK_WIDGET(shell.main_window));
@@ -51,7 +52,8 @@ void on_activate(GApplication*, gpointer data) {
     return;
   }
   // A later launch of the executable handed its start over to this process.
-  const run_event reopen{run_event::kind::reopen, static_cast<bool>(gtk_widget_get_visible(GTK_WIDGET(shell.main_window)))};
+  const run_event reopen{run_event::kind::reopen,
+                         static_cast<bool>(gtk_widget_get_visible(GTK_WIDGET(shell.main_window)))};
   if (shell.builder.on_run_event) {
     shell.builder.on_run_event(shell, reopen);
   } else {

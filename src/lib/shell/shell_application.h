@@ -36,10 +36,10 @@ using run_event_callback = std::function<void(shell_application&, const run_even
 
 // What the start-up collects before the application exists.
 struct application_builder {
-  setup_step setup;                                    // run once, right after window main is created
+  setup_step setup;  // run once, right after window main is created
   std::vector<window_event_handler> window_event_handlers;
-  run_event_callback on_run_event;                     // empty: a reopen shows and focuses window main
-  bool automation = false;                             // test builds only: WebDriver may drive the view
+  run_event_callback on_run_event;  // empty: a reopen shows and focuses window main
+  bool automation = false;          // test builds only: WebDriver may drive the view
 };
 
 struct shell_application {

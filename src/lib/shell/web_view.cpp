@@ -40,7 +40,8 @@ void serve_app_request(WebKitURISchemeRequest* request, gpointer data) {
   const auto& shell = *static_cast<const shell_application*>(data);
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   std::optional<assets::served_file> file;
-  if (is_app_address(uri)) file = assets::serve(shell.ctx.assets, webkit_uri_scheme_request_get_path(request));
+  if (is_app_address(uri))
+    file = assets::serve(shell.ctx.assets, webkit_uri_scheme_request_get_path(request));
   if (!file) {
     g_autoptr(GError) error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", uri);
     webkit_uri_scheme_request_finish_error(request, error);
@@ -51,8 +52,8 @@ void serve_app_request(WebKitURISchemeRequest* request, gpointer data) {
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_replace(headers, "Content-Type", file->content_type.c_str());
   g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(
-      body->data(), body->size(), [](gpointer owned) { delete static_cast<std::vector<unsigned char>*>(owned); },
-      body);
+      body->data(), body->size(),
+      [](gpointer owned) { delete static_cast<std::vector<unsigned char>*>(owned); }, body);
   const auto length = static_cast<gint64>(g_bytes_get_size(bytes));
   g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
   g_autoptr(WebKitURISchemeResponse) response = webkit_uri_scheme_response_new(stream, length);
@@ -62,7 +63,8 @@ void serve_app_request(WebKitURISchemeRequest* request, gpointer data) {
   webkit_uri_scheme_request_finish_with_response(request, response);
 }
 
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
     auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
     const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
@@ -73,9 +75,10 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  const navigation_verdict verdict = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION
-                                         ? judge_new_window(uri)
-                                         : judge_navigation(uri, webkit_navigation_action_is_user_gesture(action));
+  const navigation_verdict verdict =
+      type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION
+          ? judge_new_window(uri)
+          : judge_navigation(uri, webkit_navigation_action_is_user_gesture(action));
   if (verdict == navigation_verdict::load) return FALSE;
   if (verdict == navigation_verdict::open_externally) open_with_system_handler(uri);
   webkit_policy_decision_ignore(decision);
@@ -119,7 +122,8 @@ WebKitWebContext* app_web_context(shell_application& shell) {
   if (shell.web_context) return shell.web_context.get();
   const std::filesystem::path webdata = app_data_dir() / "webdata";
   std::error_code ec;
-  std::filesystem::create_directories(webdata, ec);  // WebKit reports its own failures; a missing folder is not fatal
+  std::filesystem::create_directories(webdata,
+                                      ec);  // WebKit reports its own failures; a missing folder is not fatal
   g_autoptr(WebKitWebsiteDataManager) data = webkit_website_data_manager_new(
       "base-data-directory", webdata.c_str(), "base-cache-directory", (webdata / "cache").c_str(), nullptr);
   shell.web_context =
@@ -164,15 +168,15 @@ result<WebKitWebView*> create_app_web_view(shell_application& shell, const confi
   g_autoptr(WebKitUserContentManager) ucm = webkit_user_content_manager_new();
   const char* app_pages[] = {"velora://localhost/*", nullptr};
   g_autoptr(WebKitUserScript) links = webkit_user_script_new_for_world(
-      link_click_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, shell_world,
-      app_pages, nullptr);
+      link_click_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+      shell_world, app_pages, nullptr);
   webkit_user_content_manager_add_script(ucm, links);
   webkit_user_content_manager_register_script_message_handler_in_world(ucm, open_url_handler, shell_world);
   g_signal_connect(ucm, "script-message-received::veloraOpenUrl", G_CALLBACK(on_open_url_message), &shell);
 
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings,
-                                            "user-content-manager", ucm, "is-controlled-by-automation",
-                                            shell.builder.automation ? TRUE : FALSE, nullptr));
+  auto* view = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings, "user-content-manager",
+                   ucm, "is-controlled-by-automation", shell.builder.automation ? TRUE : FALSE, nullptr));
   const GdkRGBA background{window.background.red / 255.0, window.background.green / 255.0,
                            window.background.blue / 255.0, window.background.alpha / 255.0};
   webkit_web_view_set_background_color(view, &background);
