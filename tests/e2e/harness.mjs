@@ -14,6 +14,7 @@ import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -316,6 +317,26 @@ export function pressKeys(window, ...keys) {
 export function typeText(window, text) {
   xdotool('windowfocus', '--sync', window.id);
   xdotool('type', '--delay', '5', text);
+}
+
+// The page's root element has been rendered into: the front end runs.
+export const frontEndMounted =
+  'document.querySelector("#root") && document.querySelector("#root").childElementCount > 0';
+
+// One app with its own profile for the tests of a describe block: started before them, quit after them.
+// Returns { app, profile }, filled once the block's tests run.
+export function appForSuite(options = {}) {
+  const state = { app: null, profile: null };
+  before(async () => {
+    state.profile = await makeProfile();
+    state.app = await startApp({ profile: state.profile, ...options });
+    await state.app.waitFor(frontEndMounted);
+  });
+  after(async () => {
+    await state.app?.stop();
+    await state.profile?.remove();
+  });
+  return state;
 }
 
 // Reads the size of a PNG from its header.

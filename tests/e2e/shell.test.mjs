@@ -3,9 +3,11 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import {
+  appForSuite,
+  frontEndMounted,
   makeProfile,
   pngSize,
   pressKeys,
@@ -17,8 +19,6 @@ import {
   typeText,
 } from './harness.mjs';
 
-const frontEndMounted = 'document.querySelector("#root") && document.querySelector("#root").childElementCount > 0';
-
 function distFiles() {
   const dist = path.join(repoRoot, 'dist');
   return fs
@@ -28,22 +28,10 @@ function distFiles() {
 }
 
 describe('window main', () => {
-  let profile;
-  let app;
-
-  before(async () => {
-    profile = await makeProfile();
-    app = await startApp({ profile });
-    await app.waitFor(frontEndMounted);
-  });
-
-  after(async () => {
-    await app?.stop();
-    await profile?.remove();
-  });
+  const running = appForSuite();
 
   test('shows the front end from the app origin at its configured size', async () => {
-    const page = await app.execute(`return {
+    const page = await running.app.execute(`return {
       href: location.href, title: document.title, secure: isSecureContext, subtle: !!(crypto && crypto.subtle),
       width: innerWidth, height: innerHeight, root: document.querySelector('#root').textContent }`);
     assert.equal(page.href, 'velora://localhost/index.html');
@@ -52,12 +40,12 @@ describe('window main', () => {
     assert.equal(page.subtle, true);
     assert.deepEqual([page.width, page.height], [1180, 780]);
     assert.ok(page.root.length > 0);
-    assert.deepEqual(pngSize(await app.screenshot('window-main.png')), { width: 1180, height: 780 });
+    assert.deepEqual(pngSize(await running.app.screenshot('window-main.png')), { width: 1180, height: 780 });
   });
 
   test('serves every built file byte for byte, and the page for unknown paths', async () => {
     const files = distFiles();
-    const served = await app.executeAsync(
+    const served = await running.app.executeAsync(
       `const out = {};
        for (const key of arguments[0]) {
          const r = await fetch(key);
@@ -82,72 +70,60 @@ describe('window main', () => {
   });
 
   test('never leaves the app origin and never opens a second window', async () => {
-    await app.execute(`location.href = 'https://example.com/'; window.open('https://example.com/popup');
+    await running.app.execute(`location.href = 'https://example.com/'; window.open('https://example.com/popup');
       const f = document.createElement('iframe'); f.src = 'https://example.com/frame'; document.body.append(f);`);
     await new Promise((resolve) => setTimeout(resolve, 700));
-    assert.equal(await app.execute('return location.href'), 'velora://localhost/index.html');
-    assert.equal((await app.windowHandles()).length, 1);
+    assert.equal(await running.app.execute('return location.href'), 'velora://localhost/index.html');
+    assert.equal((await running.app.windowHandles()).length, 1);
     // A script's own navigation is no user action: nothing reaches the system handler.
     assert.deepEqual(
-      profile.openedUrls().filter((u) => !u.endsWith('/popup')),
+      running.profile.openedUrls().filter((u) => !u.endsWith('/popup')),
       [],
     );
-    await app.execute('document.querySelectorAll("iframe").forEach((f) => f.remove())');
+    await running.app.execute('document.querySelectorAll("iframe").forEach((f) => f.remove())');
   });
 
   test('hands a new-window link to the system handler and stays on the page', async () => {
-    await app.execute(`const a = document.createElement('a');
+    await running.app.execute(`const a = document.createElement('a');
       a.id = 'e2e-link'; a.href = 'https://example.com/handbook'; a.target = '_blank'; a.textContent = 'handbook';
       a.style.cssText = 'position:fixed;left:20px;top:20px;padding:10px;background:#fff;z-index:9999';
       document.body.append(a);`);
-    await app.click('#e2e-link');
+    await running.app.click('#e2e-link');
     const end = Date.now() + 5000;
-    while (!profile.openedUrls().includes('https://example.com/handbook') && Date.now() < end) {
+    while (!running.profile.openedUrls().includes('https://example.com/handbook') && Date.now() < end) {
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
-    assert.ok(profile.openedUrls().includes('https://example.com/handbook'), profile.openedUrls().join(','));
-    assert.equal(await app.execute('return location.href'), 'velora://localhost/index.html');
-    assert.equal((await app.windowHandles()).length, 1);
-    await app.execute('document.getElementById("e2e-link").remove()');
+    assert.ok(running.profile.openedUrls().includes('https://example.com/handbook'), running.profile.openedUrls().join(','));
+    assert.equal(await running.app.execute('return location.href'), 'velora://localhost/index.html');
+    assert.equal((await running.app.windowHandles()).length, 1);
+    await running.app.execute('document.getElementById("e2e-link").remove()');
   });
 });
 
 describe('page boxes', () => {
-  let profile;
-  let app;
-
-  before(async () => {
-    profile = await makeProfile();
-    app = await startApp({ profile });
-    await app.waitFor(frontEndMounted);
-  });
-
-  after(async () => {
-    await app?.stop();
-    await profile?.remove();
-  });
+  const running = appForSuite();
 
   test('alert shows a dialog and the script goes on at once', async () => {
-    await app.execute(`window.__after = false; setTimeout(() => { alert('Yedek okunamadı'); window.__after = true; }, 0)`);
-    const dialog = await app.waitForDialog();
-    assert.equal(await app.waitFor('window.__after'), true);
+    await running.app.execute(`window.__after = false; setTimeout(() => { alert('Yedek okunamadı'); window.__after = true; }, 0)`);
+    const dialog = await running.app.waitForDialog();
+    assert.equal(await running.app.waitFor('window.__after'), true);
     pressKeys(dialog, 'Return');
   });
 
   test('confirm gives false on Cancel and the prompt gives the typed text, the page waiting for each', async () => {
-    await app.execute(`window.__answers = null; setTimeout(() => {
+    await running.app.execute(`window.__answers = null; setTimeout(() => {
       const confirmed = confirm('Yedek geri yüklensin mi?');
       const link = prompt('Bağlantı adresi', 'https://');
       window.__answers = { confirmed, link };
     }, 0)`);
-    pressKeys(await app.waitForDialog(), 'Escape');
+    pressKeys(await running.app.waitForDialog(), 'Escape');
     // The confirmation is answered; the prompt now holds the page.
     await new Promise((resolve) => setTimeout(resolve, 300));
-    const prompt = await app.waitForDialog();
+    const prompt = await running.app.waitForDialog();
     pressKeys(prompt, 'ctrl+a');
     typeText(prompt, 'https://example.com/x');
     pressKeys(prompt, 'Return');
-    assert.deepEqual(await app.waitFor('window.__answers'), { confirmed: false, link: 'https://example.com/x' });
+    assert.deepEqual(await running.app.waitFor('window.__answers'), { confirmed: false, link: 'https://example.com/x' });
   });
 });
 
