@@ -89,6 +89,12 @@ int run_application(shell_application& shell) {
   const guint term = g_unix_signal_add(SIGTERM, on_terminate_signal, &shell);
   const guint intr = g_unix_signal_add(SIGINT, on_terminate_signal, &shell);
 
+  // Registering on the session bus is what makes a second launch hand over to this one; without it the
+  // application cannot be built.
+  g_autoptr(GError) error = nullptr;
+  if (!g_application_register(app, nullptr, &error)) {
+    fatal(std::string("error while building the application: ") + error->message);
+  }
   // No arguments: the desktop mode reads none, and GApplication must not interpret any.
   const int status = g_application_run(app, 0, nullptr);
   g_source_remove(term);
