@@ -40,6 +40,12 @@ describe('window main', () => {
     assert.equal(page.subtle, true);
     assert.deepEqual([page.width, page.height], [1180, 780]);
     assert.ok(page.root.length > 0);
+    // The embedded fonts arrive with a type the view accepts.
+    const fonts = await running.app.executeAsync(
+      `await document.fonts.ready; return [...document.fonts].filter((f) => f.status === 'loaded').length;`,
+    );
+    assert.ok(fonts > 0);
+    await running.app.waitFor('document.body.innerText.trim().length > 0');
     assert.deepEqual(pngSize(await running.app.screenshot('window-main.png')), { width: 1180, height: 780 });
   });
 
