@@ -23,7 +23,7 @@ describe('StoreProvider', () => {
     const keys = Object.keys(result.current);
     expect(keys.slice(0, 8)).toEqual(['screen', 'setScreen', 'notes', 'folders', 'activeNoteId', 'activeFolderId', 'tabs', 'openNote']);
     expect(keys.slice(-7)).toEqual(['timer', 'startTimer', 'pauseTimer', 'setTimerNote', 'stopTimer', 'discardTimer', 'saveStatus']);
-    expect(keys).toHaveLength(57);
+    expect(keys).toHaveLength(58);
 
     act(() => {
       result.current.addFolder('İş');
@@ -39,6 +39,25 @@ describe('StoreProvider', () => {
     expect(result.current.notes[0]).toMatchObject({ title: 'Toplantı', folderId: folders[0].id });
     expect(JSON.parse(localStorage.getItem(storeKey)!).notes[0].title).toBe('Toplantı');
     expect(result.current.saveStatus).toBe('saved');
+  });
+
+  it('replaces every vault entry in one step and tells whether local storage took it', () => {
+    const { result } = renderHook(() => useStore(), { wrapper });
+    const entries = [{ id: 'v-1', title: 'A', username: '', password: { ct: 'c', iv: 'i', salt: 's' }, url: '', note: '' }];
+    let stored = false;
+    act(() => {
+      stored = result.current.replaceVault(entries);
+    });
+    expect(stored).toBe(true);
+    expect(JSON.parse(localStorage.getItem(storeKey)!).vault).toEqual(entries);
+
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('full', 'QuotaExceededError');
+    });
+    act(() => {
+      stored = result.current.replaceVault([]);
+    });
+    expect(stored).toBe(false);
   });
 
   it('runs the stopwatch through the context and records the work entry', () => {

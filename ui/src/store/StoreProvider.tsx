@@ -67,6 +67,8 @@ export interface StoreValue {
   addVault: (entry: NewRecord<VaultEntry>) => void;
   updateVault: (id: string, patch: Partial<VaultEntry>) => void;
   deleteVault: (id: string) => void;
+  // True when local storage took the change.
+  replaceVault: (entries: readonly VaultEntry[]) => boolean;
   work: WorkEntry[];
   addWork: (entry: NewRecord<WorkEntry>) => void;
   deleteWork: (id: string) => void;
@@ -122,6 +124,10 @@ function bindOperations(store: RecordStore, now: () => number): Operations {
     addVault: (entry) => run((s) => ops.addVault(s, entry)),
     updateVault: (id, patch) => run((s) => ops.updateVault(s, id, patch)),
     deleteVault: (id) => run((s) => ops.deleteVault(s, id)),
+    replaceVault: (entries) => {
+      run((s) => ops.replaceVault(s, entries));
+      return store.getSnapshot().saveStatus === 'saved';
+    },
     addWork: (entry) => run((s) => ops.addWork(s, entry)),
     deleteWork: (id) => run((s) => ops.deleteWork(s, id)),
     startTimer: () => run((s) => timerOps.startTimer(s, now())),
@@ -196,6 +202,7 @@ export function StoreProvider({ children }: { children: ReactNode }) {
       addVault: o.addVault,
       updateVault: o.updateVault,
       deleteVault: o.deleteVault,
+      replaceVault: o.replaceVault,
       work: s.work,
       addWork: o.addWork,
       deleteWork: o.deleteWork,

@@ -412,6 +412,11 @@ export function deleteVault(s: StoreState, id: string): StoreState {
   return deleteEntry(s, 'vault', id);
 }
 
+// Every entry at once: the vault's re-protection under a new app password replaces them in one step.
+export function replaceVault(s: StoreState, entries: readonly VaultEntry[]): StoreState {
+  return entries === s.vault ? s : { ...s, vault: [...entries] };
+}
+
 export function addWork(s: StoreState, e: NewRecord<WorkEntry>, id = makeId('w')): StoreState {
   return addEntry(s, 'work', e, id, true);
 }

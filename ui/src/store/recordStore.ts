@@ -34,7 +34,8 @@ export interface RecordStoreOptions {
   now?: () => number;
 }
 
-function dataOf(state: StoreState): StoreData {
+// The saved object: the seven collections in storage order.
+export function dataOf(state: StoreState): StoreData {
   return {
     notes: state.notes,
     folders: state.folders,

@@ -1,18 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import * as ops from './operations';
+import { dataOf } from './recordStore';
 import { StoreSerializer } from './serialize';
 import { domain, folder, note, storeState } from './testFixtures';
-import type { StoreData, StoreState } from './types';
-
-const dataOf = (s: StoreState): StoreData => ({
-  notes: s.notes,
-  folders: s.folders,
-  domains: s.domains,
-  finance: s.finance,
-  bookmarks: s.bookmarks,
-  vault: s.vault,
-  work: s.work,
-});
 
 describe('cached store text', () => {
   it('equals JSON.stringify byte for byte, before and after changes', () => {

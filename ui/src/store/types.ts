@@ -82,7 +82,8 @@ export interface VaultEntry {
   id: string;
   title: string;
   username: string;
-  password: string;
+  // Protected by the vault under the app password; files written before that hold it as clear text.
+  password: string | EncryptedBody;
   url: string;
   note: string;
 }

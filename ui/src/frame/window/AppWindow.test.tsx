@@ -142,8 +142,7 @@ describe('shortcuts and focus mode', () => {
 
   it('focuses the search field with Command+K and passes other keys through', () => {
     mount();
-    const search = document.createElement('input');
-    document.querySelector('.cmdk')!.appendChild(search);
+    const search = screen.getByRole('textbox', { name: 'Her şeyde ara…' });
     fireEvent.keyDown(window, { key: 'k', metaKey: true });
     expect(search).toHaveFocus();
     const other = new KeyboardEvent('keydown', { key: 'x', ctrlKey: true, bubbles: true, cancelable: true });

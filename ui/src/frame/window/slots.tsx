@@ -1,10 +1,12 @@
 // Places in the window that other areas fill. Each stand-in draws nothing (the search slot keeps its place in the
 // bar) until the real component replaces it here.
+import { GlobalSearch } from '../search/GlobalSearch';
+import { SettingsDialog } from '../settings/SettingsDialog';
 import type { Theme } from './theme';
 
 // The title-bar search field; Command/Control+K focuses the first input inside `.cmdk`.
 export function TitleBarSearch() {
-  return <div className="cmdk" />;
+  return <GlobalSearch />;
 }
 
 // The stopwatch button of the title bar; `onOpen` opens the stopwatch dialog.
@@ -12,8 +14,8 @@ export function TimerButtonSlot(_props: { onOpen: () => void }) {
   return null;
 }
 
-export function SettingsDialogSlot(_props: { theme: Theme; onToggle: () => void; onClose: () => void }) {
-  return null;
+export function SettingsDialogSlot(props: { theme: Theme; onToggle: () => void; onClose: () => void }) {
+  return <SettingsDialog {...props} />;
 }
 
 export function TimerDialogSlot(_props: { onClose: () => void }) {
