@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/tray/status_notifier_item.h"
+#include "lib/tray/tray_setup.h"
 
 using namespace velora_crm_lib::tray;
 
@@ -256,6 +257,13 @@ TEST_F(TrayTest, WithoutAHostThereIsNoIconUntilAWatcherAppears) {
   host.start_watcher();
   ASSERT_TRUE(spin_until([&] { return !host.registered.empty(); }));
   EXPECT_EQ(host.tooltip_title(host.registered[0]), "still fine");
+}
+
+TEST(TraySetup, FailsWithoutADefaultWindowIcon) {
+  velora_crm_lib::shell_application shell;  // a context without an icon
+  auto done = velora_crm_lib::setup_tray(shell);
+  ASSERT_FALSE(done);
+  EXPECT_NE(done.error().find("icon"), std::string::npos) << done.error();
 }
 
 TEST(TrayImage, RefusesPixelsThatDoNotFitTheSize) {

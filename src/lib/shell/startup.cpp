@@ -9,6 +9,7 @@
 #include "lib/platform/startup_thread.h"
 #include "lib/shell.h"
 #include "lib/shell/shell_application.h"
+#include "lib/tray/tray_setup.h"
 
 namespace velora_crm_lib {
 
@@ -24,6 +25,9 @@ constexpr std::size_t context_thread_stack = 8 * 1024 * 1024;
 application_builder make_application_builder(bool automation) {
   application_builder builder;
   builder.automation = automation;
+  builder.setup = setup_tray;
+  builder.window_event_handlers.push_back(on_window_close);
+  builder.on_run_event = on_reopen;
   return builder;
 }
 

@@ -7,6 +7,8 @@
 
 #include <atomic>
 
+#include "lib/platform/gobject_ref.h"
+
 namespace velora_crm_lib::tray {
 namespace {
 
@@ -44,12 +46,6 @@ constexpr const char* item_introspection = R"xml(<node>
   </interface>
 </node>)xml";
 
-struct gobject_unref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-template <typename T>
-using gobject_ptr = std::unique_ptr<T, gobject_unref>;
-
 DbusmenuMenuitem* new_menu_item(int id, const char* label) {
   DbusmenuMenuitem* item = dbusmenu_menuitem_new_with_id(id);
   dbusmenu_menuitem_property_set(item, DBUSMENU_MENUITEM_PROP_LABEL, label);
@@ -68,7 +64,7 @@ struct status_notifier_item::state {
   std::vector<std::uint8_t> argb;
   tray_actions actions;
 
-  gobject_ptr<GDBusConnection> bus;
+  gobject_ref<GDBusConnection> bus;
   std::string bus_name;
   guint object_id = 0;
   guint name_owner_id = 0;
@@ -76,8 +72,8 @@ struct status_notifier_item::state {
   bool name_owned = false;
   bool watcher_present = false;
 
-  gobject_ptr<DbusmenuServer> menu_server;
-  gobject_ptr<DbusmenuMenuitem> menu_root;
+  gobject_ref<DbusmenuServer> menu_server;
+  gobject_ref<DbusmenuMenuitem> menu_root;
 
   GVariant* icon_pixmap() const {
     GVariant* bytes = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, argb.data(), argb.size(), 1);
@@ -136,13 +132,13 @@ struct status_notifier_item::state {
   static constexpr int quit_item_id = 2;
 
   void export_menu() {
-    menu_root.reset(dbusmenu_menuitem_new());
+    menu_root = gobject_ref<DbusmenuMenuitem>::adopt(dbusmenu_menuitem_new());
     for (auto [id, label] : {std::pair{show_item_id, "Göster / Gizle"}, std::pair{quit_item_id, "Çıkış"}}) {
-      gobject_ptr<DbusmenuMenuitem> item(new_menu_item(id, label));
+      auto item = gobject_ref<DbusmenuMenuitem>::adopt(new_menu_item(id, label));
       g_signal_connect(item.get(), DBUSMENU_MENUITEM_SIGNAL_ITEM_ACTIVATED, G_CALLBACK(on_menu_item), this);
       dbusmenu_menuitem_child_append(menu_root.get(), item.get());
     }
-    menu_server.reset(dbusmenu_server_new(menu_object_path));
+    menu_server = gobject_ref<DbusmenuServer>::adopt(dbusmenu_server_new(menu_object_path));
     dbusmenu_server_set_root(menu_server.get(), menu_root.get());
   }
 
@@ -214,7 +210,7 @@ result<std::unique_ptr<status_notifier_item>> status_notifier_item::create(std::
   s->actions = std::move(actions);
 
   g_autoptr(GError) error = nullptr;
-  s->bus.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error));
+  s->bus = gobject_ref<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error));
   if (!s->bus) {
     g_message("no menu-bar icon: %s", error->message);
   } else {

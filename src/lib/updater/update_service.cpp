@@ -3,7 +3,7 @@
 #include "lib/updater/file_replace.h"
 #include "lib/updater/https_download.h"
 #include "lib/updater/minisign_signature.h"
-#include "lib/updater/semantic_version.h"
+#include "lib/updater/version_order.h"
 
 namespace velora_crm_lib::updater {
 namespace {
@@ -26,14 +26,14 @@ download_limits limits_for(const update_settings& settings, std::uint64_t max_by
 result<std::optional<update_offer>> parse_update_feed(const std::string& feed_text,
                                                       const std::string& current_version) {
   auto current = parse_semantic_version(current_version);
-  if (!current) return make_error("the running version is not a semantic version: " + current_version);
+  if (!current) return make_error(current.error());
   nlohmann::json feed = nlohmann::json::parse(feed_text, nullptr, false);
   if (feed.is_discarded() || !feed.is_object()) return make_error("update feed is not a JSON object");
   auto version_text = optional_text(feed, "version");
   if (!version_text) return make_error("update feed has no version");
   auto offered = parse_semantic_version(*version_text);
-  if (!offered) return make_error("update feed's version is not a semantic version: " + *version_text);
-  if (compare(*offered, *current) <= 0) return std::optional<update_offer>{};
+  if (!offered) return make_error("update feed's " + offered.error());
+  if (compare(offered.value(), current.value()) <= 0) return std::optional<update_offer>{};
 
   auto platforms = feed.find("platforms");
   if (platforms == feed.end() || !platforms->is_object() || !platforms->contains(update_platform) ||
@@ -66,13 +66,6 @@ status install_update(const update_settings& settings, const update_offer& offer
   if (auto verified = verify_minisign(bytes.value(), offer.signature, settings.public_key); !verified)
     return verified;
   return replace_file(settings.target, bytes.value());
-}
-
-result<std::filesystem::path> running_executable() {
-  std::error_code error;
-  std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return make_error("cannot find the running executable: " + error.message());
-  return path;
 }
 
 result<nlohmann::json> update_service::check() {

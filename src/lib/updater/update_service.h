@@ -46,9 +46,6 @@ result<std::optional<update_offer>> check_for_update(const update_settings& sett
 // Downloads the offer, verifies it and replaces settings.target; the target is left as it was on any failure.
 status install_update(const update_settings& settings, const update_offer& offer);
 
-// The running executable, as the system names it (/proc/self/exe followed).
-result<std::filesystem::path> running_executable();
-
 // Holds the offers handed to the page, which names them back by a number. Safe to call from worker threads.
 class update_service {
  public:

@@ -1,12 +1,9 @@
 // Looks at and acts on a top-level X window by its title, for the end-to-end tests under Xvfb:
 //   x_window state TITLE   prints "viewable", "unmapped" or "absent"
 //   x_window close TITLE   asks the window to close (WM_DELETE_WINDOW), as a window manager's close button does
-//   x_window quit-key TITLE  focuses the window and types Ctrl+Q through XTEST, as a user would
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 
 #include <cstdio>
 #include <cstring>
@@ -48,7 +45,7 @@ Window find(Display* d, Window parent, const std::string& title) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: x_window state|close|quit-key TITLE\n");
+    std::fprintf(stderr, "usage: x_window state|close TITLE\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -77,15 +74,6 @@ int main(int argc, char** argv) {
     e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
     e.xclient.data.l[1] = CurrentTime;
     XSendEvent(d, w, False, NoEventMask, &e);
-  } else if (action == "quit-key") {
-    XSetInputFocus(d, w, RevertToParent, CurrentTime);
-    XSync(d, False);
-    KeyCode control = XKeysymToKeycode(d, XK_Control_L);
-    KeyCode q = XKeysymToKeycode(d, XK_q);
-    XTestFakeKeyEvent(d, control, True, 0);
-    XTestFakeKeyEvent(d, q, True, 0);
-    XTestFakeKeyEvent(d, q, False, 0);
-    XTestFakeKeyEvent(d, control, False, 0);
   } else {
     std::fprintf(stderr, "unknown action %s\n", action.c_str());
     return 2;
