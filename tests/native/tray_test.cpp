@@ -2,13 +2,12 @@
 // calls a host makes (properties, Activate, the menu's click events).
 
 #include <gio/gio.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "lib/tray/status_notifier_item.h"
 #include "lib/tray/tray_setup.h"
@@ -69,11 +68,13 @@ class fake_tray_host {
           static_cast<fake_tray_host*>(self)->registered.emplace_back(service);
           g_dbus_method_invocation_return_value(invocation, nullptr);
         },
-        nullptr, nullptr, {}};
-    object_id_ = g_dbus_connection_register_object(bus_, "/StatusNotifierWatcher", info->interfaces[0], &vtable, this,
-                                                   nullptr, nullptr);
-    owner_id_ = g_bus_own_name_on_connection(bus_, "org.kde.StatusNotifierWatcher", G_BUS_NAME_OWNER_FLAGS_NONE,
-                                             nullptr, nullptr, nullptr, nullptr);
+        nullptr,
+        nullptr,
+        {}};
+    object_id_ = g_dbus_connection_register_object(bus_, "/StatusNotifierWatcher", info->interfaces[0],
+                                                   &vtable, this, nullptr, nullptr);
+    owner_id_ = g_bus_own_name_on_connection(bus_, "org.kde.StatusNotifierWatcher",
+                                             G_BUS_NAME_OWNER_FLAGS_NONE, nullptr, nullptr, nullptr, nullptr);
   }
 
   // An asynchronous call waited for in the main context, where the item answers.
@@ -156,7 +157,8 @@ class TrayTest : public ::testing::Test {
   static void SetUpTestSuite() {
     test_bus_ = g_test_dbus_new(G_TEST_DBUS_NONE);
     g_test_dbus_up(test_bus_);
-    // The item and the menu share the process's session connection; it must outlive the bus going away quietly.
+    // The item and the menu share the process's session connection; it must outlive the bus going away
+    // quietly.
     GDBusConnection* session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     g_dbus_connection_set_exit_on_close(session, FALSE);
     g_object_unref(session);
@@ -211,8 +213,8 @@ TEST_F(TrayTest, RegistersWithTheWatcherAndShowsItsTooltipIconAndMenu) {
   gsize size = 0;
   auto* argb = static_cast<const std::uint8_t*>(g_variant_get_fixed_array(bytes, &size, 1));
   ASSERT_EQ(size, 32u * 32u * 4u);
-  EXPECT_EQ(std::vector<std::uint8_t>(argb, argb + 8), (std::vector<std::uint8_t>{0x40, 0x10, 0x20, 0x30, 0x40, 0xff,
-                                                                                   0x20, 0x30}));
+  EXPECT_EQ(std::vector<std::uint8_t>(argb, argb + 8),
+            (std::vector<std::uint8_t>{0x40, 0x10, 0x20, 0x30, 0x40, 0xff, 0x20, 0x30}));
 
   auto labels = host.menu_items(service);
   std::vector<std::string> names;
@@ -230,8 +232,8 @@ TEST_F(TrayTest, ActivateAndTheMenuItemsCallTheirActions) {
   ASSERT_TRUE(spin_until([&] { return !host.registered.empty(); }));
   const std::string service = host.registered[0];
 
-  g_autoptr(GVariant) activated = host.call(service, item_object_path, "org.kde.StatusNotifierItem", "Activate",
-                                            g_variant_new("(ii)", 10, 10));
+  g_autoptr(GVariant) activated = host.call(service, item_object_path, "org.kde.StatusNotifierItem",
+                                            "Activate", g_variant_new("(ii)", 10, 10));
   EXPECT_TRUE(activated);
   EXPECT_EQ(toggles_, 1);
   g_autoptr(GVariant) secondary = host.call(service, item_object_path, "org.kde.StatusNotifierItem",

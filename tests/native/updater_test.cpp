@@ -1,7 +1,9 @@
-// The self-update service against a real HTTPS server on loopback, with signatures made by the real minisign tool.
-// The certificate and the key pair are made afresh in a temporary folder for every run; none is kept in the tree.
+// The self-update service against a real HTTPS server on loopback, with signatures made by the real minisign
+// tool. The certificate and the key pair are made afresh in a temporary folder for every run; none is kept in
+// the tree.
 
 #include <glib.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,11 +16,9 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "lib/updater/minisign_signature.h"
-#include "lib/updater/version_order.h"
 #include "lib/updater/update_service.h"
+#include "lib/updater/version_order.h"
 
 namespace fs = std::filesystem;
 using namespace velora_crm_lib::updater;
@@ -55,8 +55,8 @@ void run_tool(std::vector<std::string> args) {
   g_autofree char* err = nullptr;
   int wait_status = 0;
   g_autoptr(GError) error = nullptr;
-  bool spawned = g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &out, &err,
-                              &wait_status, &error);
+  bool spawned = g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &out,
+                              &err, &wait_status, &error);
   ASSERT_TRUE(spawned) << args[0] << ": " << error->message;
   ASSERT_TRUE(g_spawn_check_wait_status(wait_status, nullptr)) << args[0] << " failed: " << out << err;
 }
@@ -95,9 +95,9 @@ class UpdaterTest : public ::testing::Test {
     root_ = dir;
     served_ = root_ / "served";
     fs::create_directories(served_);
-    run_tool({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-              "-keyout", (root_ / "key.pem").string(), "-out", (root_ / "cert.pem").string(), "-days", "1",
-              "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+    run_tool({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+              "-nodes", "-keyout", (root_ / "key.pem").string(), "-out", (root_ / "cert.pem").string(),
+              "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
     run_tool({"minisign", "-G", "-W", "-f", "-p", (root_ / "update.pub").string(), "-s",
               (root_ / "update.key").string()});
     start_server();
@@ -115,16 +115,16 @@ class UpdaterTest : public ::testing::Test {
 
   static void start_server() {
     std::string script = std::string(VELORA_TEST_SOURCE_DIR) + "/tests/fixtures/updater/feed_server.mjs";
-    std::vector<std::string> args = {"node", script, (root_ / "cert.pem").string(), (root_ / "key.pem").string(),
-                                     served_.string()};
+    std::vector<std::string> args = {"node", script, (root_ / "cert.pem").string(),
+                                     (root_ / "key.pem").string(), served_.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     int out_fd = -1;
     g_autoptr(GError) error = nullptr;
     ASSERT_TRUE(g_spawn_async_with_pipes(nullptr, argv.data(), nullptr,
-                                         GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr,
-                                         nullptr, &server_pid_, nullptr, &out_fd, nullptr, &error))
+                                         GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD),
+                                         nullptr, nullptr, &server_pid_, nullptr, &out_fd, nullptr, &error))
         << error->message;
     std::string port;
     char c;
@@ -146,8 +146,11 @@ class UpdaterTest : public ::testing::Test {
   static std::string sign(const std::string& name, const std::string& bytes, bool legacy = false) {
     fs::path file = served_ / name;
     write_file(file, bytes);
-    std::vector<std::string> args = {"minisign", "-S", "-s", (root_ / "update.key").string(), "-m", file.string(),
-                                     "-x", (root_ / (name + ".minisig")).string(), "-t", "velora-crm " + name};
+    std::vector<std::string> args = {"minisign", "-S",
+                                     "-s",       (root_ / "update.key").string(),
+                                     "-m",       file.string(),
+                                     "-x",       (root_ / (name + ".minisig")).string(),
+                                     "-t",       "velora-crm " + name};
     if (legacy) args.insert(args.begin() + 2, "-l");
     run_tool(args);
     return read_file(root_ / (name + ".minisig"));
@@ -177,7 +180,11 @@ class UpdaterTest : public ::testing::Test {
     EXPECT_EQ(std::distance(fs::directory_iterator(install_dir_), fs::directory_iterator{}), 1);
   }
 
-  static inline const std::string old_executable = std::string("\x7f" "ELF old build ", 14) + std::string(3000, 'o');
+  static inline const std::string old_executable = std::string(
+                                                       "\x7f"
+                                                       "ELF old build ",
+                                                       14) +
+                                                   std::string(3000, 'o');
   static inline fs::path root_;
   static inline fs::path served_;
   static inline GPid server_pid_ = 0;
@@ -233,9 +240,10 @@ TEST(UpdateFeed, OffersOnlyStrictlyNewerVersions) {
 }
 
 TEST(UpdateFeed, RejectsMalformedFeeds) {
-  for (const char* bad : {"not json", "[]", R"({"platforms":{}})", R"({"version":"next"})",
-                          R"({"version":"0.7.0"})", R"({"version":"0.7.0","platforms":{"darwin-aarch64":{}}})",
-                          R"({"version":"0.7.0","platforms":{"linux-x86_64":{"url":"https://h/a"}}})"}) {
+  for (const char* bad :
+       {"not json", "[]", R"({"platforms":{}})", R"({"version":"next"})", R"({"version":"0.7.0"})",
+        R"({"version":"0.7.0","platforms":{"darwin-aarch64":{}}})",
+        R"({"version":"0.7.0","platforms":{"linux-x86_64":{"url":"https://h/a"}}})"}) {
     EXPECT_FALSE(parse_update_feed(bad, "0.6.2")) << bad;
   }
 }
@@ -292,7 +300,7 @@ TEST_F(UpdaterTest, RefusesEveryBadDownloadLeavingTheExecutableAlone) {
     std::string url;
     std::string signature_file;
     std::string served_instead;  // replaces the signed file on the server when not empty
-    const char* reason;  // a piece of the refusal's text, so each row fails for its own fault
+    const char* reason;          // a piece of the refusal's text, so each row fails for its own fault
     std::uint64_t cap = 256ull << 20;
   };
   std::string tampered = payload;
@@ -302,9 +310,11 @@ TEST_F(UpdaterTest, RefusesEveryBadDownloadLeavingTheExecutableAlone) {
   std::string edited_comment = join_lines(lines);
   std::vector<row> rows = {
       {"tampered file", "/app.bin", sig, tampered, "does not match"},
-      {"wrong key id", "/app.bin", edit_signature_bytes(sig, [](std::string& raw) { raw[4] ^= 0x40; }), "", "another key"},
+      {"wrong key id", "/app.bin", edit_signature_bytes(sig, [](std::string& raw) { raw[4] ^= 0x40; }), "",
+       "another key"},
       {"tampered trusted comment", "/app.bin", edited_comment, "", "trusted comment"},
-      {"unknown algorithm", "/app.bin", edit_signature_bytes(sig, [](std::string& raw) { raw[1] = 'x'; }), "", "unknown algorithm"},
+      {"unknown algorithm", "/app.bin", edit_signature_bytes(sig, [](std::string& raw) { raw[1] = 'x'; }), "",
+       "unknown algorithm"},
       {"truncated signature", "/app.bin", sig.substr(0, sig.size() / 2), "", "signature"},
       {"http download", "http://", sig, "", "not HTTPS"},
       {"redirect to http", "/redirect/app.bin", sig, "", "http"},
@@ -314,8 +324,9 @@ TEST_F(UpdaterTest, RefusesEveryBadDownloadLeavingTheExecutableAlone) {
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
     write_file(served_ / "app.bin", r.served_instead.empty() ? payload : r.served_instead);
-    std::string url = r.url == "http://" ? "http://127.0.0.1:" + base_url_.substr(base_url_.rfind(':') + 1) + "/app.bin"
-                                         : base_url_ + r.url;
+    std::string url = r.url == "http://"
+                          ? "http://127.0.0.1:" + base_url_.substr(base_url_.rfind(':') + 1) + "/app.bin"
+                          : base_url_ + r.url;
     publish_feed("0.7.0", url, base64(r.signature_file));
     update_settings s = settings();
     s.max_download_bytes = r.cap;

@@ -102,12 +102,12 @@ struct status_notifier_item::state {
   void register_with_watcher() {
     if (!name_owned || !watcher_present) return;
     g_dbus_connection_call(bus.get(), watcher_name, watcher_path, watcher_name, "RegisterStatusNotifierItem",
-                           g_variant_new("(s)", bus_name.c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
-                           nullptr, nullptr);
+                           g_variant_new("(s)", bus_name.c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE, -1,
+                           nullptr, nullptr, nullptr);
   }
 
-  static void on_method(GDBusConnection*, const char*, const char*, const char*, const char* method, GVariant*,
-                        GDBusMethodInvocation* invocation, gpointer self) {
+  static void on_method(GDBusConnection*, const char*, const char*, const char*, const char* method,
+                        GVariant*, GDBusMethodInvocation* invocation, gpointer self) {
     auto* s = static_cast<state*>(self);
     // A primary click (Activate) toggles the window; the host opens the menu itself for the secondary button.
     if (g_strcmp0(method, "Activate") == 0 && s->actions.toggle_window) s->actions.toggle_window();
@@ -149,8 +149,8 @@ struct status_notifier_item::state {
     static const GDBusInterfaceVTable vtable = {on_method, on_get_property, nullptr, {}};
     g_autoptr(GError) error = nullptr;
     object_id = g_dbus_connection_register_object(bus.get(), item_object_path,
-                                                  g_dbus_node_info_lookup_interface(info, item_interface), &vtable,
-                                                  this, nullptr, &error);
+                                                  g_dbus_node_info_lookup_interface(info, item_interface),
+                                                  &vtable, this, nullptr, &error);
     if (!object_id) {
       g_warning("menu-bar icon: %s", error->message);
       return;
@@ -161,15 +161,17 @@ struct status_notifier_item::state {
           static_cast<state*>(self)->name_owned = true;
           static_cast<state*>(self)->register_with_watcher();
         },
-        [](GDBusConnection*, const char*, gpointer self) { static_cast<state*>(self)->name_owned = false; }, this,
-        nullptr);
+        [](GDBusConnection*, const char*, gpointer self) { static_cast<state*>(self)->name_owned = false; },
+        this, nullptr);
     watcher_watch_id = g_bus_watch_name_on_connection(
         bus.get(), watcher_name, G_BUS_NAME_WATCHER_FLAGS_NONE,
         [](GDBusConnection*, const char*, const char*, gpointer self) {
           static_cast<state*>(self)->watcher_present = true;
           static_cast<state*>(self)->register_with_watcher();
         },
-        [](GDBusConnection*, const char*, gpointer self) { static_cast<state*>(self)->watcher_present = false; },
+        [](GDBusConnection*, const char*, gpointer self) {
+          static_cast<state*>(self)->watcher_present = false;
+        },
         this, nullptr);
   }
 
@@ -200,8 +202,8 @@ result<std::unique_ptr<status_notifier_item>> status_notifier_item::create(std::
                                                                            tray_actions actions) {
   if (icon.width <= 0 || icon.height <= 0 ||
       icon.pixels.size() != static_cast<size_t>(icon.width) * static_cast<size_t>(icon.height) * 4)
-    return make_error("menu-bar icon image is not " + std::to_string(icon.width) + "x" + std::to_string(icon.height) +
-                      " RGBA pixels");
+    return make_error("menu-bar icon image is not " + std::to_string(icon.width) + "x" +
+                      std::to_string(icon.height) + " RGBA pixels");
   auto s = std::make_unique<state>();
   s->tooltip = std::move(tooltip);
   s->width = icon.width;

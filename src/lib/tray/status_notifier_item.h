@@ -1,6 +1,7 @@
 #pragma once
-// The menu-bar icon on Linux: a StatusNotifierItem on the session bus, its two-item menu exported through dbusmenu.
-// With no tray host on the bus the item simply stays unseen; it registers as soon as a host's watcher appears.
+// The menu-bar icon on Linux: a StatusNotifierItem on the session bus, its two-item menu exported through
+// dbusmenu. With no tray host on the bus the item simply stays unseen; it registers as soon as a host's
+// watcher appears.
 
 #include <cstdint>
 #include <functional>
@@ -32,8 +33,8 @@ inline constexpr const char* menu_object_path = "/MenuBar";
 
 class status_notifier_item {
  public:
-  // Copies the image. Fails only for an image that does not hold width * height RGBA pixels; a missing session bus
-  // or tray host leaves an item that shows nothing.
+  // Copies the image. Fails only for an image that does not hold width * height RGBA pixels; a missing
+  // session bus or tray host leaves an item that shows nothing.
   static result<std::unique_ptr<status_notifier_item>> create(std::string tooltip, const rgba_image& icon,
                                                               tray_actions actions);
   ~status_notifier_item();

@@ -1,6 +1,6 @@
 #pragma once
-// Window main's life around the menu-bar icon: closing only hides it, the icon and a later launch bring it back,
-// and the icon's menu quits the application.
+// Window main's life around the menu-bar icon: closing only hides it, the icon and a later launch bring it
+// back, and the icon's menu quits the application.
 
 #include <string_view>
 
@@ -9,8 +9,9 @@
 
 namespace velora_crm_lib {
 
-// The set-up step: creates the menu-bar icon from the context's default window icon. Fails (fatally) only when
-// the context holds no such icon or the icon cannot be made from it; a desktop without a tray host is no failure.
+// The set-up step: creates the menu-bar icon from the context's default window icon. Fails (fatally) only
+// when the context holds no such icon or the icon cannot be made from it; a desktop without a tray host is no
+// failure.
 status setup_tray(shell_application& shell);
 
 // Window-event handler: a close request hides the window and cancels the close.

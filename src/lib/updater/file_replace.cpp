@@ -22,7 +22,8 @@ status replace_file(const std::filesystem::path& target, std::span<const std::ui
   if (::stat(target.c_str(), &info) != 0) return system_error("cannot read", target);
   if (!S_ISREG(info.st_mode)) return make_error("not a regular file: " + target.string());
 
-  std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".update-XXXXXX")).string();
+  std::string temporary =
+      (target.parent_path() / ("." + target.filename().string() + ".update-XXXXXX")).string();
   int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return system_error("cannot create a file beside", target);
 

@@ -22,7 +22,8 @@ struct transfer {
 size_t append_body(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<transfer*>(user);
   size_t n = size * count;
-  // Servers that send no length (chunked answers) are held to the cap here; curl checks a declared length itself.
+  // Servers that send no length (chunked answers) are held to the cap here; curl checks a declared length
+  // itself.
   if (t->body.size() + n > t->max_bytes) {
     t->over_cap = true;
     return 0;
@@ -33,7 +34,9 @@ size_t append_body(char* data, size_t size, size_t count, void* user) {
 
 }  // namespace
 
-bool is_https_url(const std::string& url) { return url.size() > 8 && strncasecmp(url.c_str(), "https://", 8) == 0; }
+bool is_https_url(const std::string& url) {
+  return url.size() > 8 && strncasecmp(url.c_str(), "https://", 8) == 0;
+}
 
 result<std::vector<std::uint8_t>> download_https(const std::string& url, const download_limits& limits) {
   if (!is_https_url(url)) return make_error("refusing a download that is not HTTPS: " + url);
@@ -67,9 +70,11 @@ result<std::vector<std::uint8_t>> download_https(const std::string& url, const d
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
 
   CURLcode code = curl_easy_perform(h);
-  if (t.over_cap || code == CURLE_FILESIZE_EXCEEDED) return make_error("download is larger than allowed: " + url);
+  if (t.over_cap || code == CURLE_FILESIZE_EXCEEDED)
+    return make_error("download is larger than allowed: " + url);
   if (code != CURLE_OK)
-    return make_error("download failed: " + url + ": " + (error_buffer[0] ? error_buffer : curl_easy_strerror(code)));
+    return make_error("download failed: " + url + ": " +
+                      (error_buffer[0] ? error_buffer : curl_easy_strerror(code)));
   return std::move(t.body);
 }
 

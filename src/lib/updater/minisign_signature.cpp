@@ -51,7 +51,8 @@ result<public_key> parse_public_key(std::string_view base64_file) {
   auto file = decode_base64(base64_file);
   if (!file) return make_error("update key is not valid Base64");
   auto lines = text_lines({reinterpret_cast<const char*>(file->data()), file->size()});
-  if (lines.size() < 2 || !lines[0].starts_with(untrusted_prefix)) return make_error("update key is malformed");
+  if (lines.size() < 2 || !lines[0].starts_with(untrusted_prefix))
+    return make_error("update key is malformed");
   auto raw = decode_base64(lines[1]);
   if (!raw || raw->size() != algorithm_size + key_id_size + crypto_sign_PUBLICKEYBYTES ||
       std::memcmp(raw->data(), "Ed", algorithm_size) != 0)
@@ -78,8 +79,8 @@ status verify_minisign(std::span<const std::uint8_t> data, std::string_view sign
     return make_error("update signature is malformed");
   auto signature = decode_base64(lines[1]);
   auto global_signature = decode_base64(lines[3]);
-  if (!signature || signature->size() != algorithm_size + key_id_size + crypto_sign_BYTES || !global_signature ||
-      global_signature->size() != crypto_sign_BYTES)
+  if (!signature || signature->size() != algorithm_size + key_id_size + crypto_sign_BYTES ||
+      !global_signature || global_signature->size() != crypto_sign_BYTES)
     return make_error("update signature is malformed");
 
   std::string_view algorithm(reinterpret_cast<const char*>(signature->data()), algorithm_size);

@@ -73,10 +73,11 @@ result<nlohmann::json> update_service::check() {
   if (!offer) return make_error(offer.error());
   if (!offer.value()) return nlohmann::json(nullptr);
   const update_offer& found = *offer.value();
-  nlohmann::json descriptor = {{"version", found.version},
-                               {"currentVersion", found.current_version},
-                               {"date", found.pub_date ? nlohmann::json(*found.pub_date) : nlohmann::json(nullptr)},
-                               {"body", found.notes ? nlohmann::json(*found.notes) : nlohmann::json(nullptr)}};
+  nlohmann::json descriptor = {
+      {"version", found.version},
+      {"currentVersion", found.current_version},
+      {"date", found.pub_date ? nlohmann::json(*found.pub_date) : nlohmann::json(nullptr)},
+      {"body", found.notes ? nlohmann::json(*found.notes) : nlohmann::json(nullptr)}};
   std::lock_guard lock(mutex_);
   descriptor["rid"] = next_rid_;
   offers_.emplace(next_rid_++, found);

@@ -1,23 +1,22 @@
 #pragma once
-// The self-update service: asks the feed for a newer version, downloads it, checks its signature against the build's
-// public key and replaces the running executable; a restart then executes the new file.
+// The self-update service: asks the feed for a newer version, downloads it, checks its signature against the
+// build's public key and replaces the running executable; a restart then executes the new file.
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "common/result.h"
 
 namespace velora_crm_lib::updater {
 
 struct update_settings {
-  std::string feed_url;       // the HTTPS address of latest.json
-  std::string public_key;     // Base64 of the minisign .pub file
+  std::string feed_url;    // the HTTPS address of latest.json
+  std::string public_key;  // Base64 of the minisign .pub file
   std::string current_version;
   std::filesystem::path target;  // the file an update replaces: the running executable
   std::string ca_file;           // empty: the system's certificate authorities
@@ -37,9 +36,10 @@ struct update_offer {
 
 constexpr const char* update_platform = "linux-x86_64";
 
-// Reads latest.json: nothing when its version is not strictly newer than the current one, an error when the feed
-// is malformed or offers a newer version without a download for this platform.
-result<std::optional<update_offer>> parse_update_feed(const std::string& feed_text, const std::string& current_version);
+// Reads latest.json: nothing when its version is not strictly newer than the current one, an error when the
+// feed is malformed or offers a newer version without a download for this platform.
+result<std::optional<update_offer>> parse_update_feed(const std::string& feed_text,
+                                                      const std::string& current_version);
 
 result<std::optional<update_offer>> check_for_update(const update_settings& settings);
 

@@ -1,6 +1,7 @@
 // Looks at and acts on a top-level X window by its title, for the end-to-end tests under Xvfb:
 //   x_window state TITLE   prints "viewable", "unmapped" or "absent"
-//   x_window close TITLE   asks the window to close (WM_DELETE_WINDOW), as a window manager's close button does
+//   x_window close TITLE   asks the window to close (WM_DELETE_WINDOW), as a window manager's close button
+//   does
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -34,8 +35,10 @@ Window find(Display* d, Window parent, const std::string& title) {
   if (!XQueryTree(d, parent, &root, &up, &children, &n)) return 0;
   Window found = 0;
   for (unsigned int i = 0; i < n && !found; ++i) {
-    if (title_of(d, children[i]) == title) found = children[i];
-    else found = find(d, children[i], title);
+    if (title_of(d, children[i]) == title)
+      found = children[i];
+    else
+      found = find(d, children[i], title);
   }
   if (children) XFree(children);
   return found;
@@ -57,8 +60,10 @@ int main(int argc, char** argv) {
   Window w = find(d, DefaultRootWindow(d), argv[2]);
   if (action == "state") {
     XWindowAttributes attributes;
-    if (!w || !XGetWindowAttributes(d, w, &attributes)) std::puts("absent");
-    else std::puts(attributes.map_state == IsViewable ? "viewable" : "unmapped");
+    if (!w || !XGetWindowAttributes(d, w, &attributes))
+      std::puts("absent");
+    else
+      std::puts(attributes.map_state == IsViewable ? "viewable" : "unmapped");
     return 0;
   }
   if (!w) {
