@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -61,24 +62,34 @@ std::optional<mode_t> permissions_of(const std::filesystem::path& path) {
 }
 
 result<std::string> read_file(const std::filesystem::path& path, std::size_t reserve_extra) {
+  std::string data;
+  if (auto read = read_file_into(path, data, reserve_extra); !read) return make_error(read.error());
+  return data;
+}
+
+status read_file_into(const std::filesystem::path& path, std::string& data, std::size_t reserve_extra) {
   fd_guard fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return make_error(os_error_text(errno));
-  std::string data;
   struct stat st {};
   std::size_t expected = 0;
   if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) expected = static_cast<std::size_t>(st.st_size);
-  data.reserve(expected + reserve_extra);
-  char buffer[1 << 16];
+  // Read straight into the string; one spare byte finds the end without growing, and the string grows only when
+  // the file turns out longer than its size said.
+  data.reserve(expected + 1 + reserve_extra);
+  data.resize(expected + 1);
+  std::size_t length = 0;
   for (;;) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (length == data.size()) data.resize(data.size() * 2);
+    const ssize_t n = ::read(fd.get(), data.data() + length, data.size() - length);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
       return make_error(os_error_text(errno));
     }
-    data.append(buffer, static_cast<std::size_t>(n));
+    length += static_cast<std::size_t>(n);
   }
-  return data;
+  data.resize(length);
+  return ok_status();
 }
 
 status write_file(const std::filesystem::path& path, std::string_view data, std::optional<mode_t> exact_mode) {

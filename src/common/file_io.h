@@ -24,6 +24,8 @@ std::optional<mode_t> permissions_of(const std::filesystem::path& path);
 
 // reserve_extra leaves room behind the data, for parsers that want padding after the text.
 result<std::string> read_file(const std::filesystem::path& path, std::size_t reserve_extra = 0);
+// The same into a string whose memory is reused from earlier reads.
+status read_file_into(const std::filesystem::path& path, std::string& data, std::size_t reserve_extra = 0);
 
 // Creates or replaces the file. With exact_mode the file ends up with exactly those permission bits, whatever the
 // umask; otherwise new files get 0644 less the umask.

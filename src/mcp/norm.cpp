@@ -2,144 +2,319 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <array>
-#include <memory>
+#include <cstring>
 
 #include "common/unicode_text.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace velora_crm_lib::mcp {
 namespace {
 
-// Search lower-cases every note body at every call, so per-character ICU calls are replaced by tables built once
-// from ICU. Only two characters lower-case differently in full than in simple mapping with the root locale:
-// U+0130 (to i + U+0307, which the folding turns into i anyway) and U+03A3 (final sigma, which depends on its
-// neighbours); words holding U+03A3 go through ICU whole.
-struct bmp_tables {
-  std::array<char16_t, 0x10000> lower{};
-  std::array<bool, 0x10000> space{};
-};
-
-const bmp_tables& tables() {
-  static const std::unique_ptr<bmp_tables> built = [] {
-    auto t = std::make_unique<bmp_tables>();
-    for (char32_t c = 0; c < 0x10000; ++c) {
-      t->lower[c] = static_cast<char16_t>(u_tolower(static_cast<UChar32>(c)));
-      t->space[c] = unicode::is_white_space(c);
-    }
-    return t;
-  }();
-  return *built;
-}
-
-constexpr std::array<char, 256> ascii_lower = [] {
-  std::array<char, 256> t{};
-  for (int i = 0; i < 256; ++i) t[i] = static_cast<char>(i >= 'A' && i <= 'Z' ? i + 32 : i);
-  return t;
-}();
-
-constexpr std::array<bool, 256> ascii_space = [] {
-  std::array<bool, 256> t{};
-  for (int i = 0x09; i <= 0x0D; ++i) t[i] = true;
-  t[' '] = true;
-  return t;
-}();
+// Per-character ICU calls would dominate a search, so ICU's mappings are taken once into tables. Only two
+// characters lower-case differently in full than in simple mapping with the root locale: U+0130 (to i + U+0307,
+// which the folding turns into i anyway) and U+03A3 (final sigma, which depends on its neighbours); a word holding
+// U+03A3 goes through ICU whole.
+enum class kind : unsigned char { plain, space, dot_above, sigma, turkish_i };
 
 constexpr char32_t capital_dotted_i = 0x130;
 constexpr char32_t dotless_i = 0x131;
 constexpr char32_t combining_dot_above = 0x307;
 constexpr char32_t capital_sigma = 0x3A3;
 
-bool space_at(const bmp_tables& t, char32_t c) { return c < 0x10000 ? t.space[c] : false; }
+kind kind_of(char32_t c) {
+  if (c == combining_dot_above) return kind::dot_above;
+  if (c == capital_sigma) return kind::sigma;
+  if (c == capital_dotted_i || c == dotless_i) return kind::turkish_i;
+  return unicode::is_white_space(c) ? kind::space : kind::plain;
+}
 
-// Folds one already lower-cased word: i + U+0307 becomes i (each pair once, as a left-to-right replace does),
-// then ı becomes i.
-void fold_lowered_word(std::string_view word, std::string& out) {
-  bool dot_can_merge = false;
-  std::size_t pos = 0;
-  while (pos < word.size()) {
-    const std::size_t start = pos;
-    const char32_t c = unicode::next_code_point(word, pos);
-    if (c == combining_dot_above && dot_can_merge) {
-      dot_can_merge = false;
-      continue;
+// Two-byte sequences (U+0080 to U+07FF) cover Turkish and most European letters: mapped straight to the bytes of
+// their lower-case form.
+struct two_byte_entry {
+  kind k;
+  unsigned char length;
+  char bytes[3];
+};
+
+struct fold_tables {
+  std::array<two_byte_entry, 0x800> two_byte{};
+  std::array<char16_t, 0x10000> lower{};
+  std::array<kind, 0x10000> kinds{};
+  std::array<bool, 128> reached_from_non_ascii{};  // ASCII characters that some other character folds into
+};
+
+const fold_tables& tables() {
+  static const std::unique_ptr<fold_tables> built = [] {
+    auto t = std::make_unique<fold_tables>();
+    for (char32_t c = 0; c < 0x10000; ++c) {
+      t->lower[c] = static_cast<char16_t>(u_tolower(static_cast<UChar32>(c)));
+      t->kinds[c] = kind_of(c);
+      if (c >= 0x80 && t->lower[c] < 0x80) t->reached_from_non_ascii[t->lower[c]] = true;
     }
-    dot_can_merge = c == 'i';
-    if (c == dotless_i) {
-      out.push_back('i');
-    } else {
-      out.append(word.substr(start, pos - start));
+    for (UChar32 c = 0x10000; c <= 0x10FFFF; ++c) {
+      const UChar32 l = u_tolower(c);
+      if (l < 0x80) t->reached_from_non_ascii[l] = true;
+    }
+    t->reached_from_non_ascii['i'] = true;  // ı and İ fold to i as well
+    for (char32_t c = 0x80; c < 0x800; ++c) {
+      std::string bytes;
+      unicode::append_utf8(bytes, t->lower[c]);
+      auto& e = t->two_byte[c];
+      e.k = t->kinds[c];
+      e.length = static_cast<unsigned char>(bytes.size());
+      std::memcpy(e.bytes, bytes.data(), bytes.size());
+    }
+    return t;
+  }();
+  return *built;
+}
+
+constexpr std::array<char, 128> ascii_lower = [] {
+  std::array<char, 128> t{};
+  for (int i = 0; i < 128; ++i) t[i] = static_cast<char>(i >= 'A' && i <= 'Z' ? i + 32 : i);
+  return t;
+}();
+
+constexpr std::array<bool, 128> ascii_space = [] {
+  std::array<bool, 128> t{};
+  for (int i = 0x09; i <= 0x0D; ++i) t[i] = true;
+  t[' '] = true;
+  return t;
+}();
+
+// Writes the comparison form of text to out, which has room for three bytes per input byte; returns its length.
+class folder {
+ public:
+  folder(std::string_view text, char* out) : in_(text), out_(out), o_(out) {}
+
+  std::size_t run() {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(in_.data());
+    const std::size_t n = in_.size();
+    while (pos_ < n) {
+#if defined(__SSE2__)
+      if (!has_sigma_ && pos_ + 16 <= n && ascii_block(bytes + pos_)) continue;
+#endif
+      const unsigned char b = bytes[pos_];
+      if (b < 0x80) {
+        if (ascii_space[b]) {
+          space(pos_, pos_ + 1);
+        } else {
+          const char l = ascii_lower[b];
+          *o_++ = l;
+          prev_space_ = false;
+          dot_can_merge_ = l == 'i';
+        }
+        ++pos_;
+        continue;
+      }
+      if (b < 0xE0) {
+        const two_byte_entry& e = t_.two_byte[((b & 0x1F) << 6) | (bytes[pos_ + 1] & 0x3F)];
+        character(e.k, e.bytes, e.length, pos_, pos_ + 2);
+        pos_ += 2;
+        continue;
+      }
+      std::size_t next = pos_;
+      const char32_t c = unicode::next_code_point(in_, next);
+      const kind k = c < 0x10000 ? t_.kinds[c] : kind::plain;
+      const char32_t lower = c < 0x10000 ? t_.lower[c] : static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
+      std::string encoded;  // short enough to stay inside the string itself
+      unicode::append_utf8(encoded, lower);
+      character(k, encoded.data(), encoded.size(), pos_, next);
+      pos_ = next;
+    }
+    end_word(n);
+    if (o_ > out_ && o_[-1] == ' ') --o_;
+    return static_cast<std::size_t>(o_ - out_);
+  }
+
+ private:
+  // One character at input bytes [start, after), with its lower-case bytes.
+  void character(kind k, const char* lowered, std::size_t length, std::size_t start, std::size_t after) {
+    switch (k) {
+      case kind::space:
+        space(start, after);
+        return;
+      case kind::dot_above:
+        if (dot_can_merge_) {
+          dot_can_merge_ = false;
+          return;
+        }
+        break;
+      case kind::turkish_i:
+        *o_++ = 'i';
+        prev_space_ = false;
+        dot_can_merge_ = false;
+        return;
+      case kind::sigma:
+        has_sigma_ = true;
+        break;
+      case kind::plain:
+        break;
+    }
+    std::memcpy(o_, lowered, length);
+    o_ += length;
+    prev_space_ = false;
+    dot_can_merge_ = false;
+  }
+
+  // White space at input bytes [start, after): ends the word and writes one space unless one is already there.
+  void space(std::size_t start, std::size_t after) {
+    end_word(start);
+    if (!prev_space_) *o_++ = ' ';
+    prev_space_ = true;
+    dot_can_merge_ = false;
+    word_in_ = after;
+    word_out_ = o_;
+  }
+
+  // A word with a capital sigma is lower-cased by ICU as a whole, for the final-sigma rule.
+  void end_word(std::size_t word_end) {
+    if (!has_sigma_) return;
+    has_sigma_ = false;
+    const std::string lowered = unicode::to_lower(in_.substr(word_in_, word_end - word_in_));
+    o_ = word_out_;
+    bool merge = false;
+    for (std::size_t p = 0; p < lowered.size();) {
+      const std::size_t start = p;
+      const char32_t c = unicode::next_code_point(lowered, p);
+      if (c == combining_dot_above && merge) {
+        merge = false;
+        continue;
+      }
+      merge = c == 'i';
+      if (c == dotless_i) {
+        *o_++ = 'i';
+      } else {
+        std::memcpy(o_, lowered.data() + start, p - start);
+        o_ += p - start;
+      }
     }
   }
-}
+
+#if defined(__SSE2__)
+  // The ASCII bytes at the start of the next sixteen, at once, as far as no white-space run needs collapsing;
+  // false leaves the next character to the byte loop.
+  bool ascii_block(const unsigned char* p) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned non_ascii = static_cast<unsigned>(_mm_movemask_epi8(block));
+    unsigned k = non_ascii == 0 ? 16 : static_cast<unsigned>(__builtin_ctz(non_ascii));
+    if (k < 4) return false;
+    // White space: the space, or 0x09 to 0x0D.
+    const __m128i is_blank = _mm_cmpeq_epi8(block, _mm_set1_epi8(' '));
+    const __m128i is_control = _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8(0x08)),
+                                             _mm_cmplt_epi8(block, _mm_set1_epi8(0x0E)));
+    const __m128i spaces = _mm_or_si128(is_blank, is_control);
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(spaces)) & ((1u << k) - 1);
+    if ((mask & 1u) != 0 && prev_space_) return false;
+    if (const unsigned runs = mask & (mask >> 1); runs != 0) {
+      k = static_cast<unsigned>(__builtin_ctz(runs)) + 1;  // up to the first space of the run
+      mask &= (1u << k) - 1;
+    }
+    const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8('A' - 1)),
+                                        _mm_cmplt_epi8(block, _mm_set1_epi8('Z' + 1)));
+    __m128i lowered = _mm_add_epi8(block, _mm_and_si128(upper, _mm_set1_epi8(0x20)));
+    lowered = _mm_or_si128(_mm_andnot_si128(spaces, lowered), _mm_and_si128(spaces, _mm_set1_epi8(' ')));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o_), lowered);  // bytes past k are overwritten later
+    o_ += k;
+    pos_ += k;
+    if (mask != 0) {
+      const unsigned last = 31u - static_cast<unsigned>(__builtin_clz(mask));
+      word_in_ = pos_ - k + last + 1;
+      word_out_ = o_ - k + last + 1;
+    }
+    prev_space_ = (mask >> (k - 1)) & 1u;
+    dot_can_merge_ = o_[-1] == 'i';
+    return true;
+  }
+#endif
+
+  const fold_tables& t_ = tables();
+  std::string_view in_;
+  char* out_;
+  char* o_;
+  std::size_t pos_ = 0;
+  bool prev_space_ = true;  // nothing written yet: leading white space is dropped
+  bool dot_can_merge_ = false;
+  bool has_sigma_ = false;
+  std::size_t word_in_ = 0;
+  char* word_out_ = out_;
+};
 
 }  // namespace
 
-void norm_into(std::string_view text, std::string& out) {
-  out.clear();
-  out.reserve(text.size());
-  const bmp_tables& t = tables();
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  std::size_t pos = 0;
-  bool first_word = true;
-  while (pos < n) {
-    // Skip white space between words.
-    if (bytes[pos] < 0x80) {
-      if (ascii_space[bytes[pos]]) {
-        ++pos;
-        continue;
-      }
-    } else {
-      std::size_t next = pos;
-      if (space_at(t, unicode::next_code_point(text, next))) {
-        pos = next;
-        continue;
-      }
+std::string_view norm_buffer::fold(std::string_view text) {
+  const std::size_t needed = text.size() * 3 + 16;
+  if (capacity_ < needed) {
+    capacity_ = std::max(needed, capacity_ * 2);
+    data_.reset(new char[capacity_]);  // no zero-filling: every byte read is written first
+  }
+  return {data_.get(), folder(text, data_.get()).run()};
+}
+
+fold_prefilter::fold_prefilter(std::string_view key) {
+  const fold_tables& t = tables();
+  std::size_t best_start = 0;
+  std::size_t best_length = 0;
+  for (std::size_t start = 0; start < key.size();) {
+    std::size_t end = start;
+    while (end < key.size()) {
+      const auto b = static_cast<unsigned char>(key[end]);
+      if (b >= 0x80 || b == ' ' || t.reached_from_non_ascii[b]) break;
+      ++end;
     }
-    if (!first_word) out.push_back(' ');
-    first_word = false;
-    const std::size_t word_in = pos;
-    const std::size_t word_out = out.size();
-    bool has_sigma = false;
-    bool dot_can_merge = false;
-    while (pos < n) {
-      const unsigned char b = bytes[pos];
-      if (b < 0x80) {
-        if (ascii_space[b]) break;
-        const char l = ascii_lower[b];
-        out.push_back(l);
-        dot_can_merge = l == 'i';
-        ++pos;
-        continue;
-      }
-      std::size_t next = pos;
-      const char32_t c = unicode::next_code_point(text, next);
-      if (space_at(t, c)) break;
-      pos = next;
-      if (c == combining_dot_above && dot_can_merge) {
-        dot_can_merge = false;
-        continue;
-      }
-      dot_can_merge = false;
-      if (c == capital_dotted_i || c == dotless_i) {
-        out.push_back('i');
-        continue;
-      }
-      if (c == capital_sigma) has_sigma = true;
-      const char32_t lower = c < 0x10000 ? t.lower[c] : static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
-      unicode::append_utf8(out, lower);
+    if (end - start > best_length) {
+      best_start = start;
+      best_length = end - start;
     }
-    if (has_sigma) {
-      out.resize(word_out);
-      fold_lowered_word(unicode::to_lower(text.substr(word_in, pos - word_in)), out);
-    }
+    start = end + 1;
+  }
+  if (best_length < 2) return;
+  lower_ = key.substr(best_start, best_length);
+  upper_ = lower_;
+  for (char& ch : upper_) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
   }
 }
 
+bool fold_prefilter::may_contain(std::string_view raw) const {
+  if (lower_.empty()) return true;
+  const std::size_t m = lower_.size();
+  if (raw.size() < m) return false;
+  auto matches_at = [&](std::size_t pos) {
+    for (std::size_t j = 1; j < m; ++j) {
+      if (raw[pos + j] != lower_[j] && raw[pos + j] != upper_[j]) return false;
+    }
+    return true;
+  };
+  const std::size_t last = raw.size() - m;  // last possible start
+  std::size_t pos = 0;
+#if defined(__SSE2__)
+  const __m128i lo = _mm_set1_epi8(lower_[0]);
+  const __m128i up = _mm_set1_epi8(upper_[0]);
+  for (; pos + 16 <= last + 1; pos += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw.data() + pos));
+    unsigned mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lo), _mm_cmpeq_epi8(block, up))));
+    while (mask != 0) {
+      if (matches_at(pos + static_cast<std::size_t>(__builtin_ctz(mask)))) return true;
+      mask &= mask - 1;
+    }
+  }
+#endif
+  for (; pos <= last; ++pos) {
+    if ((raw[pos] == lower_[0] || raw[pos] == upper_[0]) && matches_at(pos)) return true;
+  }
+  return false;
+}
+
 std::string norm(std::string_view text) {
-  std::string out;
-  norm_into(text, out);
-  return out;
+  norm_buffer buffer;
+  return std::string(buffer.fold(text));
 }
 
 }  // namespace velora_crm_lib::mcp

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -21,7 +22,8 @@ constexpr std::int64_t max_days = 3650;
 std::string_view day_part(std::string_view iso) { return unicode::first_code_points(iso, 10); }
 
 bool contains(std::string_view haystack, std::string_view needle) {
-  return haystack.find(needle) != std::string_view::npos;
+  if (needle.empty()) return true;
+  return ::memmem(haystack.data(), haystack.size(), needle.data(), needle.size()) != nullptr;
 }
 
 tool_reply list_notes(const share_file& share, const nlohmann::json& arguments) {
@@ -30,12 +32,11 @@ tool_reply list_notes(const share_file& share, const nlohmann::json& arguments) 
   const std::string suffix = "/ " + key;
   std::size_t count = 0;
   std::string lines;
-  std::string folder_form;
+  norm_buffer buffer;
   for (const share_note& note : share.notes) {
     if (!key.empty()) {
-      norm_into(note.folder, folder_form);
-      const bool ends_with_key = folder_form.size() >= suffix.size() &&
-                                 folder_form.compare(folder_form.size() - suffix.size(), suffix.size(), suffix) == 0;
+      const std::string_view folder_form = buffer.fold(note.folder);
+      const bool ends_with_key = folder_form.ends_with(suffix);
       if (folder_form != key && !ends_with_key) continue;
     }
     if (count < list_limit) {
@@ -80,14 +81,14 @@ tool_reply search_notes(const share_file& share, const nlohmann::json& arguments
   const std::string key = norm(query);
   if (key.empty()) return {"query is required", true};
   std::vector<std::string> hits;
-  std::string title_form;
-  std::string body_form;
+  norm_buffer title_buffer;
+  norm_buffer body_buffer;
+  const fold_prefilter prefilter(key);
   for (const share_note& note : share.notes) {
     if (hits.size() == search_limit) break;
-    norm_into(note.title, title_form);
-    norm_into(note.body, body_form);
-    const bool in_body = contains(body_form, key);
-    if (!in_body && !contains(title_form, key)) continue;
+    const std::string_view body_form = prefilter.may_contain(note.body) ? body_buffer.fold(note.body) : "";
+    const bool in_body = !body_form.empty() && contains(body_form, key);
+    if (!in_body && !contains(title_buffer.fold(note.title), key)) continue;
     std::string hit = line_for(note);
     if (in_body) hit += "\n  " + snippet(note.body, body_form, key);
     hits.push_back(std::move(hit));
@@ -102,10 +103,9 @@ tool_reply read_note(const share_file& share, const nlohmann::json& arguments) {
   const std::string title = s(arguments, "title");
   const std::string key = norm(title);
   if (key.empty()) return {"title is required", true};
-  std::string form;
+  norm_buffer buffer;
   for (const share_note& note : share.notes) {
-    norm_into(note.title, form);
-    if (form != key) continue;
+    if (buffer.fold(note.title) != key) continue;
     std::string text = "# " + std::string(note.title) + "\n";
     if (!note.folder.empty()) text += "Folder: " + std::string(note.folder) + " \u00b7 ";
     text += "Updated: " + std::string(day_part(note.updated)) + "\n\n" + std::string(note.body);
@@ -114,7 +114,7 @@ tool_reply read_note(const share_file& share, const nlohmann::json& arguments) {
   std::vector<std::string_view> suggestions;
   for (const share_note& note : share.notes) {
     if (suggestions.size() == suggestion_limit) break;
-    norm_into(note.title, form);
+    const std::string_view form = buffer.fold(note.title);
     if (contains(form, key) || contains(key, form)) suggestions.push_back(note.title);
   }
   std::string text = "No note titled \"" + title + "\".";

@@ -12,7 +12,10 @@ const std::string not_sharing_text =
     "Velora a\u00e7\u0131k olmal\u0131.)";
 const std::string rewriting_text = "Velora is rewriting its share file; try again in a moment.";
 
-void parser_deleter::operator()(simdjson::dom::parser* p) const { delete p; }
+struct share_storage {
+  std::string text;
+  simdjson::dom::parser parser;
+};
 
 namespace {
 
@@ -41,6 +44,14 @@ std::string_view text_member(simdjson::dom::object object, std::string_view key)
   return value;
 }
 
+std::shared_ptr<share_storage> acquire_storage() {
+  static std::shared_ptr<share_storage> spare = std::make_shared<share_storage>();
+  if (spare.use_count() == 1) return spare;
+  return std::make_shared<share_storage>();
+}
+
+result<share_file> parse_storage(std::shared_ptr<share_storage> storage);
+
 }  // namespace
 
 void replace_lone_surrogate_escapes(std::string& json_text) {
@@ -65,15 +76,19 @@ void replace_lone_surrogate_escapes(std::string& json_text) {
   }
 }
 
-result<share_file> parse_share(std::string text) {
+namespace {
+
+result<share_file> parse_storage(std::shared_ptr<share_storage> storage) {
+  std::string& text = storage->text;
   if (!simdjson::validate_utf8(text.data(), text.size())) return make_error(not_sharing_text);
   replace_lone_surrogate_escapes(text);
+  text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
   share_file share;
-  share.document.reset(new simdjson::dom::parser());
   simdjson::dom::element root;
-  // parse() copies the text when its capacity leaves no room for the parser's padding.
-  if (share.document->parse(text).get(root) != simdjson::SUCCESS) return make_error(rewriting_text);
-
+  if (storage->parser.parse(text.data(), text.size(), false).get(root) != simdjson::SUCCESS) {
+    return make_error(rewriting_text);
+  }
+  share.storage = std::move(storage);
   simdjson::dom::object top;
   if (root.get_object().get(top) != simdjson::SUCCESS) return share;
   simdjson::dom::array notes;
@@ -106,10 +121,20 @@ result<share_file> parse_share(std::string text) {
   return share;
 }
 
+}  // namespace
+
+result<share_file> parse_share(std::string_view text) {
+  auto storage = acquire_storage();
+  storage->text.assign(text);
+  return parse_storage(std::move(storage));
+}
+
 result<share_file> load_share(const std::filesystem::path& data_dir) {
-  auto text = files::read_file(data_dir / share_file_name, simdjson::SIMDJSON_PADDING);
-  if (!text) return make_error(not_sharing_text);
-  return parse_share(std::move(text).value());
+  auto storage = acquire_storage();
+  if (!files::read_file_into(data_dir / share_file_name, storage->text, simdjson::SIMDJSON_PADDING)) {
+    return make_error(not_sharing_text);
+  }
+  return parse_storage(std::move(storage));
 }
 
 }  // namespace velora_crm_lib::mcp

@@ -40,21 +40,21 @@ struct share_domain {
   std::string_view mail_date;     // mail_bitis
 };
 
-struct parser_deleter {
-  void operator()(simdjson::dom::parser* p) const;
-};
+// The file's text and its parsed document. Their memory is reused by the next load once nothing holds them: the
+// share file is still read and parsed afresh for every call, but tens of megabytes are not allocated anew.
+struct share_storage;
 
-// The texts above point into the parsed document, which this value owns.
+// The texts above point into the parsed document, which this value holds.
 struct share_file {
   std::vector<share_note> notes;
   std::vector<share_domain> domains;
-  std::unique_ptr<simdjson::dom::parser, parser_deleter> document;
+  std::shared_ptr<share_storage> storage;
 };
 
 // The parsed share file of the data folder, or the reply text for a missing, unreadable or invalid one.
 result<share_file> load_share(const std::filesystem::path& data_dir);
-// The same for a text already in memory (the fuzz target and tests use it).
-result<share_file> parse_share(std::string text);
+// The same for a text already in memory (the fuzz target uses it).
+result<share_file> parse_share(std::string_view text);
 
 // Lone UTF-16 surrogate escapes (\uD800 without its pair) make a strict parser reject the whole file; each one is
 // replaced in place by \uFFFD, which has the same length.

@@ -63,7 +63,9 @@ TEST(McpNorm, FoldsWhiteSpaceCaseAndTurkishI) {
 // The table-driven fast path must agree with the plain steps over ICU on any mix of the tricky characters.
 TEST(McpNorm, AgreesWithTheStepByStepForm) {
   const char* alphabet[] = {"a", "I", "i", "\u0130", "\u0131", "\u0307", "\u03a3", "\u03c3", "\u0391", "'",
-                            ".", " ", "\u00a0", "\t", "\u015e", "\u00df", "\u01c5", "\U00010400", "\u2028", "Z"};
+                            ".", " ", "\u00a0", "\t", "\u015e", "\u00df", "\u01c5", "\U00010400", "\u2028", "Z",
+                            // long ASCII runs, so the sixteen-byte path meets every neighbour above
+                            "Hello World ", "abcdefghIJKLMNOP", "  \n\n", "ii", "\x1f"};
   auto reference = [](const std::string& text) {
     std::string lowered = velora_crm_lib::unicode::to_lower(velora_crm_lib::unicode::collapse_white_space(text));
     auto replace_all = [](std::string s, const std::string& from, const std::string& to) {
@@ -75,10 +77,36 @@ TEST(McpNorm, AgreesWithTheStepByStepForm) {
   std::uint32_t seed = 12345;
   for (int round = 0; round < 20000; ++round) {
     std::string text;
-    const int length = static_cast<int>((seed = seed * 1103515245 + 12345) >> 16) % 12;
+    const int length = static_cast<int>((seed = seed * 1103515245 + 12345) >> 16) % 24;
     for (int i = 0; i < length; ++i) text += alphabet[((seed = seed * 1103515245 + 12345) >> 16) % std::size(alphabet)];
     ASSERT_EQ(norm(text), reference(text)) << text;
   }
+}
+
+// Search skips folding a body when the prefilter says the key cannot occur: it must never skip a real hit.
+TEST(McpNorm, PrefilterNeverRejectsARealHit) {
+  const char* alphabet[] = {"a", "B", "K", "\u212a", "\u0130", "\u0131", "\u0307", "s", "\u017f", "\u03a3", " ",
+                            "\n", "x-y", "Ab", "\u00e7", "\u00c7", "i", "I", "k", ".", "1"};
+  std::uint32_t seed = 99;
+  auto next = [&] { return (seed = seed * 1103515245 + 12345) >> 16; };
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const int length = static_cast<int>(next() % 40);
+    for (int i = 0; i < length; ++i) text += alphabet[next() % std::size(alphabet)];
+    const std::string folded = norm(text);
+    if (folded.empty()) continue;
+    // Any piece of the folded text between character boundaries, as a key.
+    std::vector<std::size_t> cuts;
+    for (std::size_t p = 0; p <= folded.size(); ++p) {
+      if (p == folded.size() || (static_cast<unsigned char>(folded[p]) & 0xC0) != 0x80) cuts.push_back(p);
+    }
+    const std::size_t a = cuts[next() % cuts.size()];
+    const std::size_t b = cuts[next() % cuts.size()];
+    const std::string key = folded.substr(std::min(a, b), std::max(a, b) - std::min(a, b));
+    ASSERT_TRUE(velora_crm_lib::mcp::fold_prefilter(key).may_contain(text)) << text << " / " << key;
+  }
+  EXPECT_FALSE(velora_crm_lib::mcp::fold_prefilter("zzqx").may_contain("ZZQ X zzq"));
+  EXPECT_TRUE(velora_crm_lib::mcp::fold_prefilter("zzqx").may_contain("aaaaaaaaaaaaaaaaaaaaaaaaaaaaZzQx"));
 }
 
 TEST(McpShareFile, UnreadableAndMalformedFilesGiveTheTexts) {
