@@ -1,5 +1,7 @@
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -63,6 +65,12 @@ TEST(McpClaudeDesktop, ActionsOnTheConfigFile) {
       {"not UTF-8", true, "{\"a\":\"\xFF\"}", "link", "error: stream did not contain valid UTF-8", std::nullopt},
       {"unknown action", true, "{}", "relink", "error: unknown action relink", std::nullopt},
   };
+  // An unreadable configuration: the system's text, for every action that reads it.
+  for (const char* action : {"status", "link", "unlink"}) {
+    mcp_test::scratch_dir home;
+    std::filesystem::create_directories(home.path() / "claude_desktop_config.json");
+    EXPECT_EQ(outcome_of(claude_desktop_in(home.path(), exe, action)), "error: Is a directory");
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     mcp_test::scratch_dir home;
@@ -100,6 +108,21 @@ TEST(McpClaudeDesktop, RewriteKeepsThePermissionsAndFormat) {
   EXPECT_EQ(mode_of(config), 0640u);
   EXPECT_EQ(mode_of(home.path() / "claude_desktop_config.json.velora-yedek"), 0640u);
   EXPECT_EQ(mcp_test::read_text(config), "{\n  \"e\": [],\n  \"mcpServers\": {},\n  \"\u00e7\": {}\n}\n");
+}
+
+// Both operations need the home folder before anything else.
+TEST(McpRegistration, HomeMustBeSetAndUnicode) {
+  const char* saved = std::getenv("HOME");
+  const std::string saved_home = saved != nullptr ? saved : "";
+  for (const char* home : {static_cast<const char*>(nullptr), "/tmp/\xFF"}) {
+    if (home == nullptr) ::unsetenv("HOME");
+    else ::setenv("HOME", home, 1);
+    for (const char* action : {"status", "link", "relink"}) {
+      EXPECT_EQ(outcome_of(velora_crm_lib::mcp::claude_desktop(action)), "error: HOME is not set");
+      EXPECT_EQ(outcome_of(velora_crm_lib::mcp::claude_code(action)), "error: HOME is not set");
+    }
+  }
+  if (saved != nullptr) ::setenv("HOME", saved_home.c_str(), 1);
 }
 
 TEST(McpClaudeDesktop, FolderFollowsXdgConfigHome) {
