@@ -1,4 +1,5 @@
-// search_notes against reading and parsing the share file once, and the time from start to the initialize answer.
+// search_notes against reading and parsing the share file once, and the time from start to the initialize
+// answer.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <simdjson.h>
@@ -40,8 +41,8 @@ void parse_once(benchmark::State& state) {
   }
 }
 
-// 0: a query that matches nothing (every note is looked at); 1: one whose letters only non-ASCII text can hold,
-// so no note can be skipped unfolded (the slowest case); 2: a common word (30 hits come early).
+// 0: a query that matches nothing (every note is looked at); 1: one whose letters only non-ASCII text can
+// hold, so no note can be skipped unfolded (the slowest case); 2: a common word (30 hits come early).
 const char* const queries[] = {"Zzqx Yok", "\u00e7\u0131\u011f", "toplant\u0131"};
 
 void search_notes(benchmark::State& state) {
@@ -57,7 +58,8 @@ void search_notes(benchmark::State& state) {
 void start_to_initialize(benchmark::State& state) {
   const auto exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "velora-crm";
   const std::string request =
-      R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18"}})" "\n";
+      R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18"}})"
+      "\n";
   for (auto _ : state) {
     int in[2];
     int out[2];
@@ -118,11 +120,12 @@ int main(int argc, char** argv) {
     if (parse <= 0) continue;
     for (int q = 0; q < 3; ++q) {
       const double search = reporter.ms[std::string("search_notes/") + n + "/" + std::to_string(q)];
-      std::printf("%s notes, %s: parse %.2f ms, search_notes %.2f ms, ratio %.2f (goal <= 3)\n", n, query_names[q],
-                  parse, search, search / parse);
+      std::printf("%s notes, %s: parse %.2f ms, search_notes %.2f ms, ratio %.2f (goal <= 3)\n", n,
+                  query_names[q], parse, search, search / parse);
     }
   }
-  std::printf("start to initialize answer: %.2f ms (goal: a few ms)\n", reporter.ms["start_to_initialize/real_time"]);
+  std::printf("start to initialize answer: %.2f ms (goal: a few ms)\n",
+              reporter.ms["start_to_initialize/real_time"]);
   benchmark::Shutdown();
   return 0;
 }

@@ -72,9 +72,10 @@ status read_file_into(const std::filesystem::path& path, std::string& data, std:
   if (fd.get() < 0) return make_error(os_error_text(errno));
   struct stat st {};
   std::size_t expected = 0;
-  if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) expected = static_cast<std::size_t>(st.st_size);
-  // Read straight into the string; one spare byte finds the end without growing, and the string grows only when
-  // the file turns out longer than its size said.
+  if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    expected = static_cast<std::size_t>(st.st_size);
+  // Read straight into the string; one spare byte finds the end without growing, and the string grows only
+  // when the file turns out longer than its size said.
   data.reserve(expected + 1 + reserve_extra);
   data.resize(expected + 1);
   std::size_t length = 0;
@@ -92,7 +93,8 @@ status read_file_into(const std::filesystem::path& path, std::string& data, std:
   return ok_status();
 }
 
-status write_file(const std::filesystem::path& path, std::string_view data, std::optional<mode_t> exact_mode) {
+status write_file(const std::filesystem::path& path, std::string_view data,
+                  std::optional<mode_t> exact_mode) {
   fd_guard fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, exact_mode.value_or(0644)));
   if (fd.get() < 0) return make_error(os_error_text(errno));
   if (exact_mode && ::fchmod(fd.get(), *exact_mode) != 0) return make_error(os_error_text(errno));

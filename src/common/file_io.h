@@ -1,5 +1,6 @@
 #pragma once
-// Thin file-system helpers with errors as the operating system's text, for files another process reads or writes.
+// Thin file-system helpers with errors as the operating system's text, for files another process reads or
+// writes.
 
 #include <sys/types.h>
 
@@ -27,8 +28,8 @@ result<std::string> read_file(const std::filesystem::path& path, std::size_t res
 // The same into a string whose memory is reused from earlier reads.
 status read_file_into(const std::filesystem::path& path, std::string& data, std::size_t reserve_extra = 0);
 
-// Creates or replaces the file. With exact_mode the file ends up with exactly those permission bits, whatever the
-// umask; otherwise new files get 0644 less the umask.
+// Creates or replaces the file. With exact_mode the file ends up with exactly those permission bits, whatever
+// the umask; otherwise new files get 0644 less the umask.
 status write_file(const std::filesystem::path& path, std::string_view data,
                   std::optional<mode_t> exact_mode = std::nullopt);
 

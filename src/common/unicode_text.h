@@ -1,6 +1,6 @@
 #pragma once
-// Unicode text helpers over UTF-8: validity, white space (Unicode's White_Space property, from ICU), trimming,
-// collapsing and full lower-casing.
+// Unicode text helpers over UTF-8: validity, white space (Unicode's White_Space property, from ICU),
+// trimming, collapsing and full lower-casing.
 
 #include <cstddef>
 #include <string>
@@ -19,8 +19,8 @@ bool is_white_space(char32_t c);
 char32_t next_code_point(std::string_view text, std::size_t& pos);
 void append_utf8(std::string& out, char32_t c);
 
-// U+FEFF is no Unicode white space, but the app's inbox reader treats it as such; callers that must agree with
-// that reader pass with_bom.
+// U+FEFF is no Unicode white space, but the app's inbox reader treats it as such; callers that must agree
+// with that reader pass with_bom.
 enum class bom { not_space, with_bom };
 std::string_view trim(std::string_view text, bom b = bom::not_space);
 std::string_view trim_start(std::string_view text, bom b = bom::not_space);

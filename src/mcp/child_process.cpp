@@ -48,7 +48,8 @@ bool drain(int fd, std::string* keep) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n > 0) {
       if (keep != nullptr && keep->size() < error_output_cap) {
-        keep->append(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), error_output_cap - keep->size()));
+        keep->append(buffer,
+                     std::min<std::size_t>(static_cast<std::size_t>(n), error_output_cap - keep->size()));
       }
       continue;
     }
@@ -93,8 +94,8 @@ child_outcome run_child(const child_request& request) {
   posix_spawn_file_actions_adddup2(&actions, err.write_end(), STDERR_FILENO);
   posix_spawn_file_actions_addchdir_np(&actions, request.working_dir.c_str());
 
-  // Its own process group, so that a time-out ends whatever it started too; default signal handling, since this
-  // process ignores SIGPIPE and ignored signals survive exec.
+  // Its own process group, so that a time-out ends whatever it started too; default signal handling, since
+  // this process ignores SIGPIPE and ignored signals survive exec.
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   sigset_t defaults;
@@ -135,11 +136,13 @@ child_outcome run_child(const child_request& request) {
   bool err_open = true;
   int wait_status = 0;
   bool reaped = false;
-  // Both pipes are drained together so that a child filling one of them never blocks; once the child itself has
-  // ended, a grandchild that kept the pipes open is not waited for.
+  // Both pipes are drained together so that a child filling one of them never blocks; once the child itself
+  // has ended, a grandchild that kept the pipes open is not waited for.
   while (out_open || err_open) {
-    pollfd fds[2] = {{out_open ? out.read_end() : -1, POLLIN, 0}, {err_open ? err.read_end() : -1, POLLIN, 0}};
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd fds[2] = {{out_open ? out.read_end() : -1, POLLIN, 0},
+                     {err_open ? err.read_end() : -1, POLLIN, 0}};
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     const int ready = ::poll(fds, 2, static_cast<int>(std::min<std::int64_t>(left.count(), 100)));
     if (ready < 0 && errno != EINTR) break;

@@ -1,6 +1,7 @@
 #pragma once
-// Runs a program with an argument vector (never through a shell), standard input from /dev/null, standard output and
-// error captured together, and a time limit after which the program and its process group are ended.
+// Runs a program with an argument vector (never through a shell), standard input from /dev/null, standard
+// output and error captured together, and a time limit after which the program and its process group are
+// ended.
 
 #include <chrono>
 #include <filesystem>

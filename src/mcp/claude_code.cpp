@@ -1,10 +1,9 @@
-// Registration with Claude Code: its own command-line tool adds and removes the entry; its configuration file is
-// only read for the status.
+// Registration with Claude Code: its own command-line tool adds and removes the entry; its configuration file
+// is only read for the status.
 #include <dirent.h>
 
 #include <algorithm>
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
 #include "common/file_io.h"
@@ -46,8 +45,8 @@ std::vector<std::filesystem::path> system_claude_cli_candidates() {
   return {"/opt/homebrew/bin/claude", "/usr/local/bin/claude"};
 }
 
-std::optional<std::filesystem::path> find_claude_cli(const std::filesystem::path& home,
-                                                     const std::vector<std::filesystem::path>& system_candidates) {
+std::optional<std::filesystem::path> find_claude_cli(
+    const std::filesystem::path& home, const std::vector<std::filesystem::path>& system_candidates) {
   std::vector<std::filesystem::path> candidates{home / ".local/bin/claude", home / ".claude/local/claude"};
   for (const char* folder : editor_folders) {
     auto found = extension_candidates(home / folder);
@@ -62,7 +61,10 @@ std::optional<std::filesystem::path> find_claude_cli(const std::filesystem::path
 
 claude_code_in::claude_code_in(std::filesystem::path home, std::string executable,
                                std::optional<std::filesystem::path> cli, std::chrono::milliseconds time_limit)
-    : home_(std::move(home)), executable_(std::move(executable)), cli_(std::move(cli)), time_limit_(time_limit) {}
+    : home_(std::move(home)),
+      executable_(std::move(executable)),
+      cli_(std::move(cli)),
+      time_limit_(time_limit) {}
 
 std::string claude_code_in::status() const {
   if (auto text = files::read_file(home_ / ".claude.json")) {
@@ -107,7 +109,8 @@ result<std::string> claude_code_action(const claude_code_in& side, std::string_v
   if (action == "status") return side.status();
   if (action == "link") {
     (void)side.run(remove);  // an entry that is not there yet is no failure
-    if (auto added = side.run({"mcp", "add", "--scope", "user", "velora", "--", side.executable(), "--mcp"}); !added) {
+    if (auto added = side.run({"mcp", "add", "--scope", "user", "velora", "--", side.executable(), "--mcp"});
+        !added) {
       return make_error(added.error());
     }
     return side.status();

@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "common/file_io.h"
@@ -20,7 +19,8 @@ constexpr const char* backup_suffix = ".velora-yedek";
 constexpr const char* temporary_suffix = ".velora-tmp";
 constexpr mode_t private_mode = 0600;
 
-const std::string invalid_config_text = "Claude Desktop's config file isn't valid JSON, so Velora left it untouched.";
+const std::string invalid_config_text =
+    "Claude Desktop's config file isn't valid JSON, so Velora left it untouched.";
 
 struct config {
   json value = json::object();
@@ -51,7 +51,8 @@ status write_config(const std::filesystem::path& dir, const config& c) {
     // The copy is taken from the file as it is now, in case it changed since it was read.
     auto current = files::read_file(path);
     if (!current) return make_error(current.error());
-    if (auto copied = files::write_file(dir / (std::string(config_name) + backup_suffix), current.value(), mode);
+    if (auto copied =
+            files::write_file(dir / (std::string(config_name) + backup_suffix), current.value(), mode);
         !copied) {
       return copied;
     }

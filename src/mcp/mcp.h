@@ -25,7 +25,8 @@ result<std::string> claude_code(const std::string& action);
 result<std::string> running_executable();
 
 // Claude Desktop's folder: $XDG_CONFIG_HOME/Claude (when absolute), else $HOME/.config/Claude.
-std::filesystem::path claude_desktop_dir(const std::filesystem::path& home, const env_lookup& env = process_env);
+std::filesystem::path claude_desktop_dir(const std::filesystem::path& home,
+                                         const env_lookup& env = process_env);
 // The desktop client's operation on a given folder and executable path.
 result<std::string> claude_desktop_in(const std::filesystem::path& client_dir, const std::string& executable,
                                       std::string_view action);

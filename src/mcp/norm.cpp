@@ -16,9 +16,9 @@ namespace velora_crm_lib::mcp {
 namespace {
 
 // Per-character ICU calls would dominate a search, so ICU's mappings are taken once into tables. Only two
-// characters lower-case differently in full than in simple mapping with the root locale: U+0130 (to i + U+0307,
-// which the folding turns into i anyway) and U+03A3 (final sigma, which depends on its neighbours); a word holding
-// U+03A3 goes through ICU whole.
+// characters lower-case differently in full than in simple mapping with the root locale: U+0130 (to i +
+// U+0307, which the folding turns into i anyway) and U+03A3 (final sigma, which depends on its neighbours); a
+// word holding U+03A3 goes through ICU whole.
 enum class kind : unsigned char { plain, space, dot_above, sigma, turkish_i };
 
 constexpr char32_t capital_dotted_i = 0x130;
@@ -33,8 +33,8 @@ kind kind_of(char32_t c) {
   return unicode::is_white_space(c) ? kind::space : kind::plain;
 }
 
-// Two-byte sequences (U+0080 to U+07FF) cover Turkish and most European letters: mapped straight to the bytes of
-// their lower-case form.
+// Two-byte sequences (U+0080 to U+07FF) cover Turkish and most European letters: mapped straight to the bytes
+// of their lower-case form.
 struct two_byte_entry {
   kind k;
   unsigned char length;
@@ -87,7 +87,8 @@ constexpr std::array<bool, 128> ascii_space = [] {
   return t;
 }();
 
-// Writes the comparison form of text to out, which has room for three bytes per input byte; returns its length.
+// Writes the comparison form of text to out, which has room for three bytes per input byte; returns its
+// length.
 class folder {
  public:
   folder(std::string_view text, char* out) : in_(text), out_(out), o_(out) {}
@@ -121,7 +122,8 @@ class folder {
       std::size_t next = pos_;
       const char32_t c = unicode::next_code_point(in_, next);
       const kind k = c < 0x10000 ? t_.kinds[c] : kind::plain;
-      const char32_t lower = c < 0x10000 ? t_.lower[c] : static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
+      const char32_t lower =
+          c < 0x10000 ? t_.lower[c] : static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
       std::string encoded;  // short enough to stay inside the string itself
       unicode::append_utf8(encoded, lower);
       character(k, encoded.data(), encoded.size(), pos_, next);
@@ -162,7 +164,8 @@ class folder {
     dot_can_merge_ = false;
   }
 
-  // White space at input bytes [start, after): ends the word and writes one space unless one is already there.
+  // White space at input bytes [start, after): ends the word and writes one space unless one is already
+  // there.
   void space(std::size_t start, std::size_t after) {
     end_word(start);
     if (!prev_space_) *o_++ = ' ';
@@ -206,8 +209,8 @@ class folder {
     if (k < 4) return false;
     // White space: the space, or 0x09 to 0x0D.
     const __m128i is_blank = _mm_cmpeq_epi8(block, _mm_set1_epi8(' '));
-    const __m128i is_control = _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8(0x08)),
-                                             _mm_cmplt_epi8(block, _mm_set1_epi8(0x0E)));
+    const __m128i is_control =
+        _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8(0x08)), _mm_cmplt_epi8(block, _mm_set1_epi8(0x0E)));
     const __m128i spaces = _mm_or_si128(is_blank, is_control);
     unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(spaces)) & ((1u << k) - 1);
     if ((mask & 1u) != 0 && prev_space_) return false;

@@ -1,6 +1,6 @@
 #pragma once
-// The comparison form of titles, folders and queries: white space collapsed, full lower-casing, and the Turkish
-// dotted and dotless i both folded to a plain "i".
+// The comparison form of titles, folders and queries: white space collapsed, full lower-casing, and the
+// Turkish dotted and dotless i both folded to a plain "i".
 
 #include <cstddef>
 #include <memory>
@@ -22,9 +22,9 @@ class norm_buffer {
   std::size_t capacity_ = 0;
 };
 
-// A necessary condition for the comparison form of a text to contain key (itself in comparison form), tested on
-// the raw text: the longest part of key made of ASCII characters that only their own ASCII forms fold into must
-// occur in the raw text, ignoring ASCII letter case. Search folds only the bodies that pass.
+// A necessary condition for the comparison form of a text to contain key (itself in comparison form), tested
+// on the raw text: the longest part of key made of ASCII characters that only their own ASCII forms fold into
+// must occur in the raw text, ignoring ASCII letter case. Search folds only the bodies that pass.
 class fold_prefilter {
  public:
   explicit fold_prefilter(std::string_view key);

@@ -49,8 +49,8 @@ tool_reply list_notes(const share_file& share, const nlohmann::json& arguments) 
   return {std::to_string(count) + " note(s):" + lines, false};
 }
 
-// The part of the body around the first hit. Positions are counted in characters of the comparison form and used
-// unchanged in the collapsed body: the two agree wherever folding keeps the number of characters.
+// The part of the body around the first hit. Positions are counted in characters of the comparison form and
+// used unchanged in the collapsed body: the two agree wherever folding keeps the number of characters.
 std::string snippet(std::string_view body, std::string_view body_form, std::string_view key) {
   const std::string collapsed = unicode::collapse_white_space(body);
   std::vector<std::size_t> offsets;  // byte offset of each character of collapsed, plus its end
@@ -63,7 +63,8 @@ std::string snippet(std::string_view body, std::string_view body_form, std::stri
   const std::size_t length = offsets.size() - 1;
 
   const std::size_t hit = body_form.find(key);
-  const std::size_t p = hit == std::string_view::npos ? 0 : unicode::code_point_count(body_form.substr(0, hit));
+  const std::size_t p =
+      hit == std::string_view::npos ? 0 : unicode::code_point_count(body_form.substr(0, hit));
   std::size_t start = p >= 50 ? p - 50 : 0;
   std::size_t end = p + unicode::code_point_count(key) + 70;
   start = std::min(start, length);
@@ -144,7 +145,8 @@ std::optional<std::int64_t> signed_decimal(std::string_view part) {
   return negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
 }
 
-// Day number of a renewal date: the first ten bytes split at "-", the first three parts signed integers y, m, d.
+// Day number of a renewal date: the first ten bytes split at "-", the first three parts signed integers y, m,
+// d.
 std::optional<std::int64_t> renewal_day(std::string_view date) {
   if (date.size() < 10) return std::nullopt;
   if (date.size() > 10 && (static_cast<unsigned char>(date[10]) & 0xC0) == 0x80) return std::nullopt;
@@ -166,9 +168,9 @@ tool_reply upcoming_renewals(const share_file& share, const nlohmann::json& argu
   if (arguments.is_object()) {
     const auto it = arguments.find("days");
     if (it != arguments.end() && it->is_number_integer()) {
-      limit = it->is_number_unsigned() ? static_cast<std::int64_t>(std::min<std::uint64_t>(it->get<std::uint64_t>(),
-                                                                                         max_days))
-                                       : it->get<std::int64_t>();
+      limit = it->is_number_unsigned()
+                  ? static_cast<std::int64_t>(std::min<std::uint64_t>(it->get<std::uint64_t>(), max_days))
+                  : it->get<std::int64_t>();
     }
   }
   limit = std::clamp<std::int64_t>(limit, 1, max_days);
@@ -199,9 +201,11 @@ tool_reply upcoming_renewals(const share_file& share, const nlohmann::json& argu
       entries.push_back({due, std::move(line)});
     }
   }
-  std::stable_sort(entries.begin(), entries.end(), [](const entry& a, const entry& b) { return a.due < b.due; });
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const entry& a, const entry& b) { return a.due < b.due; });
   if (entries.empty()) return {"Nothing due in the next " + std::to_string(limit) + " day(s).", false};
-  std::string text = std::to_string(entries.size()) + " renewal(s) within " + std::to_string(limit) + " day(s):";
+  std::string text =
+      std::to_string(entries.size()) + " renewal(s) within " + std::to_string(limit) + " day(s):";
   for (const entry& e : entries) text += "\n" + e.line;
   return {text, false};
 }
@@ -232,8 +236,8 @@ tool_reply read_tool_on(const share_file& share, std::string_view name, const nl
   return upcoming_renewals(share, arguments, today_days);
 }
 
-tool_reply read_tool(const std::filesystem::path& data_dir, std::string_view name, const nlohmann::json& arguments,
-                     std::int64_t today_days) {
+tool_reply read_tool(const std::filesystem::path& data_dir, std::string_view name,
+                     const nlohmann::json& arguments, std::int64_t today_days) {
   auto share = load_share(data_dir);
   if (!share) return {share.error(), true};
   return read_tool_on(share.value(), name, arguments, today_days);

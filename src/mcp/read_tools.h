@@ -3,10 +3,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "mcp/share_file.h"
 #include "mcp/tool_reply.h"
@@ -17,8 +16,8 @@ namespace velora_crm_lib::mcp {
 std::string line_for(const share_note& note);
 
 // today_days: whole days since 1970-01-01 in UTC, for the renewal due dates.
-tool_reply read_tool(const std::filesystem::path& data_dir, std::string_view name, const nlohmann::json& arguments,
-                     std::int64_t today_days);
+tool_reply read_tool(const std::filesystem::path& data_dir, std::string_view name,
+                     const nlohmann::json& arguments, std::int64_t today_days);
 // The same over a share file already loaded.
 tool_reply read_tool_on(const share_file& share, std::string_view name, const nlohmann::json& arguments,
                         std::int64_t today_days);

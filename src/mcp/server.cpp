@@ -19,12 +19,16 @@ using nlohmann::json;
 constexpr const char* default_protocol_version = "2025-06-18";
 constexpr const char* server_version = "0.6.2";
 constexpr const char* instructions =
-    "Velora is the user's local notes app and client domain/hosting tracker on their Mac. Note titles are matched "
-    "case-insensitively; when unsure of a title, call list_notes or search_notes first. Writes are applied by the "
-    "running Velora app within a few seconds. Task lines written as '- [ ] item' become clickable checkboxes. The "
+    "Velora is the user's local notes app and client domain/hosting tracker on their Mac. Note titles are "
+    "matched "
+    "case-insensitively; when unsure of a title, call list_notes or search_notes first. Writes are applied "
+    "by the "
+    "running Velora app within a few seconds. Task lines written as '- [ ] item' become clickable "
+    "checkboxes. The "
     "password vault and finance data are never available through this connection.";
 
-// Deeper nesting than any client sends; it keeps copying, echoing and freeing a hostile value off a deep recursion.
+// Deeper nesting than any client sends; it keeps copying, echoing and freeing a hostile value off a deep
+// recursion.
 constexpr int max_nesting = 512;
 
 bool nesting_within_limit(std::string_view line) {
@@ -33,11 +37,14 @@ bool nesting_within_limit(std::string_view line) {
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
     if (in_string) {
-      if (c == '\\') ++i;
-      else if (c == '"') in_string = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        in_string = false;
       continue;
     }
-    if (c == '"') in_string = true;
+    if (c == '"')
+      in_string = true;
     else if (c == '[' || c == '{') {
       if (++depth > max_nesting) return false;
     } else if (c == ']' || c == '}') {
@@ -55,7 +62,9 @@ std::optional<json> parse_request(std::string_view line) {
   return value;
 }
 
-std::string dump_line(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string dump_line(const json& value) {
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 json initialize_result(const json& params) {
   json version = default_protocol_version;
@@ -111,7 +120,9 @@ server_settings settings_from_env(const env_lookup& env) {
   return settings;
 }
 
-json ok(const json& id, json result) { return {{"id", id}, {"jsonrpc", "2.0"}, {"result", std::move(result)}}; }
+json ok(const json& id, json result) {
+  return {{"id", id}, {"jsonrpc", "2.0"}, {"result", std::move(result)}};
+}
 
 json error(const json& id, int code, std::string_view message) {
   return {{"error", {{"code", code}, {"message", message}}}, {"id", id}, {"jsonrpc", "2.0"}};
@@ -146,7 +157,8 @@ std::optional<json> handle(const std::filesystem::path& data_dir, const json& re
       if (const auto it = params.find("arguments"); it != params.end()) arguments = *it;
     }
     const tool_reply reply = call(data_dir, s(params, "name"), arguments, wait_ms, system);
-    return ok(*id, {{"content", json::array({{{"type", "text"}, {"text", reply.text}}})}, {"isError", reply.is_error}});
+    return ok(*id, {{"content", json::array({{{"type", "text"}, {"text", reply.text}}})},
+                    {"isError", reply.is_error}});
   }
   return error(*id, -32601, "Method not found");
 }

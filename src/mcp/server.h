@@ -1,13 +1,13 @@
 #pragma once
-// The tool server's protocol: JSON-RPC 2.0 over lines of standard input and output, four methods, seven tools.
+// The tool server's protocol: JSON-RPC 2.0 over lines of standard input and output, four methods, seven
+// tools.
 
 #include <cstdint>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "common/app_paths.h"
 #include "mcp/system_seam.h"
@@ -23,7 +23,8 @@ struct server_settings {
   const system_seam* system = &real_system();
 };
 
-// VELORA_MCP_WAIT_MS: an unsigned 64-bit decimal with at most one leading "+"; anything else gives the default.
+// VELORA_MCP_WAIT_MS: an unsigned 64-bit decimal with at most one leading "+"; anything else gives the
+// default.
 std::uint64_t parse_wait_ms(const std::optional<std::string>& value);
 server_settings settings_from_env(const env_lookup& env = process_env);
 
@@ -40,8 +41,8 @@ tool_reply call(const std::filesystem::path& data_dir, std::string_view name, co
 std::optional<nlohmann::json> handle(const std::filesystem::path& data_dir, const nlohmann::json& request,
                                      std::uint64_t wait_ms, const system_seam& system = real_system());
 
-// One input line (without its line feed) in, at most one output line (without its line feed) out. stop is set for
-// a line that is not UTF-8, which ends the server.
+// One input line (without its line feed) in, at most one output line (without its line feed) out. stop is set
+// for a line that is not UTF-8, which ends the server.
 struct line_outcome {
   std::optional<std::string> reply;
   bool stop = false;

@@ -7,8 +7,10 @@
 namespace velora_crm_lib::mcp {
 
 const std::string not_sharing_text =
-    "Velora isn't sharing with Claude right now. In Velora, open Settings \u2192 Claude and press \"Turn sharing "
-    "on\" \u2014 Velora must be open. (Velora'da Ayarlar \u2192 Claude \u2192 \"Payla\u015f\u0131m\u0131 a\u00e7\"; "
+    "Velora isn't sharing with Claude right now. In Velora, open Settings \u2192 Claude and press \"Turn "
+    "sharing "
+    "on\" \u2014 Velora must be open. (Velora'da Ayarlar \u2192 Claude \u2192 \"Payla\u015f\u0131m\u0131 "
+    "a\u00e7\"; "
     "Velora a\u00e7\u0131k olmal\u0131.)";
 const std::string rewriting_text = "Velora is rewriting its share file; try again in a moment.";
 
@@ -98,8 +100,8 @@ result<share_file> parse_storage(std::shared_ptr<share_storage> storage) {
       share_note note;
       simdjson::dom::object object;
       if (entry.get_object().get(object) == simdjson::SUCCESS) {
-        note = {text_member(object, "baslik"), text_member(object, "klasor"), text_member(object, "guncellendi"),
-                text_member(object, "icerik")};
+        note = {text_member(object, "baslik"), text_member(object, "klasor"),
+                text_member(object, "guncellendi"), text_member(object, "icerik")};
       }
       share.notes.push_back(note);
     }
@@ -110,9 +112,12 @@ result<share_file> parse_storage(std::shared_ptr<share_storage> storage) {
       share_domain domain;
       simdjson::dom::object object;
       if (entry.get_object().get(object) == simdjson::SUCCESS) {
-        domain = {text_member(object, "ad"),      text_member(object, "kurulus"),
-                  text_member(object, "domain_bitis"), text_member(object, "hosting"),
-                  text_member(object, "hosting_bitis"), text_member(object, "mail"),
+        domain = {text_member(object, "ad"),
+                  text_member(object, "kurulus"),
+                  text_member(object, "domain_bitis"),
+                  text_member(object, "hosting"),
+                  text_member(object, "hosting_bitis"),
+                  text_member(object, "mail"),
                   text_member(object, "mail_bitis")};
       }
       share.domains.push_back(domain);

@@ -40,8 +40,9 @@ struct share_domain {
   std::string_view mail_date;     // mail_bitis
 };
 
-// The file's text and its parsed document. Their memory is reused by the next load once nothing holds them: the
-// share file is still read and parsed afresh for every call, but tens of megabytes are not allocated anew.
+// The file's text and its parsed document. Their memory is reused by the next load once nothing holds them:
+// the share file is still read and parsed afresh for every call, but tens of megabytes are not allocated
+// anew.
 struct share_storage;
 
 // The texts above point into the parsed document, which this value holds.
@@ -56,8 +57,8 @@ result<share_file> load_share(const std::filesystem::path& data_dir);
 // The same for a text already in memory (the fuzz target uses it).
 result<share_file> parse_share(std::string_view text);
 
-// Lone UTF-16 surrogate escapes (\uD800 without its pair) make a strict parser reject the whole file; each one is
-// replaced in place by \uFFFD, which has the same length.
+// Lone UTF-16 surrogate escapes (\uD800 without its pair) make a strict parser reject the whole file; each
+// one is replaced in place by \uFFFD, which has the same length.
 void replace_lone_surrogate_escapes(std::string& json_text);
 
 }  // namespace velora_crm_lib::mcp

@@ -46,7 +46,8 @@ std::chrono::steady_clock::time_point saturating_deadline(std::chrono::steady_cl
                                                           std::uint64_t wait_ms) {
   using clock = std::chrono::steady_clock;
   const auto headroom = std::chrono::duration_cast<std::chrono::milliseconds>(clock::time_point::max() - now);
-  if (headroom.count() <= 0 || wait_ms >= static_cast<std::uint64_t>(headroom.count())) return clock::time_point::max();
+  if (headroom.count() <= 0 || wait_ms >= static_cast<std::uint64_t>(headroom.count()))
+    return clock::time_point::max();
   return now + std::chrono::milliseconds(static_cast<std::int64_t>(wait_ms));
 }
 

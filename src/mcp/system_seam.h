@@ -1,6 +1,6 @@
 #pragma once
-// The clocks, sleeps and inbox file operations of the tool server, behind one seam so tests can stand in for the
-// desktop app and for failing disks without waiting or breaking real files.
+// The clocks, sleeps and inbox file operations of the tool server, behind one seam so tests can stand in for
+// the desktop app and for failing disks without waiting or breaking real files.
 
 #include <chrono>
 #include <cstdint>

@@ -2,7 +2,6 @@
 // What every tool answers: one text for the assistant and whether the call failed.
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <string_view>
 

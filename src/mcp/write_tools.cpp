@@ -15,9 +15,19 @@ namespace {
 
 // Every accepted form of a key that the app's inbox reader takes as a header line.
 constexpr std::string_view header_keys[] = {
-    "ekle",           "klasor",          "klas\u00f6r",      "isaretle",          "i\u015faretle",
-    "yeniklasor",     "yeni-klasor",     "yeni_klasor",      "yeni klasor",       "yeniklas\u00f6r",
-    "yeni-klas\u00f6r", "yeni_klas\u00f6r", "yeni klas\u00f6r",
+    "ekle",
+    "klasor",
+    "klas\u00f6r",
+    "isaretle",
+    "i\u015faretle",
+    "yeniklasor",
+    "yeni-klasor",
+    "yeni_klasor",
+    "yeni klasor",
+    "yeniklas\u00f6r",
+    "yeni-klas\u00f6r",
+    "yeni_klas\u00f6r",
+    "yeni klas\u00f6r",
 };
 
 constexpr std::string_view zero_width_space = "\u200b";
@@ -52,8 +62,8 @@ struct written_item {
   std::string stem;
 };
 
-// Writes the text under a temporary name and renames it to a name that no other item holds: two calls within one
-// millisecond take the next free millisecond rather than replace a waiting item.
+// Writes the text under a temporary name and renames it to a name that no other item holds: two calls within
+// one millisecond take the next free millisecond rather than replace a waiting item.
 result<written_item> write_item(const std::filesystem::path& inbox, const std::string& text,
                                 const system_seam& system) {
   const std::int64_t now = std::max<std::int64_t>(system.unix_ms(), 0);
@@ -83,7 +93,8 @@ bool has_failure_marker(const std::filesystem::path& failures, const std::string
 
 std::string success_text(std::string_view tool, const std::string& title) {
   if (tool == "create_note") return "Created the note \"" + title + "\" in Velora.";
-  if (tool == "append_to_note") return "Added to \"" + title + "\" in Velora (a new note was created if none had that title).";
+  if (tool == "append_to_note")
+    return "Added to \"" + title + "\" in Velora (a new note was created if none had that title).";
   return "Ticked the task(s) in \"" + title + "\".";
 }
 
@@ -119,7 +130,8 @@ std::string guard_header(std::string_view content) {
         unicode::to_lower(unicode::trim(before.substr(0, before.find(':')), unicode::bom::with_bom));
     for (std::string_view header : header_keys) {
       if (key == header) {
-        return std::string(zero_width_space) + std::string(unicode::trim_start(content, unicode::bom::with_bom));
+        return std::string(zero_width_space) +
+               std::string(unicode::trim_start(content, unicode::bom::with_bom));
       }
     }
     return std::string(content);
@@ -177,8 +189,8 @@ std::vector<std::string> open_tasks(const std::filesystem::path& data_dir, std::
   return tasks;
 }
 
-tool_reply write_tool(const std::filesystem::path& data_dir, std::string_view name, const nlohmann::json& arguments,
-                      std::uint64_t wait_ms, const system_seam& system) {
+tool_reply write_tool(const std::filesystem::path& data_dir, std::string_view name,
+                      const nlohmann::json& arguments, std::uint64_t wait_ms, const system_seam& system) {
   const std::filesystem::path inbox = data_dir / inbox_folder_name;
   const bool sharing = files::exists(data_dir / share_file_name) || files::exists(data_dir / index_file_name);
   if (!sharing || !files::is_directory(inbox)) return {not_sharing_text, true};
@@ -193,9 +205,11 @@ tool_reply write_tool(const std::filesystem::path& data_dir, std::string_view na
   const auto deadline = saturating_deadline(system.monotonic_now(), wait_ms);
   while (files::exists(item.value().path)) {
     if (system.monotonic_now() >= deadline) {
-      return {"Queued: Velora doesn't seem to be running, so this is waiting in its inbox and will be applied as soon "
-              "as Velora is open.",
-              false};
+      return {
+          "Queued: Velora doesn't seem to be running, so this is waiting in its inbox and will be applied as "
+          "soon "
+          "as Velora is open.",
+          false};
     }
     system.sleep(inbox_poll_interval);
   }

@@ -1,12 +1,11 @@
-// Any input line: the server never crashes, never writes to standard error, and answers with at most one line that
-// is valid UTF-8 JSON.
+// Any input line: the server never crashes, never writes to standard error, and answers with at most one line
+// that is valid UTF-8 JSON.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <string_view>
-
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "common/unicode_text.h"
 #include "fuzz_support.h"
@@ -19,7 +18,9 @@ velora_crm_lib::mcp::server_settings& settings() {
     // A sharing data folder whose inbox writes go nowhere, so the write tools run their whole path without
     // filling the disk: written items are "taken" at once.
     static velora_crm_lib::mcp::system_seam seam = velora_crm_lib::mcp::real_system();
-    seam.write_file = [](const std::filesystem::path&, std::string_view) { return velora_crm_lib::ok_status(); };
+    seam.write_file = [](const std::filesystem::path&, std::string_view) {
+      return velora_crm_lib::ok_status();
+    };
     seam.rename_no_replace = [](const std::filesystem::path&, const std::filesystem::path&) { return 0; };
     seam.sleep = [](std::chrono::milliseconds) {};
     std::string pattern = (std::filesystem::temp_directory_path() / "velora-fuzz-XXXXXX").string();

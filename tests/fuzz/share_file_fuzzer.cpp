@@ -1,9 +1,8 @@
 // Any share file: every read tool answers with a text, never a crash and never anything on standard error.
 #include <cstdint>
 #include <cstdlib>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "common/unicode_text.h"
 #include "fuzz_support.h"

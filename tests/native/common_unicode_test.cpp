@@ -14,11 +14,19 @@ TEST(CommonUnicode, Utf8ValidityAndReplacement) {
     std::string lossy;
   } cases[] = {
       {"plain \u00e7\u20ac\U0001F600", true, "plain \u00e7\u20ac\U0001F600"},
-      {"a\xFF" "b", false, "a\uFFFD" "b"},
-      {"\xC3", false, "\uFFFD"},                        // cut short at the end
-      {"\xE2\x82" "x", false, "\uFFFD" "x"},            // one replacement for the truncated sequence
-      {"\xED\xA0\x80", false, "\uFFFD\uFFFD\uFFFD"},    // encoded surrogate
-      {"\xC0\xAF", false, "\uFFFD\uFFFD"},              // overlong
+      {"a\xFF"
+       "b",
+       false,
+       "a\uFFFD"
+       "b"},
+      {"\xC3", false, "\uFFFD"},  // cut short at the end
+      {"\xE2\x82"
+       "x",
+       false,
+       "\uFFFD"
+       "x"},                                                    // one replacement for the truncated sequence
+      {"\xED\xA0\x80", false, "\uFFFD\uFFFD\uFFFD"},            // encoded surrogate
+      {"\xC0\xAF", false, "\uFFFD\uFFFD"},                      // overlong
       {"\xF4\x90\x80\x80", false, "\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
   };
   for (const auto& c : cases) {

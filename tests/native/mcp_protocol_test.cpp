@@ -1,11 +1,9 @@
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
 #include <csignal>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "mcp/server.h"
@@ -27,7 +25,8 @@ server_settings settings_for(const std::filesystem::path& dir) {
 TEST(McpProtocol, RequestLinesGiveTheExactReplyLines) {
   mcp_test::scratch_dir dir;
   const server_settings settings = settings_for(dir.path());
-  const std::string parse_error = R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})";
+  const std::string parse_error =
+      R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})";
   const struct {
     const char* label;
     std::string line;
@@ -48,7 +47,8 @@ TEST(McpProtocol, RequestLinesGiveTheExactReplyLines) {
       {"byte-order mark", "\xEF\xBB\xBF{\"id\":1,\"method\":\"ping\"}", parse_error},
       {"only a byte-order mark", "\xEF\xBB\xBF", parse_error},
       {"too deep", std::string(100000, '[') + std::string(100000, ']'), parse_error},
-      {"JSON white space around", " \t{\"id\":1,\"method\":\"ping\"}\t ", R"({"id":1,"jsonrpc":"2.0","result":{}})"},
+      {"JSON white space around", " \t{\"id\":1,\"method\":\"ping\"}\t ",
+       R"({"id":1,"jsonrpc":"2.0","result":{}})"},
       {"null id", R"({"id":null,"method":"ping"})", std::nullopt},
       {"no id", R"({"method":"ping"})", std::nullopt},
       {"notification", R"({"jsonrpc":"2.0","method":"notifications/initialized"})", std::nullopt},
@@ -64,7 +64,8 @@ TEST(McpProtocol, RequestLinesGiveTheExactReplyLines) {
       {"tool name compared exactly", R"({"id":1,"method":"tools/call","params":{"name":"List_notes"}})",
        R"({"id":1,"jsonrpc":"2.0","result":{"content":[{"text":"Unknown tool: List_notes","type":"text"}],"isError":true}})"},
       {"non-ASCII written as UTF-8", R"({"id":"\u00e7","method":"x"})",
-       "{\"error\":{\"code\":-32601,\"message\":\"Method not found\"},\"id\":\"\xC3\xA7\",\"jsonrpc\":\"2.0\"}"},
+       "{\"error\":{\"code\":-32601,\"message\":\"Method not "
+       "found\"},\"id\":\"\xC3\xA7\",\"jsonrpc\":\"2.0\"}"},
       {"control characters escaped", R"({"id":"a\u0001\n\"\\/","method":"x"})",
        R"({"error":{"code":-32601,"message":"Method not found"},"id":"a\u0001\n\"\\/","jsonrpc":"2.0"})"},
   };
@@ -127,11 +128,13 @@ TEST(McpProtocol, ToolCallWithoutIdOrWithTextArgumentsDoesNothing) {
   mcp_test::write_text(dir.path() / "dizin.json", "{}");
   std::filesystem::create_directory(dir.path() / "gelen");
   const auto settings = settings_for(dir.path());
-  EXPECT_FALSE(handle_line(R"({"method":"tools/call","params":{"name":"create_note","arguments":{"title":"T"}}})",
-                           settings)
-                   .reply);
-  const auto reply = handle_line(R"({"id":1,"method":"tools/call","params":{"name":"create_note","arguments":"{\"title\":\"T\"}"}})",
-                                 settings);
+  EXPECT_FALSE(
+      handle_line(R"({"method":"tools/call","params":{"name":"create_note","arguments":{"title":"T"}}})",
+                  settings)
+          .reply);
+  const auto reply = handle_line(
+      R"({"id":1,"method":"tools/call","params":{"name":"create_note","arguments":"{\"title\":\"T\"}"}})",
+      settings);
   EXPECT_NE(reply.reply->find("title is required"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "gelen"));
 }
@@ -142,20 +145,32 @@ TEST(McpProtocol, WaitTimeParsing) {
     std::optional<std::string> value;
     std::uint64_t ms;
   } cases[] = {
-      {"+500", 500},   {"500", 500},     {"0", 0},       {"18446744073709551615", 18446744073709551615ull},
-      {" 500", 12000}, {"500 ", 12000},  {"-1", 12000},  {"-0", 12000},
-      {"5s", 12000},   {"", 12000},      {"+", 12000},   {"-", 12000},
-      {"++5", 12000},  {"18446744073709551616", 12000},  {std::nullopt, 12000},
+      {"+500", 500},
+      {"500", 500},
+      {"0", 0},
+      {"18446744073709551615", 18446744073709551615ull},
+      {" 500", 12000},
+      {"500 ", 12000},
+      {"-1", 12000},
+      {"-0", 12000},
+      {"5s", 12000},
+      {"", 12000},
+      {"+", 12000},
+      {"-", 12000},
+      {"++5", 12000},
+      {"18446744073709551616", 12000},
+      {std::nullopt, 12000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value.value_or("<unset>"));
     EXPECT_EQ(parse_wait_ms(c.value), c.ms);
   }
-  const auto settings = velora_crm_lib::mcp::settings_from_env([](const char* name) -> std::optional<std::string> {
-    if (std::string(name) == "VELORA_MCP_WAIT_MS") return std::string("7\xFF");
-    if (std::string(name) == "VELORA_DATA_DIR") return std::string("/d");
-    return std::nullopt;
-  });
+  const auto settings =
+      velora_crm_lib::mcp::settings_from_env([](const char* name) -> std::optional<std::string> {
+        if (std::string(name) == "VELORA_MCP_WAIT_MS") return std::string("7\xFF");
+        if (std::string(name) == "VELORA_DATA_DIR") return std::string("/d");
+        return std::nullopt;
+      });
   EXPECT_EQ(settings.wait_ms, 12000u);
   EXPECT_EQ(settings.data_dir, "/d");
 }

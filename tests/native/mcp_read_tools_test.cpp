@@ -45,7 +45,8 @@ TEST(McpNorm, FoldsWhiteSpaceCaseAndTurkishI) {
     std::string out;
   } cases[] = {
       {"  \u0130stanbul  Notlar\u0131 ", "istanbul notlari"},
-      {"I\u0307i\u0307\u0131\u0307", "iii\u0307"},  // each i + dot pair merges once; a dotless i keeps its dot
+      {"I\u0307i\u0307\u0131\u0307",
+       "iii\u0307"},  // each i + dot pair merges once; a dotless i keeps its dot
       {"\u0130\u0307", "i\u0307"},
       {"\u039f\u0394\u039f\u03a3 \u03a3\u039f", "\u03bf\u03b4\u03bf\u03c2 \u03c3\u03bf"},  // final sigma
       {"A\u00a0\u2003B\u3000\u0085C\tD\nE", "a b c d e"},
@@ -63,13 +64,16 @@ TEST(McpNorm, FoldsWhiteSpaceCaseAndTurkishI) {
 // The table-driven fast path must agree with the plain steps over ICU on any mix of the tricky characters.
 TEST(McpNorm, AgreesWithTheStepByStepForm) {
   const char* alphabet[] = {"a", "I", "i", "\u0130", "\u0131", "\u0307", "\u03a3", "\u03c3", "\u0391", "'",
-                            ".", " ", "\u00a0", "\t", "\u015e", "\u00df", "\u01c5", "\U00010400", "\u2028", "Z",
+                            ".", " ", "\u00a0", "\t", "\u015e", "\u00df", "\u01c5", "\U00010400", "\u2028",
+                            "Z",
                             // long ASCII runs, so the sixteen-byte path meets every neighbour above
                             "Hello World ", "abcdefghIJKLMNOP", "  \n\n", "ii", "\x1f"};
   auto reference = [](const std::string& text) {
-    std::string lowered = velora_crm_lib::unicode::to_lower(velora_crm_lib::unicode::collapse_white_space(text));
+    std::string lowered =
+        velora_crm_lib::unicode::to_lower(velora_crm_lib::unicode::collapse_white_space(text));
     auto replace_all = [](std::string s, const std::string& from, const std::string& to) {
-      for (std::size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size()) s.replace(pos, from.size(), to);
+      for (std::size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size())
+        s.replace(pos, from.size(), to);
       return s;
     };
     return replace_all(replace_all(lowered, "i\u0307", "i"), "\u0131", "i");
@@ -78,15 +82,17 @@ TEST(McpNorm, AgreesWithTheStepByStepForm) {
   for (int round = 0; round < 20000; ++round) {
     std::string text;
     const int length = static_cast<int>((seed = seed * 1103515245 + 12345) >> 16) % 24;
-    for (int i = 0; i < length; ++i) text += alphabet[((seed = seed * 1103515245 + 12345) >> 16) % std::size(alphabet)];
+    for (int i = 0; i < length; ++i)
+      text += alphabet[((seed = seed * 1103515245 + 12345) >> 16) % std::size(alphabet)];
     ASSERT_EQ(norm(text), reference(text)) << text;
   }
 }
 
 // Search skips folding a body when the prefilter says the key cannot occur: it must never skip a real hit.
 TEST(McpNorm, PrefilterNeverRejectsARealHit) {
-  const char* alphabet[] = {"a", "B", "K", "\u212a", "\u0130", "\u0131", "\u0307", "s", "\u017f", "\u03a3", " ",
-                            "\n", "x-y", "Ab", "\u00e7", "\u00c7", "i", "I", "k", ".", "1"};
+  const char* alphabet[] = {"a",      "B",      "K",      "\u212a", "\u0130", "\u0131", "\u0307",
+                            "s",      "\u017f", "\u03a3", " ",      "\n",     "x-y",    "Ab",
+                            "\u00e7", "\u00c7", "i",      "I",      "k",      ".",      "1"};
   std::uint32_t seed = 99;
   auto next = [&] { return (seed = seed * 1103515245 + 12345) >> 16; };
   for (int round = 0; round < 20000; ++round) {
@@ -149,12 +155,14 @@ TEST(McpShareFile, UnreadableAndMalformedFilesGiveTheTexts) {
 TEST(McpShareFile, HugeShareFileIsReadWhole) {
   json notes = json::array();
   const std::string body(1 << 20, 'x');
-  for (int i = 0; i < 20; ++i) notes.push_back(note("N" + std::to_string(i), nullptr, body + std::to_string(i)));
+  for (int i = 0; i < 20; ++i)
+    notes.push_back(note("N" + std::to_string(i), nullptr, body + std::to_string(i)));
   notes.push_back(note("Last", nullptr, body + " needle"));
   mcp_test::scratch_dir dir;
   mcp_test::write_text(dir.path() / "paylasim.json", json({{"notlar", notes}}).dump());
   const auto reply = read_tool(dir.path(), "search_notes", {{"query", "NEEDLE"}}, 0);
-  EXPECT_TRUE(reply.text.starts_with("1 match(es):\n- Last (updated 2025-01-05)\n  \u2026xxx")) << reply.text.substr(0, 60);
+  EXPECT_TRUE(reply.text.starts_with("1 match(es):\n- Last (updated 2025-01-05)\n  \u2026xxx"))
+      << reply.text.substr(0, 60);
   EXPECT_TRUE(reply.text.ends_with("x needle"));
 }
 
@@ -164,19 +172,29 @@ TEST(McpReadTools, ListNotes) {
   const std::string all =
       "4 note(s):\n- A \u2014 Projeler / \u0130\u015f (updated 2025-01-05)\n- B \u2014 i\u015f (updated "
       "2025-01-05)\n- C (updated 2025-02)\n- D \u2014 Projeler (updated 2025-01-05)";
-  run_cases({{"notlar", notes}},
-            {
-                {"all", "list_notes", json::object(), all},
-                {"last folder part, folded", "list_notes", {{"folder", "  \u0130\u015e  "}},
-                 "2 note(s):\n- A \u2014 Projeler / \u0130\u015f (updated 2025-01-05)\n- B \u2014 i\u015f (updated "
-                 "2025-01-05)"},
-                {"parent only", "list_notes", {{"folder", "projeler"}}, "1 note(s):\n- D \u2014 Projeler (updated 2025-01-05)"},
-                {"no such folder", "list_notes", {{"folder", " Ar\u015fiv"}}, "No notes in folder \" Ar\u015fiv\"."},
-                {"non-text folder is absent", "list_notes", {{"folder", 5}}, all},
-            });
-  run_cases({{"notlar", json::array()}}, {{"empty", "list_notes", json::object(), "No notes yet."},
-                                          {"empty, folder", "list_notes", {{"folder", "Ar\u015fiv"}},
-                                           "No notes in folder \"Ar\u015fiv\"."}});
+  run_cases(
+      {{"notlar", notes}},
+      {
+          {"all", "list_notes", json::object(), all},
+          {"last folder part, folded",
+           "list_notes",
+           {{"folder", "  \u0130\u015e  "}},
+           "2 note(s):\n- A \u2014 Projeler / \u0130\u015f (updated 2025-01-05)\n- B \u2014 i\u015f (updated "
+           "2025-01-05)"},
+          {"parent only",
+           "list_notes",
+           {{"folder", "projeler"}},
+           "1 note(s):\n- D \u2014 Projeler (updated 2025-01-05)"},
+          {"no such folder",
+           "list_notes",
+           {{"folder", " Ar\u015fiv"}},
+           "No notes in folder \" Ar\u015fiv\"."},
+          {"non-text folder is absent", "list_notes", {{"folder", 5}}, all},
+      });
+  run_cases(
+      {{"notlar", json::array()}},
+      {{"empty", "list_notes", json::object(), "No notes yet."},
+       {"empty, folder", "list_notes", {{"folder", "Ar\u015fiv"}}, "No notes in folder \"Ar\u015fiv\"."}});
   json many = json::array();
   for (int i = 0; i < 301; ++i) many.push_back(note("n" + std::to_string(i), nullptr, ""));
   mcp_test::scratch_dir dir;
@@ -190,19 +208,24 @@ TEST(McpReadTools, ListNotes) {
 TEST(McpReadTools, SearchNotes) {
   const std::string long_body = std::string(30, 'a') + "HEDEF" + std::string(465, 'b');
   const std::string far_body = std::string(100, 'c') + " hedef " + std::string(100, 'd');
-  json notes = json::array({note("\u0130stanbul", nullptr, "no match here"), note("Gezi", "Seyahat", "istanbul  trip"),
-                            note("Uzun", nullptr, long_body), note("Orta", nullptr, far_body),
-                            note("Bo\u015f", nullptr, "x hedef")});
+  json notes = json::array({note("\u0130stanbul", nullptr, "no match here"),
+                            note("Gezi", "Seyahat", "istanbul  trip"), note("Uzun", nullptr, long_body),
+                            note("Orta", nullptr, far_body), note("Bo\u015f", nullptr, "x hedef")});
   run_cases(
       {{"notlar", notes}},
       {
-          {"title or body, folded", "search_notes", {{"query", "\u0131STANBUL"}},
-           "2 match(es):\n- \u0130stanbul (updated 2025-01-05)\n- Gezi \u2014 Seyahat (updated 2025-01-05)\n  istanbul "
+          {"title or body, folded",
+           "search_notes",
+           {{"query", "\u0131STANBUL"}},
+           "2 match(es):\n- \u0130stanbul (updated 2025-01-05)\n- Gezi \u2014 Seyahat (updated 2025-01-05)\n "
+           " istanbul "
            "trip"},
-          {"hit 30 characters in", "search_notes", {{"query", "hedef"}},
-           "3 match(es):\n- Uzun (updated 2025-01-05)\n  " + std::string(30, 'a') + "HEDEF" + std::string(70, 'b') +
-               "\u2026\n- Orta (updated 2025-01-05)\n  \u2026" + std::string(49, 'c') + " hedef " + std::string(69, 'd') +
-               "\u2026\n- Bo\u015f (updated 2025-01-05)\n  x hedef"},
+          {"hit 30 characters in",
+           "search_notes",
+           {{"query", "hedef"}},
+           "3 match(es):\n- Uzun (updated 2025-01-05)\n  " + std::string(30, 'a') + "HEDEF" +
+               std::string(70, 'b') + "\u2026\n- Orta (updated 2025-01-05)\n  \u2026" + std::string(49, 'c') +
+               " hedef " + std::string(69, 'd') + "\u2026\n- Bo\u015f (updated 2025-01-05)\n  x hedef"},
           {"no match", "search_notes", {{"query", " Yok "}}, "No notes match \" Yok \"."},
           {"blank query", "search_notes", {{"query", " \t"}}, "query is required", true},
           {"missing query", "search_notes", json::object(), "query is required", true},
@@ -222,16 +245,29 @@ TEST(McpReadTools, ReadNote) {
                             note("Toplant\u0131 Notlar\u0131", nullptr, "t")});
   run_cases({{"notlar", notes}},
             {
-                {"found with folder", "read_note", {{"title", "projeler  2025"}},
-                 "# Projeler 2025\nFolder: \u0130\u015f / Plan \u00b7 Updated: 2025-01-05\n\n# G\u00f6vde\n- [ ] a"},
-                {"found without folder", "read_note", {{"title", "eski projeler"}},
+                {"found with folder",
+                 "read_note",
+                 {{"title", "projeler  2025"}},
+                 "# Projeler 2025\nFolder: \u0130\u015f / Plan \u00b7 Updated: 2025-01-05\n\n# G\u00f6vde\n- "
+                 "[ ] a"},
+                {"found without folder",
+                 "read_note",
+                 {{"title", "eski projeler"}},
                  "# Eski projeler\nUpdated: 2024\n\neski"},
-                {"Turkish i folded", "read_note", {{"title", "toplanti notlari"}},
+                {"Turkish i folded",
+                 "read_note",
+                 {{"title", "toplanti notlari"}},
                  "# Toplant\u0131 Notlar\u0131\nUpdated: 2025-01-05\n\nt"},
-                {"suggestions", "read_note", {{"title", "projeler"}},
-                 "No note titled \"projeler\". Did you mean: Projeler 2025, Eski projeler?", true},
-                {"title containing the shared title", "read_note", {{"title", "Eski projeler ve dahas\u0131"}},
-                 "No note titled \"Eski projeler ve dahas\u0131\". Did you mean: Eski projeler?", true},
+                {"suggestions",
+                 "read_note",
+                 {{"title", "projeler"}},
+                 "No note titled \"projeler\". Did you mean: Projeler 2025, Eski projeler?",
+                 true},
+                {"title containing the shared title",
+                 "read_note",
+                 {{"title", "Eski projeler ve dahas\u0131"}},
+                 "No note titled \"Eski projeler ve dahas\u0131\". Did you mean: Eski projeler?",
+                 true},
                 {"nothing like it", "read_note", {{"title", "zzz"}}, "No note titled \"zzz\".", true},
                 {"blank title", "read_note", {{"title", "  "}}, "title is required", true},
             });
@@ -240,43 +276,71 @@ TEST(McpReadTools, ReadNote) {
 TEST(McpReadTools, UpcomingRenewals) {
   const std::int64_t today = days_from_civil(2025, 2, 17);
   json domains = json::array({
-      {{"ad", "alpha"}, {"kurulus", "Registrar A"}, {"domain_bitis", "2025-03-01"}, {"mail", ""},
-       {"mail_bitis", "2025-02-14"}, {"hosting_bitis", "2025-3-1"}},
-      {{"ad", "beta"}, {"domain_bitis", "2025-02-22T00:00"}, {"hosting", "H"}, {"hosting_bitis", "2025-02-22"},
+      {{"ad", "alpha"},
+       {"kurulus", "Registrar A"},
+       {"domain_bitis", "2025-03-01"},
+       {"mail", ""},
+       {"mail_bitis", "2025-02-14"},
+       {"hosting_bitis", "2025-3-1"}},
+      {{"ad", "beta"},
+       {"domain_bitis", "2025-02-22T00:00"},
+       {"hosting", "H"},
+       {"hosting_bitis", "2025-02-22"},
        {"mail_bitis", "2035-02-22"}},
-      {{"ad", "gamma"}, {"domain_bitis", "2025-02-22"}, {"hosting_bitis", "+2025-2-17"}, {"mail_bitis", "1999-01-01"}},
-      {{"ad", "bad"}, {"domain_bitis", "2025-02-1\u00e7"}, {"hosting_bitis", "2025-02-x1"}, {"mail_bitis", 20250222}},
+      {{"ad", "gamma"},
+       {"domain_bitis", "2025-02-22"},
+       {"hosting_bitis", "+2025-2-17"},
+       {"mail_bitis", "1999-01-01"}},
+      {{"ad", "bad"},
+       {"domain_bitis", "2025-02-1\u00e7"},
+       {"hosting_bitis", "2025-02-x1"},
+       {"mail_bitis", 20250222}},
       "not an object",
   });
   const std::string day0 = "- gamma \u2014 Hosting \u2014 +2025-2-17 (in 0 day(s))";
-  const std::string overdue = "- gamma \u2014 Mail \u2014 1999-01-01 (9544 day(s) OVERDUE)\n"
-                              "- alpha \u2014 Mail \u2014 2025-02-14 (3 day(s) OVERDUE)\n" + day0;
-  const std::string five = "- beta \u2014 Domain \u2014 2025-02-22T00:00 (in 5 day(s))\n"
-                           "- beta \u2014 Hosting \u00b7 H \u2014 2025-02-22 (in 5 day(s))\n"
-                           "- gamma \u2014 Domain \u2014 2025-02-22 (in 5 day(s))";
+  const std::string overdue =
+      "- gamma \u2014 Mail \u2014 1999-01-01 (9544 day(s) OVERDUE)\n"
+      "- alpha \u2014 Mail \u2014 2025-02-14 (3 day(s) OVERDUE)\n" +
+      day0;
+  const std::string five =
+      "- beta \u2014 Domain \u2014 2025-02-22T00:00 (in 5 day(s))\n"
+      "- beta \u2014 Hosting \u00b7 H \u2014 2025-02-22 (in 5 day(s))\n"
+      "- gamma \u2014 Domain \u2014 2025-02-22 (in 5 day(s))";
   const std::string twelve = "- alpha \u2014 Domain \u00b7 Registrar A \u2014 2025-03-01 (in 12 day(s))";
-  run_cases({{"domainler", domains}},
-            {
-                {"default 30 days", "upcoming_renewals", json::object(),
-                 "7 renewal(s) within 30 day(s):\n" + overdue + "\n" + five + "\n" + twelve},
-                {"days 0 looks one day ahead", "upcoming_renewals", {{"days", 0}},
-                 "3 renewal(s) within 1 day(s):\n" + overdue},
-                {"negative days", "upcoming_renewals", {{"days", -5}}, "3 renewal(s) within 1 day(s):\n" + overdue},
-                {"text days", "upcoming_renewals", {{"days", "5"}},
-                 "7 renewal(s) within 30 day(s):\n" + overdue + "\n" + five + "\n" + twelve},
-                {"fraction days", "upcoming_renewals", {{"days", 10.0}},
-                 "7 renewal(s) within 30 day(s):\n" + overdue + "\n" + five + "\n" + twelve},
-                {"exact days", "upcoming_renewals", {{"days", 5}},
-                 "6 renewal(s) within 5 day(s):\n" + overdue + "\n" + five},
-                {"large days", "upcoming_renewals", {{"days", 99999}},
-                 "7 renewal(s) within 3650 day(s):\n" + overdue + "\n" + five + "\n" + twelve},
-            },
-            today);
+  run_cases(
+      {{"domainler", domains}},
+      {
+          {"default 30 days", "upcoming_renewals", json::object(),
+           "7 renewal(s) within 30 day(s):\n" + overdue + "\n" + five + "\n" + twelve},
+          {"days 0 looks one day ahead",
+           "upcoming_renewals",
+           {{"days", 0}},
+           "3 renewal(s) within 1 day(s):\n" + overdue},
+          {"negative days", "upcoming_renewals", {{"days", -5}}, "3 renewal(s) within 1 day(s):\n" + overdue},
+          {"text days",
+           "upcoming_renewals",
+           {{"days", "5"}},
+           "7 renewal(s) within 30 day(s):\n" + overdue + "\n" + five + "\n" + twelve},
+          {"fraction days",
+           "upcoming_renewals",
+           {{"days", 10.0}},
+           "7 renewal(s) within 30 day(s):\n" + overdue + "\n" + five + "\n" + twelve},
+          {"exact days",
+           "upcoming_renewals",
+           {{"days", 5}},
+           "6 renewal(s) within 5 day(s):\n" + overdue + "\n" + five},
+          {"large days",
+           "upcoming_renewals",
+           {{"days", 99999}},
+           "7 renewal(s) within 3650 day(s):\n" + overdue + "\n" + five + "\n" + twelve},
+      },
+      today);
   // 3652 days lies beyond 3650: the large-days case above must leave it out.
-  run_cases({{"domainler", json::array()}}, {{"nothing", "upcoming_renewals", json::object(),
-                                              "Nothing due in the next 30 day(s)."}}, today);
-  run_cases(json::array(), {{"top-level array", "upcoming_renewals", json::object(),
-                             "Nothing due in the next 30 day(s)."}}, today);
+  run_cases({{"domainler", json::array()}},
+            {{"nothing", "upcoming_renewals", json::object(), "Nothing due in the next 30 day(s)."}}, today);
+  run_cases(json::array(),
+            {{"top-level array", "upcoming_renewals", json::object(), "Nothing due in the next 30 day(s)."}},
+            today);
 }
 
 TEST(McpReadTools, DaysFromCivil) {

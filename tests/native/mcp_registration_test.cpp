@@ -1,9 +1,7 @@
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
-
-#include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include "mcp/mcp.h"
@@ -20,7 +18,9 @@ using velora_crm_lib::mcp::find_claude_cli;
 const std::string exe = "/opt/velora/velora-crm";
 const std::string invalid = "Claude Desktop's config file isn't valid JSON, so Velora left it untouched.";
 
-std::string outcome_of(const velora_crm_lib::result<std::string>& r) { return r ? r.value() : "error: " + r.error(); }
+std::string outcome_of(const velora_crm_lib::result<std::string>& r) {
+  return r ? r.value() : "error: " + r.error();
+}
 
 mode_t mode_of(const std::filesystem::path& p) {
   struct stat st {};
@@ -36,22 +36,27 @@ TEST(McpClaudeDesktop, ActionsOnTheConfigFile) {
     std::optional<std::string> config;
     const char* action;
     std::string outcome;
-    std::optional<std::string> config_after;  // compared as JSON; nullopt: byte for byte unchanged (or still absent)
+    std::optional<std::string>
+        config_after;  // compared as JSON; nullopt: byte for byte unchanged (or still absent)
   } cases[] = {
       {"no folder: status", false, std::nullopt, "status", "not-installed", std::nullopt},
-      {"no folder: link", false, std::nullopt, "link", "error: Claude Desktop doesn't seem to be installed.", std::nullopt},
+      {"no folder: link", false, std::nullopt, "link", "error: Claude Desktop doesn't seem to be installed.",
+       std::nullopt},
       {"no folder: unlink", false, std::nullopt, "unlink", "unlinked", std::nullopt},
       {"no file: status", true, std::nullopt, "status", "unlinked", std::nullopt},
-      {"no file: link", true, std::nullopt, "link", "linked", R"({"mcpServers":{"velora":)" + linked_entry + "}}"},
+      {"no file: link", true, std::nullopt, "link", "linked",
+       R"({"mcpServers":{"velora":)" + linked_entry + "}}"},
       {"blank file: status", true, " \n", "status", "unlinked", std::nullopt},
       {"linked", true, R"({"mcpServers":{"velora":)" + linked_entry + "}}", "status", "linked", std::nullopt},
-      {"stale", true, R"({"mcpServers":{"velora":{"command":"/old/velora"}}})", "status", "stale", std::nullopt},
-      {"non-text command", true, R"({"mcpServers":{"velora":{"command":5}}})", "status", "unlinked", std::nullopt},
+      {"stale", true, R"({"mcpServers":{"velora":{"command":"/old/velora"}}})", "status", "stale",
+       std::nullopt},
+      {"non-text command", true, R"({"mcpServers":{"velora":{"command":5}}})", "status", "unlinked",
+       std::nullopt},
       {"servers not an object", true, R"({"mcpServers":[]})", "status", "unlinked", std::nullopt},
       {"stale relinked", true, R"({"mcpServers":{"velora":{"command":"/old/velora"}}})", "link", "linked",
        R"({"mcpServers":{"velora":)" + linked_entry + "}}"},
-      {"others kept on link", true, R"({"z":1,"mcpServers":{"other":{"command":"o"}},"a":[]})", "link", "linked",
-       R"({"a":[],"mcpServers":{"other":{"command":"o"},"velora":)" + linked_entry + R"(},"z":1})"},
+      {"others kept on link", true, R"({"z":1,"mcpServers":{"other":{"command":"o"}},"a":[]})", "link",
+       "linked", R"({"a":[],"mcpServers":{"other":{"command":"o"},"velora":)" + linked_entry + R"(},"z":1})"},
       {"servers text replaced", true, R"({"mcpServers":"x"})", "link", "linked",
        R"({"mcpServers":{"velora":)" + linked_entry + "}}"},
       {"others kept on unlink", true, R"({"mcpServers":{"other":{},"velora":{}}})", "unlink", "unlinked",
@@ -62,7 +67,8 @@ TEST(McpClaudeDesktop, ActionsOnTheConfigFile) {
       {"broken config: unlink", true, R"({"mcpServers":)", "unlink", "error: " + invalid, std::nullopt},
       {"text after the object", true, "{} x", "link", "error: " + invalid, std::nullopt},
       {"byte-order mark", true, "\xEF\xBB\xBF{}", "link", "error: " + invalid, std::nullopt},
-      {"not UTF-8", true, "{\"a\":\"\xFF\"}", "link", "error: stream did not contain valid UTF-8", std::nullopt},
+      {"not UTF-8", true, "{\"a\":\"\xFF\"}", "link", "error: stream did not contain valid UTF-8",
+       std::nullopt},
       {"unknown action", true, "{}", "relink", "error: unknown action relink", std::nullopt},
   };
   // An unreadable configuration: the system's text, for every action that reads it.
@@ -81,7 +87,9 @@ TEST(McpClaudeDesktop, ActionsOnTheConfigFile) {
     EXPECT_EQ(outcome_of(claude_desktop_in(dir, exe, c.action)), c.outcome);
     if (!c.config_after) {
       EXPECT_EQ(std::filesystem::exists(config), c.config.has_value());
-      if (c.config) EXPECT_EQ(mcp_test::read_text(config), *c.config);
+      if (c.config) {
+        EXPECT_EQ(mcp_test::read_text(config), *c.config);
+      }
       EXPECT_FALSE(std::filesystem::exists(dir / "claude_desktop_config.json.velora-yedek"));
       continue;
     }
@@ -89,7 +97,9 @@ TEST(McpClaudeDesktop, ActionsOnTheConfigFile) {
     EXPECT_EQ(json::parse(text), json::parse(*c.config_after));
     EXPECT_EQ(text, json::parse(text).dump(2) + "\n");  // sorted members, two-space indent, final LF
     EXPECT_EQ(std::filesystem::exists(dir / "claude_desktop_config.json.velora-yedek"), c.config.has_value());
-    if (c.config) EXPECT_EQ(mcp_test::read_text(dir / "claude_desktop_config.json.velora-yedek"), *c.config);
+    if (c.config) {
+      EXPECT_EQ(mcp_test::read_text(dir / "claude_desktop_config.json.velora-yedek"), *c.config);
+    }
     EXPECT_FALSE(std::filesystem::exists(dir / "claude_desktop_config.json.velora-tmp"));
   }
 }
@@ -115,8 +125,10 @@ TEST(McpRegistration, HomeMustBeSetAndUnicode) {
   const char* saved = std::getenv("HOME");
   const std::string saved_home = saved != nullptr ? saved : "";
   for (const char* home : {static_cast<const char*>(nullptr), "/tmp/\xFF"}) {
-    if (home == nullptr) ::unsetenv("HOME");
-    else ::setenv("HOME", home, 1);
+    if (home == nullptr)
+      ::unsetenv("HOME");
+    else
+      ::setenv("HOME", home, 1);
     for (const char* action : {"status", "link", "relink"}) {
       EXPECT_EQ(outcome_of(velora_crm_lib::mcp::claude_desktop(action)), "error: HOME is not set");
       EXPECT_EQ(outcome_of(velora_crm_lib::mcp::claude_code(action)), "error: HOME is not set");
@@ -137,7 +149,8 @@ TEST(McpClaudeDesktop, FolderFollowsXdgConfigHome) {
   EXPECT_EQ(claude_desktop_dir("/h", env("relative")), "/h/.config/Claude");
 }
 
-// A stand-in for the command-line tool: records its arguments, working folder and environment, and answers as told.
+// A stand-in for the command-line tool: records its arguments, working folder and environment, and answers as
+// told.
 std::filesystem::path fake_cli(const std::filesystem::path& home, const std::string& body) {
   const auto path = home / ".local/bin/claude";
   mcp_test::write_text(path, "#!/bin/sh\necho \"$PWD|$HOME|$PATH|$*\" >> \"$HOME/calls\"\n" + body + "\n");
@@ -146,8 +159,9 @@ std::filesystem::path fake_cli(const std::filesystem::path& home, const std::str
 }
 
 void write_claude_json(const std::filesystem::path& home, const std::string& command) {
-  mcp_test::write_text(home / ".claude.json",
-                       json({{"mcpServers", {{"velora", {{"command", command}, {"args", {"--mcp"}}}}}}}).dump());
+  mcp_test::write_text(
+      home / ".claude.json",
+      json({{"mcpServers", {{"velora", {{"command", command}, {"args", {"--mcp"}}}}}}}).dump());
 }
 
 TEST(McpClaudeCode, StatusFromTheConfigFileAndTheTool) {
@@ -173,19 +187,23 @@ TEST(McpClaudeCode, LinkAndUnlinkRunTheTool) {
   mcp_test::scratch_dir home;
   const auto h = home.path();
   // The tool removes (failing: nothing there yet), then adds by writing .claude.json as the real one would.
-  const auto cli = fake_cli(h, "case \"$2\" in\n"
-                               "  remove) [ -f \"$HOME/.claude.json\" ] || { echo 'No MCP server named velora' >&2; exit 1; }\n"
-                               "          echo '{}' > \"$HOME/.claude.json\" ;;\n"
-                               "  add) printf '{\"mcpServers\":{\"velora\":{\"command\":\"%s\"}}}' \"$7\" > \"$HOME/.claude.json\" ;;\n"
-                               "esac");
+  const auto cli = fake_cli(
+      h,
+      "case \"$2\" in\n"
+      "  remove) [ -f \"$HOME/.claude.json\" ] || { echo 'No MCP server named velora' >&2; exit 1; }\n"
+      "          echo '{}' > \"$HOME/.claude.json\" ;;\n"
+      "  add) printf '{\"mcpServers\":{\"velora\":{\"command\":\"%s\"}}}' \"$7\" > \"$HOME/.claude.json\" "
+      ";;\n"
+      "esac");
   const claude_code_in side(h, exe, cli);
   EXPECT_EQ(outcome_of(claude_code_action(side, "link")), "linked");
   EXPECT_EQ(outcome_of(claude_code_action(side, "unlink")), "unlinked");
   EXPECT_EQ(outcome_of(claude_code_action(side, "unlink")), "unlinked");  // nothing run the second time
-  const std::string prefix = h.string() + "|" + h.string() + "|/opt/homebrew/bin:/usr/local/bin:/usr/bin:/bin|";
+  const std::string prefix =
+      h.string() + "|" + h.string() + "|/opt/homebrew/bin:/usr/local/bin:/usr/bin:/bin|";
   EXPECT_EQ(mcp_test::read_text(h / "calls"), prefix + "mcp remove --scope user velora\n" + prefix +
-                                                  "mcp add --scope user velora -- " + exe + " --mcp\n" + prefix +
-                                                  "mcp remove --scope user velora\n");
+                                                  "mcp add --scope user velora -- " + exe + " --mcp\n" +
+                                                  prefix + "mcp remove --scope user velora\n");
 }
 
 TEST(McpClaudeCode, FailuresOfTheTool) {
@@ -201,7 +219,8 @@ TEST(McpClaudeCode, FailuresOfTheTool) {
        "error: " + three_hundred},
       {"signal", "kill -9 $$", "error: "},
       {"error bytes not UTF-8", "printf 'bad \\377 byte' >&2; exit 1", "error: bad \uFFFD byte"},
-      {"much output on both pipes", "head -c 3000000 /dev/zero; head -c 3000000 /dev/zero | tr '\\0' x >&2; exit 2",
+      {"much output on both pipes",
+       "head -c 3000000 /dev/zero; head -c 3000000 /dev/zero | tr '\\0' x >&2; exit 2",
        "error: " + std::string(300, 'x')},
   };
   for (const auto& c : cases) {

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cerrno>
+#include <nlohmann/json.hpp>
 
 #include "mcp/server.h"
 #include "mcp/share_file.h"
@@ -27,31 +26,62 @@ TEST(McpWriteTools, ComposeBuildsTheInboxItemText) {
     bool is_error = false;
   } cases[] = {
       {"note without folder", "create_note", {{"title", "Plan"}, {"content", "x"}}, "\n# Plan\n\nx\n"},
-      {"note with folder to create", "create_note",
+      {"note with folder to create",
+       "create_note",
        {{"title", "Plan"}, {"content", "x"}, {"folder", "\u0130\u015f / 2025"}, {"create_folder", true}},
        "klasor: \u0130\u015f / 2025\nyeni-klasor: evet\n\n# Plan\n\nx\n"},
-      {"create_folder without folder", "create_note", {{"title", "Plan"}, {"content", "x"}, {"create_folder", true}},
+      {"create_folder without folder",
+       "create_note",
+       {{"title", "Plan"}, {"content", "x"}, {"create_folder", true}},
        "\n# Plan\n\nx\n"},
-      {"create_folder as text", "create_note",
-       {{"title", "Plan"}, {"content", "x"}, {"folder", "A"}, {"create_folder", "true"}}, "klasor: A\n\n# Plan\n\nx\n"},
-      {"title line ends become spaces", "create_note", {{"title", " Line one\r\nLine two\n"}, {"content", "x"}},
+      {"create_folder as text",
+       "create_note",
+       {{"title", "Plan"}, {"content", "x"}, {"folder", "A"}, {"create_folder", "true"}},
+       "klasor: A\n\n# Plan\n\nx\n"},
+      {"title line ends become spaces",
+       "create_note",
+       {{"title", " Line one\r\nLine two\n"}, {"content", "x"}},
        "\n# Line one  Line two\n\nx\n"},
       {"no content gives an empty body", "create_note", {{"title", "T"}}, "\n# T\n\n\n"},
-      {"content unchanged", "create_note", {{"title", "T"}, {"content", "  klasor: x \n"}}, "\n# T\n\n  klasor: x \n\n"},
+      {"content unchanged",
+       "create_note",
+       {{"title", "T"}, {"content", "  klasor: x \n"}},
+       "\n# T\n\n  klasor: x \n\n"},
       {"missing title", "create_note", {{"content", "x"}}, "title is required", true},
-      {"blank title", "append_to_note", {{"title", "\r\n \u3000"}, {"content", "x"}}, "title is required", true},
+      {"blank title",
+       "append_to_note",
+       {{"title", "\r\n \u3000"}, {"content", "x"}},
+       "title is required",
+       true},
       {"non-text title", "check_tasks", {{"title", 5}, {"items", {"a"}}}, "title is required", true},
-      {"append", "append_to_note", {{"title", "T"}, {"content", "Not: yar\u0131n"}}, "ekle: T\n\nNot: yar\u0131n\n"},
-      {"append guarded", "append_to_note", {{"title", "T"}, {"content", "\n\n  Klasor: Ar\u015fiv\nrest"}},
+      {"append",
+       "append_to_note",
+       {{"title", "T"}, {"content", "Not: yar\u0131n"}},
+       "ekle: T\n\nNot: yar\u0131n\n"},
+      {"append guarded",
+       "append_to_note",
+       {{"title", "T"}, {"content", "\n\n  Klasor: Ar\u015fiv\nrest"}},
        "ekle: T\n\n" + zwsp + "Klasor: Ar\u015fiv\nrest\n"},
-      {"append blank content", "append_to_note", {{"title", "T"}, {"content", "   "}}, "content is required", true},
+      {"append blank content",
+       "append_to_note",
+       {{"title", "T"}, {"content", "   "}},
+       "content is required",
+       true},
       {"append without content", "append_to_note", {{"title", "T"}}, "content is required", true},
-      {"tick", "check_tasks", {{"title", "T"}, {"items", {"", "  S\u00fct al\n", 5, "Ekmek", "Ekmek"}}},
+      {"tick",
+       "check_tasks",
+       {{"title", "T"}, {"items", {"", "  S\u00fct al\n", 5, "Ekmek", "Ekmek"}}},
        "isaretle: T\n- S\u00fct al\n- Ekmek\n- Ekmek\n"},
       {"tick without items", "check_tasks", {{"title", "T"}}, "items must list at least one task", true},
-      {"tick with blank items", "check_tasks", {{"title", "T"}, {"items", {"  "}}}, "items must list at least one task",
+      {"tick with blank items",
+       "check_tasks",
+       {{"title", "T"}, {"items", {"  "}}},
+       "items must list at least one task",
        true},
-      {"tick with non-array items", "check_tasks", {{"title", "T"}, {"items", "a"}}, "items must list at least one task",
+      {"tick with non-array items",
+       "check_tasks",
+       {{"title", "T"}, {"items", "a"}},
+       "items must list at least one task",
        true},
       {"arguments not an object", "create_note", json::array({"T"}), "title is required", true},
   };
@@ -81,9 +111,9 @@ TEST(McpWriteTools, HeaderGuard) {
       {"klasor", "klasor"},
       {"first line\nklasor: x", "first line\nklasor: x"},
       {"\r\n \t\r\nekle: x", zwsp + "ekle: x"},
-      {"\ufeffklasor: x", zwsp + "klasor: x"},        // a byte-order mark counts as white space
+      {"\ufeffklasor: x", zwsp + "klasor: x"},  // a byte-order mark counts as white space
       {"\ufeff\n\ufeff ekle: x", zwsp + "ekle: x"},
-      {"\u200bklasor: x", "\u200bklasor: x"},         // a zero-width space is no white space
+      {"\u200bklasor: x", "\u200bklasor: x"},  // a zero-width space is no white space
       {"   ", "   "},
   };
   for (const auto& c : cases) {
@@ -100,10 +130,12 @@ struct sharing_folder {
   mcp_test::fake_system system;
   std::filesystem::path inbox() const { return dir.path() / "gelen"; }
   sharing_folder() {
-    mcp_test::write_text(dir.path() / "paylasim.json",
-                         json({{"notlar", {{{"baslik", "Liste"},
-                                            {"icerik", "- [ ] S\u00fct al\n  - [ ]  Ekmek \r\n- [x] \u00c7ay\n- [ ] "}}}}})
-                             .dump());
+    mcp_test::write_text(
+        dir.path() / "paylasim.json",
+        json({{"notlar",
+               {{{"baslik", "Liste"},
+                 {"icerik", "- [ ] S\u00fct al\n  - [ ]  Ekmek \r\n- [x] \u00c7ay\n- [ ] "}}}}})
+            .dump());
     std::filesystem::create_directory(inbox());
   }
   std::vector<std::filesystem::path> items() const {
@@ -114,7 +146,8 @@ struct sharing_folder {
     std::sort(found.begin(), found.end());
     return found;
   }
-  velora_crm_lib::mcp::tool_reply call(const char* tool, const json& arguments, std::uint64_t wait_ms = 12000) {
+  velora_crm_lib::mcp::tool_reply call(const char* tool, const json& arguments,
+                                       std::uint64_t wait_ms = 12000) {
     return velora_crm_lib::mcp::call(dir.path(), tool, arguments, wait_ms, system.seam());
   }
 };
@@ -128,7 +161,8 @@ void take_items(const std::filesystem::path& inbox, bool fail) {
       continue;
     }
     std::filesystem::create_directories(inbox / "hatali");
-    std::filesystem::rename(e.path(), inbox / "hatali" / (e.path().stem().string() + ".2025-01-01T13-05-48-123Z.md"));
+    std::filesystem::rename(e.path(),
+                            inbox / "hatali" / (e.path().stem().string() + ".2025-01-01T13-05-48-123Z.md"));
   }
 }
 
@@ -141,14 +175,27 @@ TEST(McpWriteTools, OutcomeOfATakenItem) {
     bool fail;
     std::string text;
   } cases[] = {
-      {"note created", "create_note", {{"title", "Plan\n"}, {"content", "x"}}, false,
+      {"note created",
+       "create_note",
+       {{"title", "Plan\n"}, {"content", "x"}},
+       false,
        "Created the note \"Plan\" in Velora."},
-      {"appended", "append_to_note", {{"title", "T"}, {"content", "x"}}, false,
+      {"appended",
+       "append_to_note",
+       {{"title", "T"}, {"content", "x"}},
+       false,
        "Added to \"T\" in Velora (a new note was created if none had that title)."},
       {"ticked", "check_tasks", {{"title", "T"}, {"items", {"a"}}}, false, "Ticked the task(s) in \"T\"."},
-      {"tick failed, open tasks as hint", "check_tasks", {{"title", "  l\u0130STE"}, {"items", {"a"}}}, true,
-       fail_prefix + "l\u0130STE\", or the note doesn't exist or is locked. Open tasks in that note: S\u00fct al; Ekmek; ."},
-      {"failed without tasks", "create_note", {{"title", "Yok"}, {"content", "x"}}, true,
+      {"tick failed, open tasks as hint",
+       "check_tasks",
+       {{"title", "  l\u0130STE"}, {"items", {"a"}}},
+       true,
+       fail_prefix + "l\u0130STE\", or the note doesn't exist or is locked. Open tasks in that note: "
+                     "S\u00fct al; Ekmek; ."},
+      {"failed without tasks",
+       "create_note",
+       {{"title", "Yok"}, {"content", "x"}},
+       true,
        fail_prefix + "Yok\", or the note doesn't exist or is locked."},
   };
   for (const auto& c : cases) {
@@ -164,7 +211,8 @@ TEST(McpWriteTools, OutcomeOfATakenItem) {
 
 TEST(McpWriteTools, ItemIsNamedAndLeftQueuedWhenTheAppDoesNotTakeIt) {
   const std::string queued =
-      "Queued: Velora doesn't seem to be running, so this is waiting in its inbox and will be applied as soon as "
+      "Queued: Velora doesn't seem to be running, so this is waiting in its inbox and will be applied as "
+      "soon as "
       "Velora is open.";
   for (const std::uint64_t wait : {0ull, 12000ull, 600ull}) {
     SCOPED_TRACE(wait);
@@ -208,12 +256,10 @@ TEST(McpWriteTools, CallsInTheSameMillisecondNeverReplaceEachOther) {
   velora_crm_lib::mcp::call(folder.dir.path(), "create_note", {{"title", "N3"}}, 0, seam);
   const auto items = folder.items();
   ASSERT_EQ(items.size(), 6u);
-  const std::string expected[][2] = {{"claude-1700000000000-4242.md", "\n# N0\n\n\n"},
-                                     {"claude-1700000000001-4242.md", "\n# N1\n\n\n"},
-                                     {"claude-1700000000002-4242.md", "\n# N2\n\n\n"},
-                                     {"claude-1700000000003-4242.md", "old"},
-                                     {"claude-1700000000004-4242.md", "racer"},
-                                     {"claude-1700000000005-4242.md", "\n# N3\n\n\n"}};
+  const std::string expected[][2] = {
+      {"claude-1700000000000-4242.md", "\n# N0\n\n\n"}, {"claude-1700000000001-4242.md", "\n# N1\n\n\n"},
+      {"claude-1700000000002-4242.md", "\n# N2\n\n\n"}, {"claude-1700000000003-4242.md", "old"},
+      {"claude-1700000000004-4242.md", "racer"},        {"claude-1700000000005-4242.md", "\n# N3\n\n\n"}};
   for (std::size_t i = 0; i < items.size(); ++i) {
     EXPECT_EQ(items[i].filename(), expected[i][0]);
     EXPECT_EQ(mcp_test::read_text(items[i]), expected[i][1]);
@@ -225,7 +271,8 @@ TEST(McpWriteTools, MarkersOfOtherItemsDoNotCount) {
   folder.system.pid = 42;
   std::filesystem::create_directories(folder.inbox() / "hatali");
   // Process 421's marker begins with this call's stem but not with the stem and ".".
-  mcp_test::write_text(folder.inbox() / "hatali" / "claude-1700000000000-421.2025-01-01T13-05-48-123Z.md", "");
+  mcp_test::write_text(folder.inbox() / "hatali" / "claude-1700000000000-421.2025-01-01T13-05-48-123Z.md",
+                       "");
   mcp_test::write_text(folder.inbox() / "hatali" / "claude-1700000000000-42", "");
   folder.system.on_sleep = [&](int) { take_items(folder.inbox(), false); };
   EXPECT_EQ(folder.call("create_note", {{"title", "Plan"}}).text, "Created the note \"Plan\" in Velora.");
@@ -240,10 +287,8 @@ TEST(McpWriteTools, WriteGate) {
     std::string inbox;  // "dir", "file" or nothing
     bool accepted;
   } cases[] = {
-      {"share file and inbox", true, false, "dir", true},
-      {"index file only", false, true, "dir", true},
-      {"neither file", false, false, "dir", false},
-      {"no inbox", true, true, "", false},
+      {"share file and inbox", true, false, "dir", true},   {"index file only", false, true, "dir", true},
+      {"neither file", false, false, "dir", false},         {"no inbox", true, true, "", false},
       {"inbox is a plain file", true, true, "file", false},
   };
   for (const auto& c : cases) {
@@ -255,7 +300,8 @@ TEST(McpWriteTools, WriteGate) {
     if (c.inbox == "file") mcp_test::write_text(dir.path() / "gelen", "");
     mcp_test::fake_system system;
     // Argument errors are not reported while the gate is closed.
-    const auto reply = velora_crm_lib::mcp::call(dir.path(), "append_to_note", {{"title", "T"}}, 0, system.seam());
+    const auto reply =
+        velora_crm_lib::mcp::call(dir.path(), "append_to_note", {{"title", "T"}}, 0, system.seam());
     EXPECT_EQ(reply.text, c.accepted ? "content is required" : not_sharing);
     EXPECT_TRUE(reply.is_error);
   }
@@ -271,17 +317,21 @@ TEST(McpWriteTools, DiskErrorsAreReported) {
         return velora_crm_lib::status(velora_crm_lib::make_error("No space left on device"));
       };
     } else {
-      seam.rename_no_replace = [](const std::filesystem::path&, const std::filesystem::path&) { return EACCES; };
+      seam.rename_no_replace = [](const std::filesystem::path&, const std::filesystem::path&) {
+        return EACCES;
+      };
     }
     const auto reply = velora_crm_lib::mcp::call(folder.dir.path(), "create_note", {{"title", "T"}}, 0, seam);
-    EXPECT_EQ(reply.text, failing == std::string("write") ? "Couldn't write to Velora's inbox: No space left on device"
-                                                          : "Couldn't write to Velora's inbox: Permission denied");
+    EXPECT_EQ(reply.text, failing == std::string("write")
+                              ? "Couldn't write to Velora's inbox: No space left on device"
+                              : "Couldn't write to Velora's inbox: Permission denied");
     EXPECT_TRUE(reply.is_error);
   }
   // A real failure: the temporary name is taken by a folder.
   sharing_folder folder;
   std::filesystem::create_directory(folder.inbox() / "claude-1700000000000-4242.md.tmp");
-  EXPECT_EQ(folder.call("create_note", {{"title", "T"}}, 0).text, "Couldn't write to Velora's inbox: Is a directory");
+  EXPECT_EQ(folder.call("create_note", {{"title", "T"}}, 0).text,
+            "Couldn't write to Velora's inbox: Is a directory");
 }
 
 }  // namespace
