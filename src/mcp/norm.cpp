@@ -45,7 +45,10 @@ struct fold_tables {
   std::array<two_byte_entry, 0x800> two_byte{};
   std::array<char16_t, 0x10000> lower{};
   std::array<kind, 0x10000> kinds{};
-  std::array<bool, 128> reached_from_non_ascii{};  // ASCII characters that some other character folds into
+  // For the prefilter: how many characters lower-case to each character (255: too many or unknown to say),
+  // and the one other than itself when there are two.
+  std::array<unsigned char, 0x10000> preimages{};
+  std::array<char16_t, 0x10000> partner{};
 };
 
 const fold_tables& tables() {
@@ -54,13 +57,21 @@ const fold_tables& tables() {
     for (char32_t c = 0; c < 0x10000; ++c) {
       t->lower[c] = static_cast<char16_t>(u_tolower(static_cast<UChar32>(c)));
       t->kinds[c] = kind_of(c);
-      if (c >= 0x80 && t->lower[c] < 0x80) t->reached_from_non_ascii[t->lower[c]] = true;
     }
+    for (char32_t c = 0; c < 0x10000; ++c) {
+      const char16_t l = t->lower[c];
+      if (t->preimages[l] < 255) ++t->preimages[l];
+      if (c != l) t->partner[l] = static_cast<char16_t>(c);
+      // Folding is not a plain per-character mapping around these: leave them out of the prefilter
+      // altogether.
+      if (t->kinds[c] != kind::plain) t->preimages[l] = 255;
+    }
+    t->preimages['i'] = 255;    // ı and İ fold to i as well
+    t->preimages[0x3C2] = 255;  // final sigma, from a capital sigma at the end of a word
     for (UChar32 c = 0x10000; c <= 0x10FFFF; ++c) {
       const UChar32 l = u_tolower(c);
-      if (l < 0x80) t->reached_from_non_ascii[l] = true;
+      if (l < 0x10000) t->preimages[l] = 255;
     }
-    t->reached_from_non_ascii['i'] = true;  // ı and İ fold to i as well
     for (char32_t c = 0x80; c < 0x800; ++c) {
       std::string bytes;
       unicode::append_utf8(bytes, t->lower[c]);
@@ -261,26 +272,39 @@ std::string_view norm_buffer::fold(std::string_view text) {
 
 fold_prefilter::fold_prefilter(std::string_view key) {
   const fold_tables& t = tables();
-  std::size_t best_start = 0;
-  std::size_t best_length = 0;
-  for (std::size_t start = 0; start < key.size();) {
-    std::size_t end = start;
-    while (end < key.size()) {
-      const auto b = static_cast<unsigned char>(key[end]);
-      if (b >= 0x80 || b == ' ' || t.reached_from_non_ascii[b]) break;
-      ++end;
+  // A character of key can stand in the raw text only as itself or as its one partner of the same length;
+  // each byte of the pattern then accepts the byte of either.
+  std::string lower;
+  std::string upper;
+  auto consider = [&] {
+    if (lower.size() > lower_.size()) {
+      lower_ = lower;
+      upper_ = upper;
     }
-    if (end - start > best_length) {
-      best_start = start;
-      best_length = end - start;
+    lower.clear();
+    upper.clear();
+  };
+  for (std::size_t pos = 0; pos < key.size();) {
+    const std::size_t start = pos;
+    const char32_t c = unicode::next_code_point(key, pos);
+    const bool own_form = c < 0x10000 && t.lower[c] == c && c != ' ';
+    const unsigned count = own_form ? t.preimages[c] : 255;
+    std::string other(key.substr(start, pos - start));
+    if (count == 2) {
+      other.clear();
+      unicode::append_utf8(other, t.partner[c]);
     }
-    start = end + 1;
+    if (count > 2 || other.size() != pos - start) {
+      consider();
+      continue;
+    }
+    lower.append(key.substr(start, pos - start));
+    upper.append(other);
   }
-  if (best_length < 2) return;
-  lower_ = key.substr(best_start, best_length);
-  upper_ = lower_;
-  for (char& ch : upper_) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+  consider();
+  if (lower_.size() < 2) {
+    lower_.clear();
+    upper_.clear();
   }
 }
 
