@@ -19,8 +19,9 @@ extern char** environ;
 
 namespace {
 
+std::map<int, std::filesystem::path> made;
+
 std::filesystem::path data_dir(int notes) {
-  static std::map<int, std::filesystem::path> made;
   auto& dir = made[notes];
   if (dir.empty()) {
     dir = std::filesystem::temp_directory_path() / ("velora-bench-" + std::to_string(notes));
@@ -127,5 +128,6 @@ int main(int argc, char** argv) {
   std::printf("start to initialize answer: %.2f ms (goal: a few ms)\n",
               reporter.ms["start_to_initialize/real_time"]);
   benchmark::Shutdown();
+  for (const auto& [notes, dir] : made) std::filesystem::remove_all(dir);
   return 0;
 }
