@@ -32,7 +32,7 @@ reply_handle::sink web_reply(const bridge_state& state, WebKitScriptMessageReply
   auto js = std::make_shared<std::unique_ptr<JSCContext, gobject_release>>(JSC_CONTEXT(g_object_ref(context)));
   WebKitWebView* view = state.view;
   return [held, js, view](reply_value value) {
-    if (!is_app_origin(shown_uri(view))) value = make_error("the page changed before the command answered");
+    if (value.ok() && !is_app_origin(shown_uri(view))) value = make_error("the page changed before the command answered");
     if (!value.ok()) {
       webkit_script_message_reply_return_error_message(held->get(), value.error().c_str());
       return;

@@ -16,6 +16,8 @@ using nlohmann::json;
 using bridge::command_call;
 using bridge::reply_value;
 
+constexpr const char* no_config_folder = "start at login: neither XDG_CONFIG_HOME nor HOME is set";
+
 reply_value from_status(const status& s) { return s ? reply_value(json(nullptr)) : reply_value(make_error(s.error())); }
 
 // ---- opener
@@ -206,14 +208,18 @@ void register_shell_services(bridge::command_router& router, shell_environment e
   router.add_service("dialog", "message", [env](command_call call) { dialog_message(*env, std::move(call)); });
 
   router.add_service("autostart", "enable", [env](command_call call) {
+    if (env->autostart_entry.empty()) return call.reply.send(make_error(no_config_folder));
     auto exe = bridge::running_executable();
     if (!exe) return call.reply.send(make_error(exe.error()));
     call.reply.send(from_status(enable_autostart(env->autostart_entry, exe.value())));
   });
-  router.add_service("autostart", "disable",
-                     [env](command_call call) { call.reply.send(from_status(disable_autostart(env->autostart_entry))); });
-  router.add_service("autostart", "is_enabled",
-                     [env](command_call call) { call.reply.send(json(autostart_enabled(env->autostart_entry))); });
+  router.add_service("autostart", "disable", [env](command_call call) {
+    if (env->autostart_entry.empty()) return call.reply.send(make_error(no_config_folder));
+    call.reply.send(from_status(disable_autostart(env->autostart_entry)));
+  });
+  router.add_service("autostart", "is_enabled", [env](command_call call) {
+    call.reply.send(json(!env->autostart_entry.empty() && autostart_enabled(env->autostart_entry)));
+  });
 
   router.add_service("process", "restart", [env](command_call call) {
     call.reply.send(json(nullptr));

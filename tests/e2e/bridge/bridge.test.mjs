@@ -247,6 +247,25 @@ describe('other origins', () => {
     assert.equal(hits, 0);
     assert.equal(await value('plugin:app|version', {}), '0.6.2');
   });
+
+  // The one page besides the app's own that window main may show is a blank document. It gets no bridge
+  // object, and a message posted straight to the handler is refused.
+  test('a call from a page that is not the app origin is refused', async () => {
+    await app.execute(`location.href = 'about:blank';`);
+    await app.waitFor(`location.href === 'about:blank'`);
+    const reply = await app.executeAsync(`
+      const shim = typeof window.__VELORA__;
+      try {
+        await window.webkit.messageHandlers.velora.postMessage(JSON.stringify({ cmd: 'plugin:app|version', args: {} }));
+        return { shim, answered: true };
+      } catch (e) { return { shim, error: e.message }; }`);
+    assert.deepEqual(reply, {
+      shim: 'undefined',
+      error: 'Command plugin:app|version refused: only the app\'s own page in window main may call commands',
+    });
+    await app.execute(`location.href = 'velora://localhost/';`);
+    await app.waitFor('window.__VELORA__ && location.origin === "velora://localhost"');
+  });
 });
 
 describe('dialogs', () => {
