@@ -29,29 +29,6 @@ const char* const page_shim_script = R"JS((() => {
     value: Object.freeze({ invoke }),
     writable: false, configurable: false, enumerable: false,
   });
-
-  // Drag regions: a press on a marked element itself, then a move, drags the window; a double click there
-  // maximises or restores it.
-  const marker = 'data-velora-drag-region';
-  const isRegion = (node) => node instanceof Element && node.hasAttribute(marker) && node.getAttribute(marker) !== 'false';
-  let pressedAt = null;
-  window.addEventListener('mousedown', (event) => {
-    pressedAt = null;
-    if (event.button !== 0 || !isRegion(event.target)) return;
-    if (event.detail >= 2) {
-      invoke('plugin:window|internal_toggle_maximize').catch(() => {});
-      return;
-    }
-    pressedAt = { x: event.screenX, y: event.screenY };
-  }, true);
-  window.addEventListener('mousemove', (event) => {
-    if (!pressedAt) return;
-    if ((event.buttons & 1) === 0) { pressedAt = null; return; }
-    if (Math.abs(event.screenX - pressedAt.x) + Math.abs(event.screenY - pressedAt.y) < 4) return;
-    pressedAt = null;
-    invoke('plugin:window|start_dragging').catch(() => {});
-  }, true);
-  window.addEventListener('mouseup', () => { pressedAt = null; }, true);
 })();)JS";
 
 }  // namespace velora_crm_lib::bridge
