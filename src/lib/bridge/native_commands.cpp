@@ -1,10 +1,7 @@
 #include "lib/bridge/native_commands.h"
 
 #include <glib.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -81,10 +78,10 @@ void set_tray_tooltip_hook(tray_tooltip_hook hook) {
 }
 
 result<std::string> running_executable() {
-  std::string buffer(4096, '\0');
-  const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-  if (n < 0) return make_error(std::strerror(errno));
-  g_autofree gchar* valid = g_utf8_make_valid(buffer.data(), n);
+  g_autoptr(GError) error = nullptr;
+  g_autofree gchar* path = g_file_read_link("/proc/self/exe", &error);
+  if (path == nullptr) return make_error(error->message);
+  g_autofree gchar* valid = g_utf8_make_valid(path, -1);
   return std::string(valid);
 }
 

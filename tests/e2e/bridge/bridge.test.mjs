@@ -331,3 +331,32 @@ describe('opener and start at login', () => {
     assert.equal(await value('plugin:autostart|is_enabled', {}), false);
   });
 });
+
+// Last: the restart replaces the running image, so the WebDriver session ends with it.
+describe('process control', () => {
+  const webProcesses = (pid) =>
+    fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p)).filter((p) => {
+      try {
+        const stat = fs.readFileSync(`/proc/${p}/stat`, 'utf8');
+        return stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1] === String(pid) &&
+          fs.readlinkSync(`/proc/${p}/exe`).endsWith('/WebKitWebProcess');
+      } catch {
+        return false; // gone, or a zombie of the previous image
+      }
+    });
+
+  test('restart starts the executable afresh in the same process', async () => {
+    const before = webProcesses(app.pid);
+    assert.equal(before.length, 1);
+    await app.execute(`window.__VELORA__.invoke('plugin:process|restart'); return null;`).catch(() => {});
+    let after = [];
+    for (let i = 0; i < 100; i += 1) {
+      after = webProcesses(app.pid);
+      if (after.length === 1 && after[0] !== before[0]) break;
+      await sleep(100);
+    }
+    assert.equal(app.child.exitCode, null);
+    assert.equal(after.length, 1);
+    assert.notEqual(after[0], before[0]);
+  });
+});
