@@ -70,7 +70,9 @@ inline reply_value call(const velora_crm_lib::bridge::command_router& router, co
   return std::move(*got);
 }
 
-inline std::string error_of(const reply_value& r) { return r.ok() ? "<ok: " + r.value().dump() + ">" : r.error(); }
+inline std::string error_of(const reply_value& r) {
+  return r.ok() ? "<ok: " + r.value().dump() + ">" : r.error();
+}
 
 // A fresh folder below the system's temporary folder, removed again at the end of the test.
 class temp_folder {

@@ -70,7 +70,8 @@ TEST(Bridge, ArgumentErrors) {
       {"biometric_auth", json{{"reason", 42}},
        "invalid args `reason` for command `biometric_auth`: expected a text, found a number"},
       {"biometric_auth", json::object(),
-       "invalid args `reason` for command `biometric_auth`: command biometric_auth missing required key reason"},
+       "invalid args `reason` for command `biometric_auth`: command biometric_auth missing required key "
+       "reason"},
       {"biometric_auth", json::array(),
        "invalid args `reason` for command `biometric_auth`: the arguments are not a JSON object"},
       {"set_tray_tooltip", json{{"text", nullptr}},
@@ -108,7 +109,9 @@ TEST(NativeCommands, BiometricAuthAnswersWithoutBlocking) {
   // No answer in time, and a prompt that goes away unanswered.
   bridge::native_environment silent;
   std::function<void(bool)> kept;
-  silent.device_owner = [&kept](const std::string&, std::function<void(bool)> done) { kept = std::move(done); };
+  silent.device_owner = [&kept](const std::string&, std::function<void(bool)> done) {
+    kept = std::move(done);
+  };
   silent.device_owner_wait = std::chrono::milliseconds(20);
   EXPECT_EQ(error_of(call(router_with_natives(silent), "biometric_auth", json{{"reason", "r"}})),
             "timed out waiting on channel");
@@ -126,7 +129,8 @@ TEST(NativeCommands, TrayTooltipGoesToTheHook) {
 
   std::vector<std::string> seen;
   bridge::set_tray_tooltip_hook([&](const std::string& text) { seen.push_back(text); });
-  EXPECT_TRUE(call(router, "set_tray_tooltip", json{{"text", "example.com: 3 gün"}, {"extra", 1}}).value().is_null());
+  EXPECT_TRUE(
+      call(router, "set_tray_tooltip", json{{"text", "example.com: 3 gün"}, {"extra", 1}}).value().is_null());
   EXPECT_TRUE(call(router, "set_tray_tooltip", json{{"text", ""}}).value().is_null());
   bridge::set_tray_tooltip_hook(nullptr);
   EXPECT_EQ(seen, (std::vector<std::string>{"example.com: 3 gün", ""}));

@@ -23,7 +23,7 @@ TEST(Glob, PathPatterns) {
   const glob_case cases[] = {
       {"/d/gelen/*", "/d/gelen/a.md", true},
       {"/d/gelen/*", "/d/gelen", false},
-      {"/d/gelen/*", "/d/gelen/sub/a.md", false},  // "*" never crosses a "/"
+      {"/d/gelen/*", "/d/gelen/sub/a.md", false},    // "*" never crosses a "/"
       {"/d/gelen/*", "/d/gelen/.hidden.md", false},  // nor matches a leading dot
       {"/d/gelen/.*", "/d/gelen/.hidden.md", true},
       {"/d/gelen/*.md", "/d/gelen/a.md", true},
@@ -107,7 +107,7 @@ TEST_F(PathRules, ResolvesToPlainCanonicalForm) {
       {"gelen/a.md", "app/gelen/a.md"},
       {"./gelen/./a.md", "app/gelen/a.md"},
       {"gelen/", "app/gelen"},
-      {"gelen//x/new.md", "app/gelen/x/new.md"},   // the missing tail is kept as given
+      {"gelen//x/new.md", "app/gelen/x/new.md"},    // the missing tail is kept as given
       {"gelen/link-out.md", "outside/secret.txt"},  // links are followed
       {".", "app"},
       {"gelen/../data-backup.json", ""},

@@ -44,17 +44,22 @@ class FileService : public ::testing::Test {
 TEST_F(FileService, RoundTripsOfTheStoreAndTheBridge) {
   ASSERT_TRUE(call(router, "plugin:fs|mkdir", {{"path", "."}, {"recursive", true}}).ok());
   ASSERT_TRUE(call(router, "plugin:fs|mkdir", {{"path", "gelen/hatali"}, {"recursive", true}}).ok());
-  EXPECT_TRUE(call(router, "plugin:fs|mkdir", {{"path", "gelen"}, {"recursive", true}}).ok());  // already there
+  EXPECT_TRUE(
+      call(router, "plugin:fs|mkdir", {{"path", "gelen"}, {"recursive", true}}).ok());  // already there
   EXPECT_FALSE(call(router, "plugin:fs|mkdir", {{"path", "gelen"}}).ok());
 
   const std::string backup = "{\"notes\":[{\"title\":\"Çalışma notu\"}]}";
-  ASSERT_TRUE(call(router, "plugin:fs|write_text_file", {{"path", "data-backup.json"}, {"data", backup}}).ok());
+  ASSERT_TRUE(
+      call(router, "plugin:fs|write_text_file", {{"path", "data-backup.json"}, {"data", backup}}).ok());
   EXPECT_EQ(call(router, "plugin:fs|read_text_file", {{"path", "data-backup.json"}}).value(), backup);
   EXPECT_EQ(read_all(app / "data-backup.json"), backup);
 
   // Publishing through the temporary file.
-  ASSERT_TRUE(call(router, "plugin:fs|write_text_file", {{"path", "paylasim.json.tmp"}, {"data", "{}"}}).ok());
-  ASSERT_TRUE(call(router, "plugin:fs|rename", {{"oldPath", "paylasim.json.tmp"}, {"newPath", "paylasim.json"}}).ok());
+  ASSERT_TRUE(
+      call(router, "plugin:fs|write_text_file", {{"path", "paylasim.json.tmp"}, {"data", "{}"}}).ok());
+  ASSERT_TRUE(
+      call(router, "plugin:fs|rename", {{"oldPath", "paylasim.json.tmp"}, {"newPath", "paylasim.json"}})
+          .ok());
   EXPECT_EQ(read_all(app / "paylasim.json"), "{}");
 
   // An inbox file: listed, its status read, moved to the failures, removed.
@@ -69,10 +74,12 @@ TEST_F(FileService, RoundTripsOfTheStoreAndTheBridge) {
   EXPECT_EQ(status.value()["size"], 6);
   EXPECT_TRUE(status.value()["isFile"].get<bool>());
   const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::system_clock::now().time_since_epoch()).count();
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
   EXPECT_NEAR(status.value()["mtime"].get<double>(), static_cast<double>(now_ms), 60000.0);
   ASSERT_TRUE(call(router, "plugin:fs|rename",
-                   {{"oldPath", "gelen/claude-1-2.md"}, {"newPath", "gelen/hatali/claude-1-2.md"}}).ok());
+                   {{"oldPath", "gelen/claude-1-2.md"}, {"newPath", "gelen/hatali/claude-1-2.md"}})
+                  .ok());
   ASSERT_TRUE(call(router, "plugin:fs|remove", {{"path", "paylasim.json"}}).ok());
   EXPECT_FALSE(fs::exists(app / "paylasim.json"));
   EXPECT_TRUE(fs::exists(app / "gelen" / "hatali" / "claude-1-2.md"));
@@ -105,10 +112,13 @@ TEST_F(FileService, RefusalsTouchNothing) {
       {"plugin:fs|write_text_file", {{"path", outside}, {"data", "x"}}, "forbidden path: "},
       {"plugin:fs|rename", {{"oldPath", "gelen/a.md"}, {"newPath", outside}}, "forbidden path: "},
       {"plugin:fs|rename", {{"oldPath", "gelen/a.md"}, {"newPath", "a.md"}}, "forbidden path: a.md"},
-      {"plugin:fs|write_text_file", {{"path", "data-backup.json"}, {"data", 5}},
+      {"plugin:fs|write_text_file",
+       {{"path", "data-backup.json"}, {"data", 5}},
        "invalid args `data` for command `plugin:fs|write_text_file`: expected a text, found a number"},
-      {"plugin:fs|write_text_file", {{"path", "data-backup.json"}},
-       "invalid args `data` for command `plugin:fs|write_text_file`: command plugin:fs|write_text_file missing required key data"},
+      {"plugin:fs|write_text_file",
+       {{"path", "data-backup.json"}},
+       "invalid args `data` for command `plugin:fs|write_text_file`: command plugin:fs|write_text_file "
+       "missing required key data"},
       {"plugin:fs|read_text_file", {{"path", std::string("data-backup.json\0x", 18)}}, "invalid path: "},
       {"plugin:fs|rename", {{"oldPath", "gelen/a.md"}}, "invalid args `newPath`"},
   };
@@ -146,7 +156,8 @@ TEST(AtomicFile, ConcurrentWritesLeaveOneWholeText) {
     const std::string text = read_all(target);
     ASSERT_TRUE(text == a || text == b) << "round " << round << ": " << text.size() << " bytes";
   }
-  EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator()), 1);  // no temporaries left
+  EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator()),
+            1);  // no temporaries left
 }
 
 TEST(Autostart, EntryStartsTheExecutableWithoutArguments) {

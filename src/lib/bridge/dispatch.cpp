@@ -11,12 +11,18 @@ std::string arg_error(const command_call& call, const char* key, const std::stri
 
 const char* type_name(const nlohmann::json& value) {
   switch (value.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "a boolean";
-    case nlohmann::json::value_t::string: return "a text";
-    case nlohmann::json::value_t::array: return "an array";
-    case nlohmann::json::value_t::object: return "an object";
-    default: return "a number";
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::boolean:
+      return "a boolean";
+    case nlohmann::json::value_t::string:
+      return "a text";
+    case nlohmann::json::value_t::array:
+      return "an array";
+    case nlohmann::json::value_t::object:
+      return "an object";
+    default:
+      return "a number";
   }
 }
 
@@ -29,14 +35,15 @@ result<const nlohmann::json*> member(const command_call& call, const char* key) 
 }
 
 template <typename T>
-result<std::optional<T>> optional_of(const command_call& call, const char* key, bool (nlohmann::json::*is)() const,
-                                     const char* wanted) {
+result<std::optional<T>> optional_of(const command_call& call, const char* key,
+                                     bool (nlohmann::json::*is)() const, const char* wanted) {
   auto found = member(call, key);
   if (!found) return make_error(found.error());
   const nlohmann::json* value = found.value();
   if (value == nullptr || value->is_null()) return std::optional<T>{};
   if (!((*value).*is)()) {
-    return make_error(arg_error(call, key, std::string("expected ") + wanted + ", found " + type_name(*value)));
+    return make_error(
+        arg_error(call, key, std::string("expected ") + wanted + ", found " + type_name(*value)));
   }
   return std::optional<T>(value->get<T>());
 }
@@ -47,7 +54,8 @@ void command_router::add_native(const std::string& name, command_handler handler
   handlers_[name] = std::move(handler);
 }
 
-void command_router::add_service(const std::string& service, const std::string& command, command_handler handler) {
+void command_router::add_service(const std::string& service, const std::string& command,
+                                 command_handler handler) {
   handlers_["plugin:" + service + "|" + command] = std::move(handler);
 }
 
@@ -56,7 +64,8 @@ void command_router::dispatch(const grant::caller& from, const std::string& name
   // No frame of another origin ever loads in the window, so the page address tells who is calling; anything
   // but the app's own page in the main window may call nothing, native commands included.
   if (from.window_label != main_window_label || from.origin != grant::origin_kind::local) {
-    reply.send(make_error("Command " + name + " refused: only the app's own page in window main may call commands"));
+    reply.send(
+        make_error("Command " + name + " refused: only the app's own page in window main may call commands"));
     return;
   }
   command_call call{name, std::move(args), {}, std::move(reply)};
@@ -73,7 +82,8 @@ void command_router::dispatch(const grant::caller& from, const std::string& name
     call.reply.send(make_error("Command " + name + " not found"));
     return;
   }
-  // Exceptions never cross into WebKit's callback; an unwound call still answers through its reply's destructor.
+  // Exceptions never cross into WebKit's callback; an unwound call still answers through its reply's
+  // destructor.
   try {
     it->second(std::move(call));
   } catch (...) {  // NOLINT(bugprone-empty-catch): the reply handle reports the failure
@@ -104,7 +114,8 @@ result<std::string> string_arg(const command_call& call, const char* key) {
   if (value == nullptr) {
     return make_error(arg_error(call, key, "command " + call.name + " missing required key " + key));
   }
-  if (!value->is_string()) return make_error(arg_error(call, key, std::string("expected a text, found ") + type_name(*value)));
+  if (!value->is_string())
+    return make_error(arg_error(call, key, std::string("expected a text, found ") + type_name(*value)));
   return value->get<std::string>();
 }
 

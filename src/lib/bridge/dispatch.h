@@ -1,14 +1,13 @@
 #pragma once
-// The command router behind the page's `window.__VELORA__.invoke`: checks who calls, applies the command grant
-// to service commands ("plugin:<service>|<command>") and hands the call to its handler. Free of WebKit, so
-// every decision can be tested with plain values.
+// The command router behind the page's `window.__VELORA__.invoke`: checks who calls, applies the command
+// grant to service commands ("plugin:<service>|<command>") and hands the call to its handler. Free of WebKit,
+// so every decision can be tested with plain values.
 
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "lib/bridge/reply.h"
 #include "lib/grant/command_grant.h"
@@ -19,8 +18,8 @@ inline constexpr const char* main_window_label = "main";
 
 struct command_call {
   std::string name;
-  nlohmann::json args;            // as the page sent it; read through the argument readers below
-  grant::granted_scopes scopes;   // service commands only
+  nlohmann::json args;           // as the page sent it; read through the argument readers below
+  grant::granted_scopes scopes;  // service commands only
   reply_handle reply;
 };
 
@@ -36,7 +35,8 @@ class command_router {
   void add_service(const std::string& service, const std::string& command, command_handler handler);
 
   // Answers through `reply`, at once or later (dialogs, worker threads).
-  void dispatch(const grant::caller& from, const std::string& name, nlohmann::json args, reply_handle reply) const;
+  void dispatch(const grant::caller& from, const std::string& name, nlohmann::json args,
+                reply_handle reply) const;
 
   const grant::command_grant& grant() const { return grant_; }
 

@@ -104,7 +104,8 @@ void register_native_commands(command_router& router, native_environment env) {
     auto action = string_arg(call, "action");
     if (!action) return call.reply.send(make_error(action.error()));
     auto status = mcp::claude_desktop(action.value());
-    call.reply.send(status ? reply_value(nlohmann::json(status.value())) : reply_value(make_error(status.error())));
+    call.reply.send(status ? reply_value(nlohmann::json(status.value()))
+                           : reply_value(make_error(status.error())));
   });
 
   // The AI command-line tool may take seconds: run it on its own thread and reply from the main loop.
@@ -114,7 +115,8 @@ void register_native_commands(command_router& router, native_environment env) {
       reply_value value = make_error(action ? std::string() : action.error());
       if (action) {
         auto status = mcp::claude_code(action.value());
-        value = status ? reply_value(nlohmann::json(status.value())) : reply_value(make_error(status.error()));
+        value =
+            status ? reply_value(nlohmann::json(status.value())) : reply_value(make_error(status.error()));
       }
       call.reply.send_from_worker(std::move(value));
     }).detach();

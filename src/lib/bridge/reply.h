@@ -2,7 +2,6 @@
 // The one reply of a command call: a JSON value or a plain-text error, sent exactly once.
 
 #include <functional>
-
 #include <nlohmann/json.hpp>
 
 #include "common/result.h"

@@ -26,13 +26,16 @@ std::string shown_uri(WebKitWebView* view) {
 }
 
 // Keeps WebKit's reply object and the script context until the one answer goes out.
-reply_handle::sink web_reply(const bridge_state& state, WebKitScriptMessageReply* reply, JSCContext* context) {
+reply_handle::sink web_reply(const bridge_state& state, WebKitScriptMessageReply* reply,
+                             JSCContext* context) {
   auto held = std::make_shared<std::unique_ptr<WebKitScriptMessageReply, message_reply_unref>>(
       webkit_script_message_reply_ref(reply));
-  auto js = std::make_shared<std::unique_ptr<JSCContext, gobject_release>>(JSC_CONTEXT(g_object_ref(context)));
+  auto js =
+      std::make_shared<std::unique_ptr<JSCContext, gobject_release>>(JSC_CONTEXT(g_object_ref(context)));
   WebKitWebView* view = state.view;
   return [held, js, view](reply_value value) {
-    if (value.ok() && !is_app_origin(shown_uri(view))) value = make_error("the page changed before the command answered");
+    if (value.ok() && !is_app_origin(shown_uri(view)))
+      value = make_error("the page changed before the command answered");
     if (!value.ok()) {
       webkit_script_message_reply_return_error_message(held->get(), value.error().c_str());
       return;
@@ -43,7 +46,8 @@ reply_handle::sink web_reply(const bridge_state& state, WebKitScriptMessageReply
   };
 }
 
-gboolean on_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
+gboolean on_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                 gpointer data) {
   const auto& state = *static_cast<const bridge_state*>(data);
   reply_handle answer(web_reply(state, reply, jsc_value_get_context(message)));
   if (!jsc_value_is_string(message)) {
@@ -57,8 +61,8 @@ gboolean on_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessa
     return TRUE;
   }
   nlohmann::json args = call.contains("args") ? std::move(call["args"]) : nlohmann::json::object();
-  state.router->dispatch(page_caller(state.window_label, shown_uri(state.view)), call["cmd"].get<std::string>(),
-                         std::move(args), std::move(answer));
+  state.router->dispatch(page_caller(state.window_label, shown_uri(state.view)),
+                         call["cmd"].get<std::string>(), std::move(args), std::move(answer));
   return TRUE;
 }
 
@@ -74,9 +78,10 @@ void install_script_bridge(WebKitWebView* view, WebKitUserContentManager* ucm,
 
   auto* state = new bridge_state{view, std::move(router), std::move(window_label)};
   const std::string signal = std::string("script-message-with-reply-received::") + message_handler_name;
-  g_signal_connect_data(ucm, signal.c_str(), G_CALLBACK(on_call), state,
-                        [](gpointer data, GClosure*) { delete static_cast<bridge_state*>(data); },
-                        static_cast<GConnectFlags>(0));
+  g_signal_connect_data(
+      ucm, signal.c_str(), G_CALLBACK(on_call), state,
+      [](gpointer data, GClosure*) { delete static_cast<bridge_state*>(data); },
+      static_cast<GConnectFlags>(0));
   webkit_user_content_manager_register_script_message_handler_with_reply(ucm, message_handler_name, nullptr);
 }
 

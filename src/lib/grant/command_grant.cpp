@@ -80,7 +80,8 @@ result<granted_command> read_granted_command(const nlohmann::json& value) {
 }
 
 // {"plugin:<service>|<command>": [entry, …]}
-status read_command_table(const nlohmann::json& value, std::map<std::string, std::vector<granted_command>>& table) {
+status read_command_table(const nlohmann::json& value,
+                          std::map<std::string, std::vector<granted_command>>& table) {
   if (!value.is_object()) return make_error("grant: a command table must map identifiers to entries");
   for (const auto& [id, entries] : value.items()) {
     if (service_of(id).empty()) return make_error("grant: " + id + " is not a service command");
@@ -105,8 +106,10 @@ std::string_view service_of(std::string_view command) {
   return command.substr(prefix.size(), bar - prefix.size());
 }
 
-result<granted_scopes> check_command(const command_grant& grant, const std::string& command, const caller& from) {
-  if (find_entry(grant.denied, command, from) != nullptr) return make_error("Command " + command + " is denied");
+result<granted_scopes> check_command(const command_grant& grant, const std::string& command,
+                                     const caller& from) {
+  if (find_entry(grant.denied, command, from) != nullptr)
+    return make_error("Command " + command + " is denied");
   const granted_command* entry = find_entry(grant.allowed, command, from);
   if (entry == nullptr) {
     if (grant.allowed.find(command) == grant.allowed.end()) {

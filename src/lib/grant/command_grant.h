@@ -4,12 +4,11 @@
 
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "common/result.h"
 
@@ -56,10 +55,12 @@ struct granted_scopes {
 std::string_view service_of(std::string_view command);
 
 // The check for one service command; the error is the refusal text for the page.
-result<granted_scopes> check_command(const command_grant& grant, const std::string& command, const caller& from);
+result<granted_scopes> check_command(const command_grant& grant, const std::string& command,
+                                     const caller& from);
 
-// Reads the grant from its compiled-in JSON form (capabilities/main.json): "allowed" and "denied" map a command
-// identifier to its entries, "scopes" maps a scope number to its scope set, "globalScopes" a service to its own.
+// Reads the grant from its compiled-in JSON form (capabilities/main.json): "allowed" and "denied" map a
+// command identifier to its entries, "scopes" maps a scope number to its scope set, "globalScopes" a service
+// to its own.
 result<command_grant> parse_command_grant(std::string_view json_text);
 
 }  // namespace velora_crm_lib::grant

@@ -49,9 +49,11 @@ bool any_path_pattern(const scope_set* set, bool deny, const fs::path& app_data,
 
 result<fs::path> resolve_request_path(const fs::path& base, const std::string& requested) {
   if (requested.empty()) return make_error("invalid path: the path is empty");
-  if (requested.find('\0') != std::string::npos) return make_error("invalid path: the path contains a NUL character");
+  if (requested.find('\0') != std::string::npos)
+    return make_error("invalid path: the path contains a NUL character");
   fs::path joined = fs::path(requested).is_absolute() ? fs::path(requested) : base / requested;
-  if (!joined.is_absolute()) return make_error("invalid path: " + requested + " is not below an absolute folder");
+  if (!joined.is_absolute())
+    return make_error("invalid path: " + requested + " is not below an absolute folder");
 
   std::vector<std::string> parts;
   for (const auto& part : joined) {
@@ -61,7 +63,8 @@ result<fs::path> resolve_request_path(const fs::path& base, const std::string& r
     parts.push_back(text);
   }
 
-  // Canonical form of the longest existing leading part; what follows does not exist yet and is kept as given.
+  // Canonical form of the longest existing leading part; what follows does not exist yet and is kept as
+  // given.
   fs::path resolved = "/";
   size_t i = 0;
   for (; i < parts.size(); ++i) {
@@ -97,7 +100,8 @@ bool picked_paths::contains(const fs::path& resolved) const {
 bool path_allowed(const granted_scopes& scopes, const fs::path& app_data, const picked_paths& picked,
                   const fs::path& resolved) {
   const std::string path = resolved.string();
-  if (any_path_pattern(scopes.command, true, app_data, path) || any_path_pattern(scopes.global, true, app_data, path)) {
+  if (any_path_pattern(scopes.command, true, app_data, path) ||
+      any_path_pattern(scopes.global, true, app_data, path)) {
     return false;
   }
   return any_path_pattern(scopes.command, false, app_data, path) ||

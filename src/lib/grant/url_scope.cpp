@@ -22,9 +22,11 @@ bool any_url_pattern(const scope_set* set, bool deny, const std::string& url) {
 }  // namespace
 
 result<std::string> check_url(const granted_scopes& scopes, const std::string& address) {
-  const bool has_blank_or_control = std::any_of(address.begin(), address.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+  const bool has_blank_or_control =
+      std::any_of(address.begin(), address.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
   g_autoptr(GError) error = nullptr;
-  g_autoptr(GUri) uri = has_blank_or_control ? nullptr : g_uri_parse(address.c_str(), G_URI_FLAGS_NONE, &error);
+  g_autoptr(GUri) uri =
+      has_blank_or_control ? nullptr : g_uri_parse(address.c_str(), G_URI_FLAGS_NONE, &error);
   if (uri == nullptr) return make_error("invalid URL: " + address);
 
   // Schemes are case-insensitive; the patterns are written in lower case.
@@ -35,7 +37,8 @@ result<std::string> check_url(const granted_scopes& scopes, const std::string& a
 
   if (any_url_pattern(scopes.command, true, normal) || any_url_pattern(scopes.global, true, normal) ||
       !(any_url_pattern(scopes.command, false, normal) || any_url_pattern(scopes.global, false, normal))) {
-    return make_error("forbidden URL: " + address + " (only http, https, mailto and tel addresses are opened)");
+    return make_error("forbidden URL: " + address +
+                      " (only http, https, mailto and tel addresses are opened)");
   }
   return normal;
 }

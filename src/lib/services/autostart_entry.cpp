@@ -45,7 +45,9 @@ std::string autostart_entry_text(const std::string& executable) {
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=Velora CRM\n"
-         "Exec=" + quoted_exec(executable) + "\n"
+         "Exec=" +
+         quoted_exec(executable) +
+         "\n"
          "Terminal=false\n"
          "X-GNOME-Autostart-enabled=true\n";
 }
@@ -56,7 +58,8 @@ status enable_autostart(const fs::path& entry, const std::string& executable) {
   }
   std::error_code ec;
   fs::create_directories(entry.parent_path(), ec);
-  if (ec) return make_error("start at login: cannot make " + entry.parent_path().string() + ": " + ec.message());
+  if (ec)
+    return make_error("start at login: cannot make " + entry.parent_path().string() + ": " + ec.message());
   return write_file_atomically(entry, autostart_entry_text(executable));
 }
 

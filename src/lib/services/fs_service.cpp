@@ -2,10 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <glib.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <glib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -66,16 +65,20 @@ bridge::reply_value read_dir(const fs::path& path) {
                            {"isDirectory", S_ISDIR(st.st_mode)},
                            {"isSymlink", S_ISLNK(st.st_mode)}});
   }
-  std::sort(entries.begin(), entries.end(),
-            [](const json& a, const json& b) { return a["name"].get<std::string>() < b["name"].get<std::string>(); });
+  std::sort(entries.begin(), entries.end(), [](const json& a, const json& b) {
+    return a["name"].get<std::string>() < b["name"].get<std::string>();
+  });
   return json(std::move(entries));
 }
 
 bridge::reply_value stat_path(const fs::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return make_error(os_error("cannot read the status of", path.string()));
-  return json{{"isFile", S_ISREG(st.st_mode)}, {"isDirectory", S_ISDIR(st.st_mode)}, {"isSymlink", false},
-              {"size", static_cast<std::uint64_t>(st.st_size)}, {"mtime", millis(st.st_mtim)},
+  return json{{"isFile", S_ISREG(st.st_mode)},
+              {"isDirectory", S_ISDIR(st.st_mode)},
+              {"isSymlink", false},
+              {"size", static_cast<std::uint64_t>(st.st_size)},
+              {"mtime", millis(st.st_mtim)},
               {"atime", millis(st.st_atim)}};
 }
 
@@ -92,7 +95,8 @@ bridge::reply_value make_dir(const fs::path& path, bool recursive) {
   if (recursive) {
     fs::create_directories(path, ec);
     if (!ec && fs::is_directory(path, ec)) return json(nullptr);
-    return make_error("cannot make the folder " + path.string() + ": " + (ec ? ec.message() : "a file is in the way"));
+    return make_error("cannot make the folder " + path.string() + ": " +
+                      (ec ? ec.message() : "a file is in the way"));
   }
   if (::mkdir(path.c_str(), 0777) != 0) return make_error(os_error("cannot make the folder", path.string()));
   return json(nullptr);
@@ -164,7 +168,8 @@ void register_fs_service(bridge::command_router& router, fs_environment environm
     auto path = allowed_path(*env, call, "path");
     if (!path) return call.reply.send(make_error(path.error()));
     auto written = write_file_atomically(path.value(), contents.value());
-    call.reply.send(written ? bridge::reply_value(json(nullptr)) : bridge::reply_value(make_error(written.error())));
+    call.reply.send(written ? bridge::reply_value(json(nullptr))
+                            : bridge::reply_value(make_error(written.error())));
   });
 }
 

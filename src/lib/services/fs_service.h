@@ -11,8 +11,8 @@
 namespace velora_crm_lib::services {
 
 struct fs_environment {
-  std::filesystem::path app_data;                 // as configured; made canonical at each call
-  std::shared_ptr<grant::picked_paths> picked;    // shared with the dialog service
+  std::filesystem::path app_data;               // as configured; made canonical at each call
+  std::shared_ptr<grant::picked_paths> picked;  // shared with the dialog service
 };
 
 // Commands and arguments (relative paths are relative to the application-data folder):

@@ -12,13 +12,15 @@
 namespace velora_crm_lib::services {
 namespace {
 
-using nlohmann::json;
 using bridge::command_call;
 using bridge::reply_value;
+using nlohmann::json;
 
 constexpr const char* no_config_folder = "start at login: neither XDG_CONFIG_HOME nor HOME is set";
 
-reply_value from_status(const status& s) { return s ? reply_value(json(nullptr)) : reply_value(make_error(s.error())); }
+reply_value from_status(const status& s) {
+  return s ? reply_value(json(nullptr)) : reply_value(make_error(s.error()));
+}
 
 // ---- opener
 
@@ -77,8 +79,8 @@ void dialog_save(const shell_environment& env, command_call call) {
   if (!filters) return call.reply.send(make_error(filters.error()));
 
   GtkWindow* parent = env.main_window ? env.main_window() : nullptr;
-  GtkFileChooserNative* chooser = gtk_file_chooser_native_new(title.value().value_or("Kaydet").c_str(), parent,
-                                                              GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+  GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
+      title.value().value_or("Kaydet").c_str(), parent, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
   auto* state = new save_dialog{{chooser, {}}, std::move(call.reply), env.picked};
   GtkFileChooser* as_chooser = GTK_FILE_CHOOSER(chooser);
   gtk_file_chooser_set_do_overwrite_confirmation(as_chooser, TRUE);
@@ -93,7 +95,8 @@ void dialog_save(const shell_environment& env, command_call call) {
   g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkNativeDialog*, gint response, gpointer data) {
                      std::unique_ptr<save_dialog> dialog(static_cast<save_dialog*>(data));
                      if (response != GTK_RESPONSE_ACCEPT) return dialog->reply.send(json(nullptr));
-                     g_autofree gchar* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog->chooser.get()));
+                     g_autofree gchar* chosen =
+                         gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog->chooser.get()));
                      if (chosen == nullptr) return dialog->reply.send(json(nullptr));
                      // The user chose this file: the file service may write it for the rest of the run.
                      auto resolved = grant::resolve_request_path("/", chosen);
@@ -124,26 +127,31 @@ void dialog_message(const shell_environment& env, command_call call) {
   if (!cancel_label) return call.reply.send(make_error(cancel_label.error()));
 
   const std::string k = kind.value().value_or("info");
-  const GtkMessageType type = k == "warning" ? GTK_MESSAGE_WARNING : k == "error" ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO;
+  const GtkMessageType type = k == "warning" ? GTK_MESSAGE_WARNING
+                              : k == "error" ? GTK_MESSAGE_ERROR
+                                             : GTK_MESSAGE_INFO;
   GtkWindow* parent = env.main_window ? env.main_window() : nullptr;
   const bool has_title = title.value() && !title.value()->empty();
-  GtkWidget* dialog = gtk_message_dialog_new(parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), type,
-                                             GTK_BUTTONS_NONE, "%s",
-                                             has_title ? title.value()->c_str() : message.value().c_str());
+  GtkWidget* dialog = gtk_message_dialog_new(
+      parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), type,
+      GTK_BUTTONS_NONE, "%s", has_title ? title.value()->c_str() : message.value().c_str());
   if (has_title) {
     gtk_window_set_title(GTK_WINDOW(dialog), title.value()->c_str());
     gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", message.value().c_str());
   }
-  auto* state = new message_dialog{std::move(call.reply), ok_label.value().value_or("OK"), cancel_label.value().value_or("Cancel")};
-  if (cancel_label.value()) gtk_dialog_add_button(GTK_DIALOG(dialog), state->cancel_label.c_str(), GTK_RESPONSE_CANCEL);
+  auto* state = new message_dialog{std::move(call.reply), ok_label.value().value_or("OK"),
+                                   cancel_label.value().value_or("Cancel")};
+  if (cancel_label.value())
+    gtk_dialog_add_button(GTK_DIALOG(dialog), state->cancel_label.c_str(), GTK_RESPONSE_CANCEL);
   gtk_dialog_add_button(GTK_DIALOG(dialog), state->ok_label.c_str(), GTK_RESPONSE_OK);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
-  g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog* self, gint response, gpointer data) {
-                     std::unique_ptr<message_dialog> state(static_cast<message_dialog*>(data));
-                     state->reply.send(json(response == GTK_RESPONSE_OK ? state->ok_label : state->cancel_label));
-                     gtk_widget_destroy(GTK_WIDGET(self));
-                   }),
-                   state);
+  g_signal_connect(
+      dialog, "response", G_CALLBACK(+[](GtkDialog* self, gint response, gpointer data) {
+        std::unique_ptr<message_dialog> state(static_cast<message_dialog*>(data));
+        state->reply.send(json(response == GTK_RESPONSE_OK ? state->ok_label : state->cancel_label));
+        gtk_widget_destroy(GTK_WIDGET(self));
+      }),
+      state);
   gtk_widget_show_all(dialog);
 }
 
@@ -205,7 +213,8 @@ void register_shell_services(bridge::command_router& router, shell_environment e
 
   router.add_service("opener", "open_url", open_url);
   router.add_service("dialog", "save", [env](command_call call) { dialog_save(*env, std::move(call)); });
-  router.add_service("dialog", "message", [env](command_call call) { dialog_message(*env, std::move(call)); });
+  router.add_service("dialog", "message",
+                     [env](command_call call) { dialog_message(*env, std::move(call)); });
 
   router.add_service("autostart", "enable", [env](command_call call) {
     if (env->autostart_entry.empty()) return call.reply.send(make_error(no_config_folder));
@@ -235,7 +244,8 @@ void register_shell_services(bridge::command_router& router, shell_environment e
   });
 
   router.add_service("app", "version", [env](command_call call) { call.reply.send(json(env->version)); });
-  router.add_service("window", "start_dragging", [env](command_call call) { start_dragging(*env, std::move(call)); });
+  router.add_service("window", "start_dragging",
+                     [env](command_call call) { start_dragging(*env, std::move(call)); });
   router.add_service("window", "internal_toggle_maximize",
                      [env](command_call call) { toggle_maximize(*env, std::move(call)); });
 }

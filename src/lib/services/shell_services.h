@@ -16,11 +16,11 @@
 namespace velora_crm_lib::services {
 
 struct shell_environment {
-  std::string version;                                // the package version, for app|version
-  std::filesystem::path autostart_entry;              // see autostart_entry_path(); empty when it has none
-  std::shared_ptr<grant::picked_paths> picked;        // save-dialog choices, shared with the file service
-  std::function<GtkWindow*()> main_window;            // may answer nullptr while no window exists
-  std::function<void()> restart;                      // replaces the running process; default: exec_self()
+  std::string version;                          // the package version, for app|version
+  std::filesystem::path autostart_entry;        // see autostart_entry_path(); empty when it has none
+  std::shared_ptr<grant::picked_paths> picked;  // save-dialog choices, shared with the file service
+  std::function<GtkWindow*()> main_window;      // may answer nullptr while no window exists
+  std::function<void()> restart;                // replaces the running process; default: exec_self()
 };
 
 // Commands and arguments:
