@@ -86,7 +86,8 @@ result<std::string> running_executable() {
 }
 
 void register_native_commands(command_router& router, native_environment env) {
-  router.add_native("biometric_auth", [env](command_call call) { biometric_auth(env, std::move(call)); });
+  router.add_native("biometric_auth",
+                    [env = std::move(env)](command_call call) { biometric_auth(env, std::move(call)); });
 
   router.add_native("set_tray_tooltip", [](command_call call) {
     auto text = string_arg(call, "text");

@@ -201,6 +201,7 @@ std::vector<std::string> own_arguments() {
 void exec_self() {
   std::vector<std::string> args = own_arguments();
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   ::execv("/proc/self/exe", argv.data());
