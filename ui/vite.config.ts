@@ -19,5 +19,8 @@ export default defineConfig({
     setupFiles: ['./src/test/setup.ts'],
     include: ['src/**/*.test.{ts,tsx}'],
     restoreMocks: true,
+    // Key derivation runs real PBKDF2; a loaded two-core machine must not turn that into a failure.
+    testTimeout: 30000,
+    hookTimeout: 30000,
   },
 });

@@ -1,0 +1,30 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { invoke, isDesktopShell } from './shell';
+
+describe('shell bridge', () => {
+  afterEach(() => {
+    delete (globalThis as { __VELORA__?: unknown }).__VELORA__;
+  });
+
+  it('is absent outside the shell and refuses calls', async () => {
+    expect(isDesktopShell()).toBe(false);
+    await expect(invoke('plugin:app|version')).rejects.toBe('not available');
+  });
+
+  it('passes the command and its arguments through and returns the answer', async () => {
+    const calls: unknown[] = [];
+    (globalThis as { __VELORA__?: unknown }).__VELORA__ = {
+      invoke: vi.fn(async (cmd: string, args: unknown) => {
+        calls.push([cmd, args]);
+        return 'ok';
+      }),
+    };
+    expect(isDesktopShell()).toBe(true);
+    await expect(invoke('plugin:fs|read_text_file', { path: 'data-backup.json' })).resolves.toBe('ok');
+    await invoke('plugin:app|version');
+    expect(calls).toEqual([
+      ['plugin:fs|read_text_file', { path: 'data-backup.json' }],
+      ['plugin:app|version', {}],
+    ]);
+  });
+});

@@ -1,0 +1,69 @@
+// The settings dialog's decisions, kept apart from its rendering: threshold fields, export text, restore parsing.
+
+// A base-10 whole number from the leading digits, as a user types it ("7 gün" is 7, "1.5" is 1); null for none.
+function leadingWhole(part: string): number | null {
+  const n = Number.parseInt(part.trim(), 10);
+  return Number.isNaN(n) ? null : n;
+}
+
+// Notice days in the typed order, repeats kept; only days above 0.
+export function parseNotifyDays(text: string): number[] {
+  return text
+    .split(',')
+    .map(leadingWhole)
+    .filter((n): n is number => n !== null && n > 0);
+}
+
+export function parsePurgeDays(text: string): number | null {
+  const n = leadingWhole(text);
+  return n !== null && n > 0 ? n : null;
+}
+
+export interface ThresholdPatch {
+  notifyDays?: number[];
+  purgeDays?: number;
+}
+
+// Empty or invalid fields leave the stored value alone.
+export function thresholdPatch(notifyText: string, purgeText: string): ThresholdPatch {
+  const patch: ThresholdPatch = {};
+  const days = parseNotifyDays(notifyText);
+  const purge = parsePurgeDays(purgeText);
+  if (days.length > 0) patch.notifyDays = days;
+  if (purge !== null) patch.purgeDays = purge;
+  return patch;
+}
+
+export const backupFileName = 'velora-yedek.json';
+
+export interface BackupCollections {
+  notes: readonly unknown[];
+  folders: readonly unknown[];
+  domains: readonly unknown[];
+  finance: readonly unknown[];
+  bookmarks: readonly unknown[];
+  vault: readonly unknown[];
+  work: readonly unknown[];
+}
+
+// The seven collections in their fixed order, indented by two spaces. Vault passwords go out in the form the store
+// holds them: protected.
+export function backupText(data: BackupCollections): string {
+  const { notes, folders, domains, finance, bookmarks, vault, work } = data;
+  return JSON.stringify({ notes, folders, domains, finance, bookmarks, vault, work }, null, 2);
+}
+
+export type BackupObject = Record<string, unknown> & { notes: unknown[]; domains: unknown[] };
+
+// A restorable file is a JSON object whose notes and domains are arrays; anything else is refused whole.
+export function readBackup(text: string): BackupObject | null {
+  let parsed: unknown;
+  try {
+    parsed = JSON.parse(text);
+  } catch {
+    return null;
+  }
+  if (typeof parsed !== 'object' || parsed === null || Array.isArray(parsed)) return null;
+  const data = parsed as Record<string, unknown>;
+  return Array.isArray(data.notes) && Array.isArray(data.domains) ? (data as BackupObject) : null;
+}

@@ -1,0 +1,95 @@
+import { createContext, useCallback, useContext, useEffect, useRef, useState, type ReactNode } from 'react';
+import { useTranslate } from '../i18n/LanguageProvider';
+import { Icon } from './Icon';
+
+export interface ConfirmOptions {
+  title?: ReactNode;
+  // Already translated by the caller; may hold inline content such as bold parts.
+  message: ReactNode;
+  confirmLabel?: ReactNode;
+  // The confirming button is red unless this is exactly false.
+  danger?: boolean;
+}
+
+export type ConfirmFunction = (options: ConfirmOptions) => Promise<boolean>;
+
+interface Pending {
+  options: ConfirmOptions;
+  settle: (answer: boolean) => void;
+}
+
+const refuse: ConfirmFunction = () => Promise.resolve(false);
+const ConfirmContext = createContext<ConfirmFunction>(refuse);
+
+export function ConfirmProvider({ children }: { children: ReactNode }) {
+  const [pending, setPending] = useState<Pending | null>(null);
+  const pendingRef = useRef<Pending | null>(null);
+
+  // A newer request answers the one on screen with false and takes its place.
+  const confirm = useCallback<ConfirmFunction>(
+    (options) =>
+      new Promise<boolean>((resolve) => {
+        pendingRef.current?.settle(false);
+        const next: Pending = {
+          options,
+          settle: (answer) => {
+            if (pendingRef.current === next) {
+              pendingRef.current = null;
+              setPending(null);
+            }
+            resolve(answer);
+          },
+        };
+        pendingRef.current = next;
+        setPending(next);
+      }),
+    [],
+  );
+
+  // A request still open when the provider goes away must not hang its caller.
+  useEffect(() => () => pendingRef.current?.settle(false), []);
+
+  return (
+    <ConfirmContext.Provider value={confirm}>
+      {children}
+      {pending && <ConfirmDialog pending={pending} />}
+    </ConfirmContext.Provider>
+  );
+}
+
+// Outside a ConfirmProvider the function answers false at once.
+export function useConfirm(): ConfirmFunction {
+  return useContext(ConfirmContext);
+}
+
+// Only its own buttons answer: the backdrop and the keyboard do nothing.
+function ConfirmDialog({ pending }: { pending: Pending }) {
+  const t = useTranslate();
+  const { options, settle } = pending;
+  return (
+    <div className="modal-overlay">
+      <div className="modal-box" role="dialog" aria-modal="true">
+        <div className="modal-title">
+          <Icon name="trash" size={16} />
+          <span>{options.title ?? t('Emin misin?')}</span>
+          <button type="button" className="modal-x" aria-label={t('Kapat')} onClick={() => settle(false)}>
+            <Icon name="x" size={15} />
+          </button>
+        </div>
+        <p className="modal-text">{options.message}</p>
+        <div className="modal-actions">
+          <button type="button" className="pill-btn" onClick={() => settle(false)}>
+            {t('İptal')}
+          </button>
+          <button
+            type="button"
+            className={options.danger === false ? 'pill-btn primary' : 'pill-btn danger-btn'}
+            onClick={() => settle(true)}
+          >
+            {options.confirmLabel ?? t('Sil')}
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,29 @@
+// Places in the window that other areas fill. Each stand-in draws nothing (the search slot keeps its place in the
+// bar) until the real component replaces it here.
+import { GlobalSearch } from '../search/GlobalSearch';
+import { SettingsDialog } from '../settings/SettingsDialog';
+import type { Theme } from './theme';
+
+// The title-bar search field; Command/Control+K focuses the first input inside `.cmdk`.
+export function TitleBarSearch() {
+  return <GlobalSearch />;
+}
+
+// The stopwatch button of the title bar; `onOpen` opens the stopwatch dialog.
+export function TimerButtonSlot(_props: { onOpen: () => void }) {
+  return null;
+}
+
+export function SettingsDialogSlot(props: { theme: Theme; onToggle: () => void; onClose: () => void }) {
+  return <SettingsDialog {...props} />;
+}
+
+export function TimerDialogSlot(_props: { onClose: () => void }) {
+  return null;
+}
+
+// Background services that live only while the app is unlocked: note reminders, renewal notices and the
+// assistant inbox (the last one loaded lazily).
+export function WindowServices() {
+  return null;
+}

@@ -1,0 +1,305 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { timerKey } from '../work/timerState';
+import * as ops from './operations';
+import { backupFileName, storeKey, unusableStoreKey } from './persistence';
+import { RecordStore } from './recordStore';
+import { settingsKey } from './settings';
+import { domain, note } from './testFixtures';
+import { startTimer, pauseTimer } from './timerOperations';
+import type { StoreData } from './types';
+
+const dayMs = 24 * 3600 * 1000;
+
+// A fake shell whose file service keeps files in a map; reads can be held back to test the gate.
+function fakeShell(files: Record<string, string> = {}) {
+  let holdRead: Promise<void> | null = null;
+  const writes: string[] = [];
+  let failWrites = false;
+  const invoke = vi.fn(async (cmd: string, args: { path: string; data?: string }) => {
+    if (cmd === 'plugin:fs|mkdir') return null;
+    if (cmd === 'plugin:fs|read_text_file') {
+      if (holdRead) await holdRead;
+      if (!(args.path in files)) throw 'No such file or directory';
+      return files[args.path];
+    }
+    if (cmd === 'plugin:fs|write_text_file') {
+      if (failWrites) throw 'Permission denied';
+      writes.push(args.data ?? '');
+      files[args.path] = args.data ?? '';
+      return null;
+    }
+    throw `unexpected ${cmd}`;
+  });
+  (globalThis as { __VELORA__?: unknown }).__VELORA__ = { invoke };
+  return {
+    files,
+    writes,
+    invoke,
+    hold() {
+      let release = () => {};
+      holdRead = new Promise<void>((r) => (release = r));
+      return () => release();
+    },
+    failWrites(on: boolean) {
+      failWrites = on;
+    },
+  };
+}
+
+function stored(data: Partial<StoreData>): string {
+  return JSON.stringify({ notes: [], folders: [], domains: [], finance: [], bookmarks: [], vault: [], work: [], ...data });
+}
+
+// Local storage that refuses `velora:v1` texts longer than a limit, as a full quota does.
+function quotaLimit(maxLength: number) {
+  const original = Storage.prototype.setItem;
+  vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key: string, value: string) {
+    if (key === storeKey && value.length > maxLength) throw new DOMException('full', 'QuotaExceededError');
+    original.call(this, key, value);
+  });
+}
+
+const local = () => localStorage.getItem(storeKey);
+
+let store: RecordStore | null = null;
+function open(): RecordStore {
+  store = new RecordStore();
+  store.start();
+  return store;
+}
+const state = () => store!.getSnapshot().state;
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  vi.setSystemTime(new Date(2026, 5, 1, 12, 0));
+  vi.spyOn(console, 'warn').mockImplementation(() => {});
+});
+
+afterEach(() => {
+  store?.stop();
+  store = null;
+  vi.useRealTimers();
+  delete (globalThis as { __VELORA__?: unknown }).__VELORA__;
+});
+
+describe('first start', () => {
+  it('shows the welcome note, saves it at once, and first writes the backup 1.5 s after a later change', async () => {
+    const shell = fakeShell();
+    open();
+    expect(state().notes.map((n) => [n.id, n.title, n.pinned, n.updated])).toEqual([['n-welcome', 'Hoş geldin', true, Date.now()]]);
+    expect([state().activeNoteId, state().tabs, state().screen]).toEqual(['n-welcome', ['n-welcome'], 'notes']);
+    expect(JSON.parse(local()!).notes[0].id).toBe('n-welcome');
+    expect(Object.keys(JSON.parse(local()!))).toEqual(['notes', 'folders', 'domains', 'finance', 'bookmarks', 'vault', 'work']);
+
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(shell.writes).toEqual([]);
+    store!.apply((s) => ops.togglePin(s, 'n-welcome'));
+    await vi.advanceTimersByTimeAsync(1499);
+    expect(shell.writes).toEqual([]);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(shell.writes).toEqual([local()]);
+  });
+
+  it('welcome body is the stored Turkish content', () => {
+    open();
+    const body = state().notes[0].body;
+    expect(body.startsWith('<p>Velora’a hoş geldin.')).toBe(true);
+    expect(body.match(/<li data-type="taskItem" data-checked="(true|false)">/g)?.map((m) => m.includes('true'))).toEqual([
+      true, false, false, false, false, false,
+    ]);
+    expect(body).toContain('Gelir–Gider — kayıtlarını tut');
+    expect(body.endsWith('<p>Her şey bu bilgisayarda, şifreli tutulur. Bulut yok. İyi çalışmalar.</p>')).toBe(true);
+  });
+
+  it.each([
+    ['unparsable text', '{"notes":'],
+    ['no domains array', JSON.stringify({ notes: [] })],
+  ])('sets aside an unusable stored text (%s) and reads the backup file', (_name, text) => {
+    const shell = fakeShell();
+    localStorage.setItem(storeKey, text);
+    open();
+    expect(localStorage.getItem(unusableStoreKey)).toBe(text);
+    expect(state().notes[0].id).toBe('n-welcome');
+    expect(shell.invoke).toHaveBeenCalledWith('plugin:fs|read_text_file', { path: backupFileName });
+  });
+});
+
+describe('start with stored records', () => {
+  it('keeps an empty notes list, drops entries that are not objects and fills missing currencies', async () => {
+    const shell = fakeShell();
+    const d = { ...domain(1), hostingCurrency: undefined, mailCurrency: null };
+    localStorage.setItem(storeKey, JSON.stringify({ notes: [], domains: [d, null, 'x'], folders: 'bad', work: [3] }));
+    open();
+    expect([state().notes, state().tabs, state().activeNoteId, state().folders, state().work]).toEqual([[], [], null, [], []]);
+    expect(state().domains.map((x) => [x.domainCurrency, x.hostingCurrency, x.mailCurrency])).toEqual([['USD', 'USD', 'USD']]);
+    expect(JSON.parse(local()!).domains[0].hostingCurrency).toBe('USD');
+    expect(shell.invoke).not.toHaveBeenCalledWith('plugin:fs|read_text_file', expect.anything());
+    // Even without a change the backup is rewritten 1.5 s after the start.
+    await vi.advanceTimersByTimeAsync(1500);
+    expect(shell.writes).toEqual([local()]);
+    expect(shell.invoke).toHaveBeenCalledWith('plugin:fs|mkdir', { path: '.', recursive: true });
+  });
+
+  it('purges Trash entries older than purgeDays and keeps those without a time', () => {
+    const now = Date.now();
+    localStorage.setItem(settingsKey, JSON.stringify({ purgeDays: 30 }));
+    localStorage.setItem(
+      storeKey,
+      stored({
+        notes: [
+          note('old', { deleted: true, deletedAt: now - 31 * dayMs }),
+          note('recent', { deleted: true, deletedAt: now - 29 * dayMs }),
+          note('untimed', { deleted: true }),
+          note('live'),
+        ],
+      }),
+    );
+    open();
+    expect(state().notes.map((n) => n.id)).toEqual(['recent', 'untimed', 'live']);
+    expect(JSON.parse(local()!).notes).toHaveLength(3);
+    expect(state().activeNoteId).toBe('live');
+  });
+
+  it('collects quick changes into one backup write holding the last text', async () => {
+    const shell = fakeShell();
+    localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
+    open();
+    for (let i = 0; i < 5; i++) {
+      store!.apply((s) => ops.updateNote(s, 'a', { title: `t${i}` }, i));
+      await vi.advanceTimersByTimeAsync(1000);
+    }
+    expect(shell.writes).toEqual([]);
+    await vi.advanceTimersByTimeAsync(500);
+    expect(shell.writes).toHaveLength(1);
+    expect(JSON.parse(shell.writes[0]).notes[0].title).toBe('t4');
+  });
+});
+
+describe('restore from the backup file', () => {
+  it('replaces the welcome note with the file notes and writes them back', async () => {
+    const file = stored({ notes: [note('arch', { archived: true }), note('n2'), note('n3')], folders: [{ id: 'f', name: 'F', parentId: null }] });
+    const shell = fakeShell({ [backupFileName]: file });
+    open();
+    await vi.advanceTimersByTimeAsync(0);
+    expect([state().notes.map((n) => n.id), state().activeNoteId, state().tabs]).toEqual([['arch', 'n2', 'n3'], 'n2', ['n2']]);
+    expect(state().folders).toHaveLength(1);
+    expect(local()).toBe(file);
+    await vi.advanceTimersByTimeAsync(1500);
+    expect(shell.writes).toEqual([file]);
+  });
+
+  it('with empty notes keeps the welcome note but takes the other collections', async () => {
+    fakeShell({ [backupFileName]: stored({ notes: [], domains: [domain(4)], work: [{ id: 'w', date: '2026-01-01', start: 1, seconds: 2, note: '' }] }) });
+    open();
+    await vi.advanceTimersByTimeAsync(0);
+    expect([state().notes[0].id, state().domains[0].id, state().work[0].id]).toEqual(['n-welcome', 4, 'w']);
+  });
+
+  it('keeps changes away from the file until the read has ended', async () => {
+    const shell = fakeShell({ [backupFileName]: stored({ notes: [note('file')] }) });
+    const release = shell.hold();
+    open();
+    store!.apply((s) => ops.addNote(s, 1));
+    await vi.advanceTimersByTimeAsync(3000);
+    expect(shell.writes).toEqual([]);
+    release();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(state().notes.map((n) => n.id)).toEqual(['file']);
+    await vi.advanceTimersByTimeAsync(1500);
+    expect(JSON.parse(shell.writes[0]).notes[0].id).toBe('file');
+  });
+
+  it('drops a result that arrives after the store was taken down', async () => {
+    const shell = fakeShell({ [backupFileName]: stored({ notes: [note('file')] }) });
+    const release = shell.hold();
+    open().stop();
+    release();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(state().notes[0].id).toBe('n-welcome');
+  });
+
+  it('an unreadable file restores nothing but opens the gate', async () => {
+    const shell = fakeShell({ [backupFileName]: 'not json' });
+    open();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(state().notes[0].id).toBe('n-welcome');
+    store!.apply((s) => ops.addFolder(s, 'x'));
+    await vi.advanceTimersByTimeAsync(1500);
+    expect(shell.writes).toHaveLength(1);
+  });
+});
+
+describe('when local storage refuses the records', () => {
+  const big = () => note('big', { body: 'ş'.repeat(500) });
+
+  it('inside the shell writes the backup at once, then promptly, and removes the stale local copy', async () => {
+    const shell = fakeShell();
+    localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
+    quotaLimit(400);
+    open();
+    expect(store!.getSnapshot().saveStatus).toBe('saved');
+    store!.apply((s) => ops.mergeNotes(s, { notes: [big()] }, 1));
+    expect(store!.getSnapshot().saveStatus).toBe('failed');
+    await vi.advanceTimersByTimeAsync(0);
+    expect(shell.writes).toHaveLength(1);
+    expect(JSON.parse(shell.writes[0]).notes.map((n: { id: string }) => n.id)).toEqual(['big', 'a']);
+    expect(local()).toBeNull();
+    expect(store!.getSnapshot().saveStatus).toBe('backup-only');
+
+    store!.apply((s) => ops.updateNote(s, 'a', { title: 'later' }, 2));
+    await vi.advanceTimersByTimeAsync(250);
+    expect(shell.writes).toHaveLength(2);
+    expect(JSON.parse(shell.writes[1]).notes[1].title).toBe('later');
+
+    // Once local storage takes the text again, saving is back to normal.
+    store!.apply((s) => ops.purgeNote(s, 'big'));
+    expect([store!.getSnapshot().saveStatus, JSON.parse(local()!).notes.length]).toEqual(['saved', 1]);
+  });
+
+  it('reports a failed backup write as failed and keeps the local copy', async () => {
+    const shell = fakeShell();
+    localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
+    quotaLimit(400);
+    open();
+    shell.failWrites(true);
+    store!.apply((s) => ops.mergeNotes(s, { notes: [big()] }, 1));
+    await vi.advanceTimersByTimeAsync(0);
+    expect(store!.getSnapshot().saveStatus).toBe('failed');
+    expect(JSON.parse(local()!).notes).toHaveLength(1);
+    expect(console.warn).toHaveBeenCalledWith(
+      '[backup] app-data yedeği yazılamadı — taşınabilir kopya güncel değil:',
+      'Permission denied',
+    );
+  });
+
+  it('outside the shell keeps the old value and reports the failure', async () => {
+    localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
+    quotaLimit(400);
+    open();
+    store!.apply((s) => ops.mergeNotes(s, { notes: [big()] }, 1));
+    await vi.advanceTimersByTimeAsync(2000);
+    expect(store!.getSnapshot().saveStatus).toBe('failed');
+    expect(JSON.parse(local()!).notes.map((n: { id: string }) => n.id)).toEqual(['a']);
+  });
+});
+
+describe('stopwatch persistence', () => {
+  it('saves the state on every change and beats every 10 s only while running', async () => {
+    open();
+    store!.apply((s) => startTimer(s, Date.now()));
+    const started = Date.now();
+    await vi.advanceTimersByTimeAsync(25_000);
+    expect(JSON.parse(localStorage.getItem(timerKey)!).lastTick).toBe(started + 20_000);
+    store!.apply((s) => pauseTimer(s, Date.now()));
+    await vi.advanceTimersByTimeAsync(30_000);
+    expect(JSON.parse(localStorage.getItem(timerKey)!)).toMatchObject({ startedAt: null, lastTick: 0, accumulated: 25 });
+    expect(vi.getTimerCount()).toBe(0);
+  });
+
+  it('stores a stale run as paused at once at start', () => {
+    const t = Date.now();
+    localStorage.setItem(timerKey, JSON.stringify({ firstStart: t - 200_000, startedAt: t - 200_000, accumulated: 0, lastTick: t - 180_000, note: '' }));
+    open();
+    expect(JSON.parse(localStorage.getItem(timerKey)!)).toMatchObject({ startedAt: null, accumulated: 20 });
+  });
+});

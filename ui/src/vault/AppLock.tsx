@@ -1,0 +1,75 @@
+import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
+import { isDesktopShell } from '../frame/desktop/shell';
+import { useTranslate } from '../frame/i18n/LanguageProvider';
+import { LogoMark } from '../frame/ui/LogoMark';
+import { LanguageToggle } from './LanguageToggle';
+import { LockFields } from './LockFields';
+import { biometricUnlock } from './lockPassword';
+import { useLockForm } from './useLockForm';
+import './lock.css';
+
+export const idleLimitMs = 7_200_000;
+const idleEvents = ['mousemove', 'mousedown', 'keydown', 'wheel', 'touchstart', 'scroll'] as const;
+
+// Closed at every start; renders its children only while open and closes again after two hours without input.
+// The typed text lives here, not in the lock screen, so what was typed before a Touch ID unlock is there again at
+// the next lock.
+export function AppLock({ children }: { children: ReactNode }) {
+  const t = useTranslate();
+  const [open, setOpen] = useState(false);
+  const unlockWithPassword = useCallback(() => setOpen(true), []);
+  const form = useLockForm(unlockWithPassword);
+  const { clearError, forgetPending } = form;
+
+  // Each closed period has its own number: a Touch ID answer from an earlier one changes nothing.
+  const closedPeriod = useRef(0);
+  const tryTouchId = useCallback(() => {
+    const asked = closedPeriod.current;
+    void biometricUnlock().then((passed) => {
+      if (!passed || asked !== closedPeriod.current) return;
+      forgetPending();
+      clearError();
+      setOpen(true);
+    });
+  }, [clearError, forgetPending]);
+
+  // Every time the lock closes (and when it is created), inside the shell, Touch ID is offered at once.
+  useEffect(() => {
+    if (open) {
+      closedPeriod.current += 1;
+      return;
+    }
+    if (isDesktopShell()) tryTouchId();
+  }, [open, tryTouchId]);
+
+  useEffect(() => {
+    if (!open) return;
+    let timer = window.setTimeout(() => setOpen(false), idleLimitMs);
+    const restart = () => {
+      window.clearTimeout(timer);
+      timer = window.setTimeout(() => setOpen(false), idleLimitMs);
+    };
+    for (const name of idleEvents) window.addEventListener(name, restart, { passive: true });
+    return () => {
+      window.clearTimeout(timer);
+      for (const name of idleEvents) window.removeEventListener(name, restart);
+    };
+  }, [open]);
+
+  if (open) return <>{children}</>;
+  return (
+    <div className="lock-screen" data-drag-region="">
+      <LanguageToggle />
+      <div className="lock-box">
+        <LogoMark size={46} />
+        <div className="lock-title">Velora CRM</div>
+        <div className="lock-sub">{t('Devam etmek için parolanı gir')}</div>
+        <LockFields
+          form={form}
+          submitLabel={t('Kilidi Aç')}
+          touchId={isDesktopShell() ? { icon: 'focus', onPress: tryTouchId } : undefined}
+        />
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,43 @@
+import { useTranslate } from '../frame/i18n/LanguageProvider';
+import { Icon } from '../frame/ui/Icon';
+import type { LockForm } from './useLockForm';
+
+interface LockFieldsProps {
+  form: LockForm;
+  submitLabel: string;
+  // Present only inside the desktop shell.
+  touchId?: { icon: string; onPress: () => void };
+}
+
+// Field, error line, submit and Touch ID buttons, the same on the lock screen and in a section lock.
+export function LockFields({ form, submitLabel, touchId }: LockFieldsProps) {
+  const t = useTranslate();
+  return (
+    <form
+      className="lock-form"
+      onSubmit={(event) => {
+        event.preventDefault();
+        form.submit();
+      }}
+    >
+      <input
+        className={form.error ? 'lock-input err' : 'lock-input'}
+        type="password"
+        autoFocus
+        value={form.text}
+        placeholder={t('Parola')}
+        aria-label={t('Parola')}
+        onChange={(event) => form.change(event.target.value)}
+      />
+      {form.error && <div className="lock-err">{t('Parola hatalı, tekrar dene.')}</div>}
+      <button className="lock-btn" type="submit" disabled={form.checking || form.text === ''}>
+        <Icon name="lock" size={15} /> {form.checking ? t('Kontrol ediliyor…') : submitLabel}
+      </button>
+      {touchId && (
+        <button className="lock-touch" type="button" onClick={touchId.onPress}>
+          <Icon name={touchId.icon} size={14} /> {t('Touch ID ile aç')}
+        </button>
+      )}
+    </form>
+  );
+}

@@ -1,0 +1,258 @@
+import type { ReactNode } from 'react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { installFakeShell, removeFakeShell } from '../frame/desktop/fakeShell';
+import { LanguageProvider } from '../frame/i18n/LanguageProvider';
+import { applyLang } from '../frame/i18n/translate';
+import { ConfirmProvider } from '../frame/ui/ConfirmProvider';
+import { StoreProvider } from '../store/StoreProvider';
+import type { VaultEntry } from '../store/types';
+import { setLockPassword } from './lockPassword';
+import { newVaultSalt } from './protectedPassword';
+import { SettingsDialog } from '../frame/settings/SettingsDialog';
+import { SectionLock } from './SectionLock';
+import { VaultKeys } from './vaultKeys';
+import { VaultScreen } from './VaultScreen';
+
+// Waits on key derivations (200,000 iterations each) get room while other test files run in parallel.
+const slow = { timeout: 5000 };
+
+const appPassword = 'app-pass';
+
+function seed(vault: unknown[]) {
+  const data = { notes: [], folders: [], domains: [], finance: [], bookmarks: [], vault, work: [] };
+  localStorage.setItem('velora:v1', JSON.stringify(data));
+}
+
+function storedVault(): VaultEntry[] {
+  return JSON.parse(localStorage.getItem('velora:v1') ?? '{}').vault;
+}
+
+async function openVault(vault: unknown[] = [], beside?: ReactNode) {
+  seed(vault);
+  await setLockPassword(appPassword);
+  render(
+    <LanguageProvider>
+      <StoreProvider>
+        <ConfirmProvider>
+          <SectionLock title="Şifre Kasası">
+            <VaultScreen />
+          </SectionLock>
+          {beside}
+        </ConfirmProvider>
+      </StoreProvider>
+    </LanguageProvider>,
+  );
+  fireEvent.change(screen.getByPlaceholderText('Parola'), { target: { value: appPassword } });
+  fireEvent.click(screen.getByRole('button', { name: /Aç/ }));
+  await screen.findByText('Kayıt ekle', {}, slow);
+}
+
+const row = (label: string) => screen.getByText(label).closest('tr')!;
+
+async function entry(title: string, password: string, keys = new VaultKeys(appPassword), salt = newVaultSalt()) {
+  return { title, username: `${title}-user`, password: await keys.protect(password, salt), url: '', note: '', id: `v-${title}` };
+}
+
+beforeEach(() => applyLang('tr'));
+afterEach(() => {
+  vi.useRealTimers();
+  removeFakeShell();
+});
+
+describe('VaultScreen', () => {
+  it('shows the empty vault with a count of 0', async () => {
+    await openVault();
+    expect(screen.getByText('0 kayıt · uygulama kilidiyle korunur')).toBeInTheDocument();
+    expect(screen.getByText(/Kayıt yok\./)).toBeInTheDocument();
+  });
+
+  it('saves a new entry with its password protected, never in clear, and reveals it', async () => {
+    let backup = '';
+    installFakeShell({
+      biometric_auth: false,
+      'plugin:fs|mkdir': null,
+      'plugin:fs|write_text_file': (args: { path: string; data: string }) => {
+        if (args.path === 'data-backup.json') backup = args.data;
+        return null;
+      },
+    });
+    await openVault();
+    fireEvent.click(screen.getByText('Kayıt ekle'));
+    const dialog = screen.getByRole('dialog');
+    fireEvent.change(within(dialog).getByPlaceholderText('ör: Hostinger — müşteri X'), { target: { value: 'Panel' } });
+    fireEvent.change(within(dialog).getByLabelText('Parola'), { target: { value: 'hunter2-secret' } });
+    fireEvent.click(within(dialog).getByText('Kaydet'));
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull(), slow);
+
+    const [saved] = storedVault();
+    expect(saved).toMatchObject({ title: 'Panel', username: '', url: '', note: '' });
+    expect(localStorage.getItem('velora:v1')).not.toContain('hunter2-secret');
+    await waitFor(() => expect(backup).toContain('"vault":[{'), { timeout: 3000 });
+    expect(backup).not.toContain('hunter2-secret');
+    expect(await new VaultKeys(appPassword).reveal(saved.password)).toEqual({ kind: 'open', text: 'hunter2-secret' });
+
+    expect(row('Panel')).toHaveTextContent('••••••••••');
+    fireEvent.click(within(row('Panel')).getByLabelText('Göster'));
+    expect(row('Panel')).toHaveTextContent('hunter2-secret');
+  });
+
+  it('ignores a save without title and user name, and fills a generated password', async () => {
+    await openVault();
+    fireEvent.click(screen.getByText('Kayıt ekle'));
+    const dialog = screen.getByRole('dialog');
+    fireEvent.change(within(dialog).getByPlaceholderText('ör: Hostinger — müşteri X'), { target: { value: '   ' } });
+    fireEvent.click(within(dialog).getByLabelText('Rastgele üret'));
+    const field = within(dialog).getByLabelText('Parola') as HTMLInputElement;
+    expect(field.type).toBe('text');
+    expect(field.value).toMatch(/^[a-km-zA-HJ-NP-Z2-9!@#$%&*]{18}$/);
+    fireEvent.click(within(dialog).getByText('Kaydet'));
+    await act(async () => {});
+    expect(screen.getByRole('dialog')).toBeInTheDocument();
+    expect(storedVault()).toEqual([]);
+  });
+
+  it('reads an older clear-text entry and then protects it', async () => {
+    await openVault([{ title: 'Old', username: 'u', password: 'plain-old', url: '', note: '', id: 'v-old' }]);
+    fireEvent.click(within(row('Old')).getByLabelText('Göster'));
+    await waitFor(() => expect(row('Old')).toHaveTextContent('plain-old'), slow);
+    await waitFor(() => expect(localStorage.getItem('velora:v1')).not.toContain('plain-old'), slow);
+    expect(await new VaultKeys(appPassword).reveal(storedVault()[0].password)).toEqual({
+      kind: 'open',
+      text: 'plain-old',
+    });
+  });
+
+  it('reads members of other types as text and protects such a password too', async () => {
+    await openVault([{ title: 42, username: null, password: 7, id: 'v-odd' }]);
+    expect(row('42')).toHaveTextContent('—');
+    fireEvent.click(within(row('42')).getByLabelText('Göster'));
+    await waitFor(() => expect(row('42')).toHaveTextContent('7'), slow);
+    await waitFor(() => expect(storedVault()[0].password).toHaveProperty('ct'), slow);
+  });
+
+  it('marks an entry of another password and keeps it unchanged through an edit', async () => {
+    const foreign = await entry('Foreign', 'theirs', new VaultKeys('another-install'));
+    await openVault([foreign]);
+    await waitFor(() => expect(row('Foreign')).toHaveTextContent('Bu kayıt başka bir parolayla korunuyor.'), slow);
+    expect(row('Foreign')).toHaveTextContent('—');
+
+    fireEvent.click(screen.getByText('Foreign'));
+    const dialog = screen.getByRole('dialog');
+    fireEvent.change(within(dialog).getByPlaceholderText('ör: Hostinger — müşteri X'), { target: { value: 'Renamed' } });
+    fireEvent.click(within(dialog).getByText('Kaydet'));
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull(), slow);
+    expect(storedVault()).toEqual([{ ...foreign, title: 'Renamed' }]);
+  });
+
+  it('sorts by title, searches title, user name and address, and counts every entry', async () => {
+    await openVault([
+      { title: 'Zeta', username: 'z', password: 'a', url: '', note: '', id: 'v-z' },
+      { title: 'Alpha', username: 'a', password: 'b', url: 'panel.example.com', note: 'hidden', id: 'v-a' },
+    ]);
+    const titles = () => screen.getAllByRole('row').slice(1).map((r) => (r as HTMLTableRowElement).cells[0].textContent);
+    expect(titles()).toEqual(['Alpha', 'Zeta']);
+    fireEvent.change(screen.getByPlaceholderText('Kasada ara…'), { target: { value: 'PANEL' } });
+    expect(titles()).toEqual(['Alpha']);
+    fireEvent.change(screen.getByPlaceholderText('Kasada ara…'), { target: { value: 'hidden' } });
+    expect(titles()).toEqual([]);
+    expect(screen.getByText('2 kayıt · uygulama kilidiyle korunur')).toBeInTheDocument();
+  });
+
+  it('moves the copy mark to the newest copy; each timer clears only its own mark', async () => {
+    await openVault([await entry('A', 'pw-a'), await entry('B', 'pw-b')]);
+    const writeText = vi.fn(async () => {});
+    Object.defineProperty(navigator, 'clipboard', { value: { writeText }, configurable: true });
+    await waitFor(() => expect(within(row('A')).getByLabelText('Göster')).toBeEnabled(), slow);
+    await act(async () => {
+      fireEvent.click(within(row('A')).getByLabelText('Göster'));
+      fireEvent.click(within(row('B')).getByLabelText('Göster'));
+    });
+    await waitFor(() => expect(row('B')).toHaveTextContent('pw-b'), slow);
+
+    vi.useFakeTimers();
+    const copyButton = (label: string) => within(row(label)).getByLabelText('Parolayı kopyala');
+    const marked = (label: string) => copyButton(label).classList.contains('ok');
+    await act(async () => fireEvent.click(copyButton('A')));
+    expect(writeText).toHaveBeenLastCalledWith('pw-a');
+    expect(marked('A')).toBe(true);
+    await act(async () => vi.advanceTimersByTime(600));
+    await act(async () => fireEvent.click(copyButton('B')));
+    expect([marked('A'), marked('B')]).toEqual([false, true]);
+    await act(async () => vi.advanceTimersByTime(600)); // A's timer ends and leaves B's mark
+    expect(marked('B')).toBe(true);
+    await act(async () => vi.advanceTimersByTime(600));
+    expect(marked('B')).toBe(false);
+
+    await act(async () => fireEvent.click(copyButton('A')));
+    await act(async () => vi.advanceTimersByTime(1000));
+    await act(async () => fireEvent.click(copyButton('A')));
+    await act(async () => vi.advanceTimersByTime(200)); // the first copy's timer clears the second mark
+    expect(marked('A')).toBe(false);
+
+    writeText.mockRejectedValueOnce(new Error('denied'));
+    await act(async () => fireEvent.click(copyButton('B')));
+    expect(marked('B')).toBe(false);
+  });
+
+  it('deletes only after the question is confirmed', async () => {
+    await openVault([await entry('Gone', 'x')]);
+    fireEvent.click(within(row('Gone')).getByLabelText('Sil'));
+    fireEvent.click(await screen.findByText('İptal', {}, slow));
+    await act(async () => {});
+    expect(storedVault()).toHaveLength(1);
+    fireEvent.click(within(row('Gone')).getByLabelText('Sil'));
+    expect(screen.getByText('kalıcı olarak silinsin mi?', { exact: false })).toBeInTheDocument();
+    const confirmBox = screen.getByText('Kaydı sil').closest('.modal-box') as HTMLElement;
+    fireEvent.click(within(confirmBox).getByRole('button', { name: 'Sil' }));
+    await waitFor(() => expect(storedVault()).toEqual([]), slow);
+  });
+});
+
+describe('VaultScreen and a change of the app password', () => {
+  it('keeps opening every entry, and protects new ones, under the new password', async () => {
+    await openVault(
+      [await entry('Kept', 'kept-pw')],
+      <SettingsDialog theme="dark" onToggle={() => {}} onClose={() => {}} />,
+    );
+    fireEvent.click(screen.getByRole('tab', { name: 'Güvenlik' }));
+    fireEvent.change(screen.getByLabelText('Mevcut parola'), { target: { value: appPassword } });
+    fireEvent.change(screen.getByLabelText('Yeni parola'), { target: { value: 'next-pass' } });
+    fireEvent.change(screen.getByLabelText('Yeni parola (tekrar)'), { target: { value: 'next-pass' } });
+    fireEvent.click(screen.getByText('Değiştir'));
+    await screen.findByText('Parola değiştirildi.', {}, slow);
+
+    // The dialog covers the screen meanwhile; the entry opens again once the new key is derived.
+    await waitFor(() => expect(within(row('Kept')).getByLabelText('Göster')).toBeEnabled(), slow);
+    fireEvent.click(within(row('Kept')).getByLabelText('Göster'));
+    await waitFor(() => expect(row('Kept')).toHaveTextContent('kept-pw'), slow);
+    fireEvent.click(screen.getByText('Kayıt ekle'));
+    const dialog = screen.getByRole('dialog', { name: 'Yeni kayıt' });
+    fireEvent.change(within(dialog).getByPlaceholderText('ör: Hostinger — müşteri X'), { target: { value: 'New' } });
+    fireEvent.change(within(dialog).getByLabelText('Parola'), { target: { value: 'new-pw' } });
+    fireEvent.click(within(dialog).getByText('Kaydet'));
+    await waitFor(() => expect(storedVault()).toHaveLength(2), slow);
+    const keys = new VaultKeys('next-pass');
+    expect(await Promise.all(storedVault().map((e) => keys.reveal(e.password)))).toEqual([
+      { kind: 'open', text: 'new-pw' },
+      { kind: 'open', text: 'kept-pw' },
+    ]);
+  });
+});
+
+describe('VaultScreen opened without a password', () => {
+  it('asks for the app password before any password is read', async () => {
+    seed([await entry('Mine', 'pw-mine')]);
+    await setLockPassword(appPassword);
+    render(
+      <StoreProvider>
+        <VaultScreen />
+      </StoreProvider>,
+    );
+    expect(screen.queryByText('Mine')).toBeNull();
+    fireEvent.change(screen.getByPlaceholderText('Parola'), { target: { value: appPassword } });
+    fireEvent.click(screen.getByRole('button', { name: /Aç/ }));
+    fireEvent.click(within((await screen.findByText('Mine', {}, slow)).closest('tr')!).getByLabelText('Göster'));
+    await waitFor(() => expect(row('Mine')).toHaveTextContent('pw-mine'), slow);
+  });
+});

@@ -1,0 +1,220 @@
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { openExternal } from '../frame/desktop';
+import { useTranslate } from '../frame/i18n/LanguageProvider';
+import { useConfirm } from '../frame/ui/ConfirmProvider';
+import { Icon } from '../frame/ui/Icon';
+import { useStore } from '../store/StoreProvider';
+import { onAppPasswordChange } from './appPasswordChange';
+import { RowButton } from './RowButton';
+import { LockFields } from './LockFields';
+import { useLockForm } from './useLockForm';
+import { useSectionPassword } from './SectionLock';
+import { useVaultSession } from './useVaultSession';
+import { VaultEntryDialog, type VaultForm } from './VaultEntryDialog';
+import { listVault, rowLabel, viewOf, type VaultView } from './vaultRecord';
+import './vault.css';
+
+const copyMarkMs = 1200;
+const mask = '••••••••••';
+
+// The vault's key comes from the password its section lock was opened with. Opened another way (Touch ID), the
+// screen asks for the app password once more before any password can be read or written.
+export function VaultScreen() {
+  const sectionPassword = useSectionPassword();
+  const [typed, setTyped] = useState<string | null>(null);
+  const [changed, setChanged] = useState<string | null>(null);
+  useEffect(() => onAppPasswordChange(setChanged), []);
+  const password = changed ?? typed ?? sectionPassword;
+  if (password === null) return <VaultKeyPrompt onOpen={setTyped} />;
+  return <VaultList appPassword={password} />;
+}
+
+function VaultKeyPrompt({ onOpen }: { onOpen: (password: string) => void }) {
+  const t = useTranslate();
+  const form = useLockForm(onOpen);
+  return (
+    <div className="section-lock">
+      <div className="section-lock-box">
+        <div className="section-lock-tile">
+          <Icon name="lock" size={26} />
+        </div>
+        <div className="section-lock-title">{t('Şifre Kasası')}</div>
+        <div className="section-lock-sub">{t('Parolaları açmak için uygulama parolasını gir.')}</div>
+        <LockFields form={form} submitLabel={t('Aç')} />
+      </div>
+    </div>
+  );
+}
+
+type DialogState = null | { entry: VaultView | null };
+
+function VaultList({ appPassword }: { appPassword: string }) {
+  const t = useTranslate();
+  const confirm = useConfirm();
+  const { vault, addVault, updateVault, deleteVault } = useStore();
+  const session = useVaultSession(appPassword, vault, updateVault);
+  const views = useMemo(() => vault.map(viewOf), [vault]);
+  const [search, setSearch] = useState('');
+  const listed = useMemo(() => listVault(views, search), [views, search]);
+  const [shown, setShown] = useState<ReadonlySet<string>>(new Set());
+  const [copied, setCopied] = useState<string | null>(null);
+  const [dialog, setDialog] = useState<DialogState>(null);
+  const timers = useRef(new Set<ReturnType<typeof setTimeout>>());
+
+  useEffect(() => {
+    const pending = timers.current;
+    return () => pending.forEach(clearTimeout);
+  }, []);
+
+  const label = (view: VaultView) => rowLabel(view, t('Kayıt'));
+
+  const toggleShown = (id: string) =>
+    setShown((current) => {
+      const next = new Set(current);
+      if (!next.delete(id)) next.add(id);
+      return next;
+    });
+
+  const copy = async (id: string) => {
+    const revealed = session.revealed.get(id);
+    if (!revealed || revealed.kind === 'foreign') return;
+    try {
+      await navigator.clipboard.writeText(revealed.text);
+    } catch {
+      return;
+    }
+    setCopied(id);
+    // Each copy's own timer removes only the mark it set.
+    const timer = setTimeout(() => {
+      timers.current.delete(timer);
+      setCopied((current) => (current === id ? null : current));
+    }, copyMarkMs);
+    timers.current.add(timer);
+  };
+
+  const remove = async (view: VaultView) => {
+    const yes = await confirm({
+      title: t('Kaydı sil'),
+      message: (
+        <>
+          <b>{label(view)}</b> {t('kalıcı olarak silinsin mi?')}
+        </>
+      ),
+    });
+    if (yes) deleteVault(view.id);
+  };
+
+  const { protect } = session;
+  const add = useCallback(
+    async (form: VaultForm) => {
+      const { title, username, password, url, note } = form;
+      addVault({ title, username, password: await protect(password), url, note });
+    },
+    [addVault, protect],
+  );
+  const update = useCallback(
+    async (id: string, form: VaultForm, keepPassword: boolean) => {
+      const { password, ...texts } = form;
+      updateVault(id, keepPassword ? { ...texts, id } : { ...texts, password: await protect(password), id });
+    },
+    [updateVault, protect],
+  );
+
+  const dialogInitial = (view: VaultView) => {
+    const revealed = session.revealed.get(view.id);
+    const known = revealed !== undefined && revealed.kind !== 'foreign';
+    const { id, title, username, url, note } = view;
+    return { id, passwordKnown: known, form: { title, username, password: known ? revealed.text : '', url, note } };
+  };
+
+  return (
+    <div className="screen-col">
+      <div className="sec-head">
+        <div>
+          <div className="h">{t('Şifre Kasası')}</div>
+          <div className="sub">{t('{n} kayıt · uygulama kilidiyle korunur', { n: vault.length })}</div>
+        </div>
+        <div className="spacer" />
+        <button type="button" className="pill-btn primary" onClick={() => setDialog({ entry: null })}>
+          <Icon name="plus" size={14} /> {t('Kayıt ekle')}
+        </button>
+      </div>
+      <div className="crm-filters">
+        <label className="filter grow">
+          <Icon name="search" size={14} />
+          <input value={search} placeholder={t('Kasada ara…')} onChange={(e) => setSearch(e.target.value)} />
+        </label>
+      </div>
+      {vault.length === 0 ? (
+        <div className="notes-empty">
+          {t('Kayıt yok. Müşteri panel/hosting/FTP girişlerini “Kayıt ekle” ile sakla.')}
+        </div>
+      ) : (
+        <div className="table-scroll">
+          <table className="crm vault-table">
+            <thead>
+              <tr>
+                <th>{t('Başlık')}</th>
+                <th>{t('Kullanıcı')}</th>
+                <th>{t('Parola')}</th>
+                <th />
+              </tr>
+            </thead>
+            <tbody>
+              {listed.map((view) => {
+                const revealed = session.revealed.get(view.id);
+                const foreign = revealed?.kind === 'foreign';
+                const isShown = shown.has(view.id);
+                return (
+                  // An entry still being opened gets its dialog a moment later, with its password.
+                  <tr key={view.id} className="crm-row" onClick={() => revealed && setDialog({ entry: view })}>
+                    <td className="vault-title">{label(view)}</td>
+                    <td className="vault-user">{view.username || '—'}</td>
+                    <td className="vault-pw">
+                      {foreign ? (
+                        <>
+                          —<div className="vault-foreign">{t('Bu kayıt başka bir parolayla korunuyor.')}</div>
+                        </>
+                      ) : isShown && revealed ? (
+                        revealed.text || '—'
+                      ) : (
+                        mask
+                      )}
+                    </td>
+                    <td className="ta-r" onClick={(e) => e.stopPropagation()}>
+                      <RowButton
+                        icon={isShown ? 'eye-off' : 'eye'}
+                        label={isShown ? t('Gizle') : t('Göster')}
+                        disabled={foreign}
+                        onClick={() => toggleShown(view.id)}
+                      />
+                      <RowButton
+                        icon={copied === view.id ? 'check' : 'copy'}
+                        label={t('Parolayı kopyala')}
+                        className={copied === view.id ? 'row-open ok' : 'row-open'}
+                        disabled={foreign}
+                        onClick={() => void copy(view.id)}
+                      />
+                      {view.url && (
+                        <RowButton icon="external" label={t('Webde aç')} onClick={() => void openExternal(view.url)} />
+                      )}
+                      <RowButton icon="trash" label={t('Sil')} className="row-del" onClick={() => void remove(view)} />
+                    </td>
+                  </tr>
+                );
+              })}
+            </tbody>
+          </table>
+        </div>
+      )}
+      {dialog && (
+        <VaultEntryDialog
+          initial={dialog.entry ? dialogInitial(dialog.entry) : undefined}
+          onClose={() => setDialog(null)}
+          onAdd={add}
+          onUpdate={update}
+        />
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,57 @@
+// The app password's verifier: the only trace of the password that is stored. It is derived with fixed parameters,
+// so the same password gives the same text on every installation.
+import { invoke, isDesktopShell } from '../frame/desktop/shell';
+import { readLocal, writeLocal } from '../store/localStore';
+
+const lockKey = 'velora:lock';
+const salt = 'tolvex-cadu-prim-k3';
+const iterations = 200_000;
+const touchIdReason = 'Velora CRM kilidini aç';
+
+function toBase64(bytes: Uint8Array): string {
+  let binary = '';
+  for (const byte of bytes) binary += String.fromCharCode(byte);
+  return btoa(binary);
+}
+
+export async function hashLockPassword(password: string): Promise<string> {
+  const encoder = new TextEncoder();
+  const baseKey = await crypto.subtle.importKey('raw', encoder.encode(password), 'PBKDF2', false, ['deriveBits']);
+  const bits = await crypto.subtle.deriveBits(
+    { name: 'PBKDF2', hash: 'SHA-256', salt: encoder.encode(salt), iterations },
+    baseKey,
+    256,
+  );
+  return toBase64(new Uint8Array(bits));
+}
+
+export function hasLockPassword(): boolean {
+  return Boolean(readLocal(lockKey));
+}
+
+// Rejects when the derivation fails; with no verifier stored every text is wrong.
+export async function checkLockPassword(password: string): Promise<boolean> {
+  const verifier = await hashLockPassword(password);
+  const stored = readLocal(lockKey) ?? '';
+  return stored !== '' && verifier === stored;
+}
+
+// Resolves true once the new verifier is stored, false when the derivation or the write failed (the stored
+// verifier then stays what it was).
+export async function setLockPassword(password: string): Promise<boolean> {
+  try {
+    return writeLocal(lockKey, await hashLockPassword(password));
+  } catch {
+    return false;
+  }
+}
+
+// Touch ID through the shell; outside it, and on any failure of the command, false.
+export async function biometricUnlock(): Promise<boolean> {
+  if (!isDesktopShell()) return false;
+  try {
+    return (await invoke('biometric_auth', { reason: touchIdReason })) === true;
+  } catch {
+    return false;
+  }
+}
