@@ -15,7 +15,7 @@ ui: setup
 	cd ui && npm run --silent build
 
 native: ui
-	cmake -S . -B $(BUILD_DIR) -DVELORA_BUILD_TESTS=ON $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD_DIR) -DVELORA_BUILD_TESTS=ON -DVELORA_TEST_AUTOMATION=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 build: native

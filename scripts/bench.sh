@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELORA_BUILD_TESTS=OFF -DVELORA_BUILD_BENCH=ON >/dev/null
 cmake --build build-bench -j "$(nproc)" >/dev/null
 for b in build-bench/bench/*; do
-  [ -f "$b" ] && [ -x "$b" ] || continue
+  [ -f "$b" ] && [ -x "$b" ] || continue  # CMake leaves folders there too
   echo "=== $(basename "$b")"
   "$b"
 done

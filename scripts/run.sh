@@ -1,5 +1,10 @@
 #!/usr/bin/env bash
-# Serves the built front end on localhost and prints its address.
+# Starts the desktop app that make build produced (window main with the embedded front end).
 set -euo pipefail
-cd "$(dirname "$0")/../ui"
-exec npx vite preview --host 127.0.0.1 --port "${PORT:-4173}" --strictPort
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build}
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "run: no display; start it from a desktop session (or under xvfb-run)" >&2
+  exit 1
+fi
+exec "$BUILD_DIR/velora-crm"

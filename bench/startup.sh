@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Start-up time and peak memory of velora-crm against a minimal WebKitGTK program on the same dist/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${BENCH_BUILD_DIR:-build-bench}
+# The measurement reads the page through WebDriver, so it needs the automation-enabled twin of the executable.
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DVELORA_TEST_AUTOMATION=ON >/dev/null
+cmake --build "$BUILD" -j "$(nproc)" --target velora-crm-automation >/dev/null
+# shellcheck disable=SC2046
+cc -O2 -o "$BUILD/minimal_webkit" bench/minimal_webkit.c $(pkg-config --cflags --libs gtk+-3.0 webkit2gtk-4.1)
+# file:// has no site root: a copy of dist/ whose root-relative references are made relative to the page.
+rm -rf "$BUILD/bench-dist" && cp -r dist "$BUILD/bench-dist"
+sed -i 's#\(src\|href\)="/#\1="./#g' "$BUILD/bench-dist/index.html"
+find "$BUILD/bench-dist" -name '*.css' -exec sed -i 's#url(/assets/#url(./#g' {} +
+xvfb-run -a -s "-screen 0 1600x1200x24" dbus-run-session -- \
+  node bench/startup.mjs "$BUILD/velora-crm-automation" "$BUILD/minimal_webkit" "$BUILD/bench-dist/index.html" \
+  "${STARTUP_RUNS:-5}" \
+  2> >(grep -v -e '^dbus-daemon' -e 'SpiRegistry' >&2)

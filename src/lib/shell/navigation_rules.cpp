@@ -1,0 +1,49 @@
+#include "lib/shell/navigation_rules.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "lib/context/application_context.h"
+
+namespace velora_crm_lib {
+
+namespace {
+
+std::string lower_scheme(std::string_view uri) {
+  const auto colon = uri.find(':');
+  if (colon == std::string_view::npos) return {};
+  std::string scheme(uri.substr(0, colon));
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  return scheme;
+}
+
+}  // namespace
+
+bool is_app_address(std::string_view uri) {
+  const std::string origin(app_origin);
+  if (uri.substr(0, origin.size()) != origin) return false;
+  const std::string_view rest = uri.substr(origin.size());
+  return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
+}
+
+bool is_external_scheme(std::string_view uri) {
+  const std::string scheme = lower_scheme(uri);
+  return scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "tel";
+}
+
+navigation_verdict judge_navigation(std::string_view uri, bool user_gesture) {
+  if (is_app_address(uri)) return navigation_verdict::load;
+  // Empty frames and object addresses of the app's own origin stay inside it.
+  if (uri == "about:blank" || uri == "about:srcdoc") return navigation_verdict::load;
+  if (uri.substr(0, 5) == "blob:" && is_app_address(uri.substr(5))) return navigation_verdict::load;
+  if (user_gesture && is_external_scheme(uri)) return navigation_verdict::open_externally;
+  return navigation_verdict::drop;
+}
+
+navigation_verdict judge_new_window(std::string_view uri) {
+  return is_external_scheme(uri) ? navigation_verdict::open_externally : navigation_verdict::drop;
+}
+
+}  // namespace velora_crm_lib

@@ -1,0 +1,89 @@
+#include "lib/shell/page_dialogs.h"
+
+namespace velora_crm_lib {
+
+namespace {
+
+GtkWindow* toplevel_of(WebKitWebView* view) {
+  GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
+  return GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
+}
+
+GtkWidget* message_dialog(WebKitWebView* view, GtkMessageType type, GtkButtonsType buttons,
+                          const char* text) {
+  GtkWidget* dialog =
+      gtk_message_dialog_new(toplevel_of(view), GTK_DIALOG_DESTROY_WITH_PARENT, type, buttons, "%s", text);
+  GtkWindow* parent = toplevel_of(view);
+  if (parent != nullptr && gtk_window_get_title(parent) != nullptr) {
+    gtk_window_set_title(GTK_WINDOW(dialog), gtk_window_get_title(parent));
+  }
+  return dialog;
+}
+
+// The page's dialog object stays referenced until the user answers; the page waits meanwhile.
+struct pending_box {
+  WebKitScriptDialog* dialog;
+  GtkWidget* entry;  // prompt only
+};
+
+void on_box_answered(GtkDialog* widget, int response, gpointer data) {
+  auto* pending = static_cast<pending_box*>(data);
+  const bool accepted = response == GTK_RESPONSE_OK;
+  switch (webkit_script_dialog_get_dialog_type(pending->dialog)) {
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+      webkit_script_dialog_confirm_set_confirmed(pending->dialog, accepted);
+      break;
+    case WEBKIT_SCRIPT_DIALOG_PROMPT:
+      // Without a text set the page's prompt() gives null.
+      if (accepted)
+        webkit_script_dialog_prompt_set_text(pending->dialog, gtk_entry_get_text(GTK_ENTRY(pending->entry)));
+      break;
+    case WEBKIT_SCRIPT_DIALOG_ALERT:
+      break;
+  }
+  gtk_widget_destroy(GTK_WIDGET(widget));
+}
+
+// Also reached when the window goes with the box still open: the page is released unanswered (false, null).
+void on_box_destroyed(GtkWidget*, gpointer data) {
+  auto* pending = static_cast<pending_box*>(data);
+  webkit_script_dialog_close(pending->dialog);
+  webkit_script_dialog_unref(pending->dialog);
+  delete pending;
+}
+
+gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer) {
+  const char* text = webkit_script_dialog_get_message(dialog);
+  const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
+  if (type == WEBKIT_SCRIPT_DIALOG_ALERT) {
+    // Shown without holding the page: its script goes on at once.
+    GtkWidget* box = message_dialog(view, GTK_MESSAGE_INFO, GTK_BUTTONS_OK, text);
+    g_signal_connect(box, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+    gtk_widget_show(box);
+    return TRUE;
+  }
+  auto* pending = new pending_box{webkit_script_dialog_ref(dialog), nullptr};
+  GtkWidget* box = message_dialog(view, GTK_MESSAGE_QUESTION, GTK_BUTTONS_OK_CANCEL, text);
+  gtk_window_set_modal(GTK_WINDOW(box), TRUE);
+  if (type == WEBKIT_SCRIPT_DIALOG_PROMPT) {
+    pending->entry = gtk_entry_new();
+    gtk_entry_set_text(GTK_ENTRY(pending->entry), webkit_script_dialog_prompt_get_default_text(dialog));
+    gtk_entry_set_activates_default(GTK_ENTRY(pending->entry), TRUE);
+    gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+    gtk_box_pack_end(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(box))), pending->entry, FALSE, FALSE, 0);
+    gtk_widget_show(pending->entry);
+  }
+  g_signal_connect(box, "response", G_CALLBACK(on_box_answered), pending);
+  g_signal_connect(box, "destroy", G_CALLBACK(on_box_destroyed), pending);
+  gtk_widget_show(box);
+  return TRUE;
+}
+
+}  // namespace
+
+void connect_page_dialogs(WebKitWebView* view) {
+  g_signal_connect(view, "script-dialog", G_CALLBACK(on_script_dialog), nullptr);
+}
+
+}  // namespace velora_crm_lib

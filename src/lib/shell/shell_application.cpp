@@ -1,0 +1,106 @@
+#include "lib/shell/shell_application.h"
+
+#include <glib-unix.h>
+
+#include <csignal>
+#include <string>
+
+#include "common/app_paths.h"
+#include "lib/platform/fatal.h"
+#include "lib/shell/main_window.h"
+
+namespace velora_crm_lib {
+
+GtkWindow* find_window(shell_application& shell, std::string_view label) {
+  if (label == main_window_label) return shell.main_window;
+  return nullptr;
+}
+
+void show_and_focus(GtkWindow* window) {
+  if (window == nullptr) return;
+  gtk_widget_show(GTK_WIDGET(window));
+  gtk_window_present(window);
+}
+
+void show_main_window(shell_application& shell) { show_and_focus(find_window(shell, main_window_label)); }
+
+void request_exit(shell_application& shell, int status) {
+  shell.exit_status = status;
+  if (shell.builder.on_run_event)
+    shell.builder.on_run_event(shell, run_event{run_event::kind::exit_requested});
+  // Destroying the window disposes of the web view, which hands its last local-storage writes to WebKit's
+  // storage process before the process goes.
+  if (shell.main_window != nullptr) gtk_widget_destroy(GTK_WIDGET(shell.main_window));
+  g_application_quit(G_APPLICATION(shell.app.get()));
+}
+
+namespace {
+
+void on_ready(shell_application& shell) {
+  auto window = create_main_window(shell);
+  if (!window) fatal("Failed to setup app: " + window.error());
+  if (shell.builder.on_run_event) shell.builder.on_run_event(shell, run_event{run_event::kind::ready});
+  if (shell.builder.setup) {
+    if (auto done = shell.builder.setup(shell); !done) fatal("Failed to setup app: " + done.error());
+  }
+}
+
+void on_activate(GApplication*, gpointer data) {
+  auto& shell = *static_cast<shell_application*>(data);
+  if (shell.main_window == nullptr) {
+    on_ready(shell);
+    return;
+  }
+  // A later launch of the executable handed its start over to this process.
+  const run_event reopen{run_event::kind::reopen,
+                         static_cast<bool>(gtk_widget_get_visible(GTK_WIDGET(shell.main_window)))};
+  if (shell.builder.on_run_event) {
+    shell.builder.on_run_event(shell, reopen);
+  } else {
+    show_main_window(shell);
+  }
+}
+
+gboolean on_terminate_signal(gpointer data) {
+  request_exit(*static_cast<shell_application*>(data), 0);
+  return G_SOURCE_CONTINUE;
+}
+
+void on_quit_action(GSimpleAction*, GVariant*, gpointer data) {
+  request_exit(*static_cast<shell_application*>(data), 0);
+}
+
+}  // namespace
+
+int run_application(shell_application& shell) {
+  shell.app = gobject_ref<GtkApplication>::adopt(
+      gtk_application_new(std::string(app_identifier).c_str(), G_APPLICATION_DEFAULT_FLAGS));
+  GApplication* app = G_APPLICATION(shell.app.get());
+  g_signal_connect(app, "activate", G_CALLBACK(on_activate), &shell);
+
+  // Ctrl+Q quits with status 0 (Linux has no application menu).
+  g_autoptr(GSimpleAction) quit = g_simple_action_new("quit", nullptr);
+  g_signal_connect(quit, "activate", G_CALLBACK(on_quit_action), &shell);
+  g_action_map_add_action(G_ACTION_MAP(app), G_ACTION(quit));
+  const char* quit_accels[] = {"<Control>q", nullptr};
+  gtk_application_set_accels_for_action(shell.app.get(), "app.quit", quit_accels);
+
+  // A termination request from the session or a test ends the loop like a quit, so storage is flushed.
+  const guint term = g_unix_signal_add(SIGTERM, on_terminate_signal, &shell);
+  const guint intr = g_unix_signal_add(SIGINT, on_terminate_signal, &shell);
+
+  // Registering on the session bus is what makes a second launch hand over to this one; without it the
+  // application cannot be built.
+  g_autoptr(GError) error = nullptr;
+  if (!g_application_register(app, nullptr, &error)) {
+    fatal(std::string("error while building the application: ") + error->message);
+  }
+  // No arguments: the desktop mode reads none, and GApplication must not interpret any.
+  const int status = g_application_run(app, 0, nullptr);
+  g_source_remove(term);
+  g_source_remove(intr);
+  // A second launch ends here at once with 0 after handing over to the running instance.
+  return status != 0 ? status : shell.exit_status;
+}
+
+}  // namespace velora_crm_lib

@@ -1,0 +1,66 @@
+// The desktop start-up, in its fixed order: collect what the application is made of, build the context on its
+// own thread, build the application, run it.
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "lib/context/application_context.h"
+#include "lib/platform/fatal.h"
+#include "lib/platform/startup_thread.h"
+#include "lib/shell.h"
+#include "lib/shell/shell_application.h"
+
+namespace velora_crm_lib {
+
+namespace {
+
+// 32 characters; the kernel keeps the first 15.
+constexpr const char* context_thread_name = "velora-generated-context-builder";
+constexpr std::size_t context_thread_stack = 8 * 1024 * 1024;
+
+// Everything the application is assembled from before it exists: the set-up step, the window-event handlers
+// and the run-event callback. The shell services and the command table attach to the web view of window main
+// (attach_command_bridge), which is created when the loop is ready.
+application_builder make_application_builder(bool automation) {
+  application_builder builder;
+  builder.automation = automation;
+  return builder;
+}
+
+application_context build_context_on_startup_thread() {
+  std::optional<application_context> built;
+  auto assets = assets::compiled_asset_table();
+  auto started = run_joined_thread(context_thread_name, context_thread_stack, [&built, assets] {
+    try {
+      auto ctx = build_application_context(config::compiled_configuration(), assets);
+      if (!ctx) {
+        write_fatal_report(ctx.error());
+        return;
+      }
+      built = std::move(ctx).value();
+    } catch (const std::exception& e) {
+      write_fatal_report(e.what());
+    }
+  });
+  if (!started) fatal("unable to create thread with 8MiB stack: " + started.error());
+  if (!built) {
+    std::fputs("error while creating the generated application context\n", stderr);
+    std::_Exit(fatal_exit_status);
+  }
+  return std::move(*built);
+}
+
+int run_desktop(bool automation) {
+  shell_application shell;
+  shell.builder = make_application_builder(automation);
+  shell.ctx = build_context_on_startup_thread();
+  return run_application(shell);
+}
+
+}  // namespace
+
+int run() { return run_desktop(false); }
+
+int run_for_automation() { return run_desktop(true); }
+
+}  // namespace velora_crm_lib

@@ -1,0 +1,346 @@
+// End-to-end harness: starts the real executable with a throw-away profile and drives its web view through
+// WebKit's WebDriver. Run the tests under a display and a session bus (scripts/suites/e2e-shell.sh does both).
+//
+//   const profile = await makeProfile();
+//   const app = await startApp({ profile });
+//   await app.waitFor('document.querySelector("#root").childElementCount > 0');
+//   const title = await app.execute('return document.title');
+//   await app.screenshot('main.png');
+//   const { code } = await app.stop();
+
+import { execFileSync, spawn } from 'node:child_process';
+import { once } from 'node:events';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const buildDir = path.resolve(repoRoot, process.env.BUILD_DIR ?? 'build');
+export const releaseExecutable = path.join(buildDir, 'velora-crm');
+export const automationExecutable = path.join(buildDir, 'velora-crm-automation');
+export const artifactsDir = path.join(buildDir, 'e2e-artifacts');
+const webDriverBinary = '/usr/bin/WebKitWebDriver';
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+export async function freePort() {
+  const server = net.createServer();
+  server.listen(0, '127.0.0.1');
+  await once(server, 'listening');
+  const { port } = server.address();
+  server.close();
+  await once(server, 'close');
+  return port;
+}
+
+export function requireDisplay() {
+  if (!process.env.DISPLAY || !process.env.DBUS_SESSION_BUS_ADDRESS) {
+    throw new Error('no display or session bus: run the suite through scripts/suites/e2e-shell.sh');
+  }
+}
+
+// A fresh HOME with its own XDG folders. Addresses handed to the system handler are written, one a line, to
+// profile.openedUrlsFile instead of reaching a browser.
+export async function makeProfile() {
+  const dir = await fs.promises.mkdtemp(path.join(os.tmpdir(), 'velora-e2e-'));
+  const env = {
+    HOME: dir,
+    XDG_DATA_HOME: path.join(dir, 'data'),
+    XDG_CONFIG_HOME: path.join(dir, 'config'),
+    XDG_CACHE_HOME: path.join(dir, 'cache'),
+  };
+  const openedUrlsFile = path.join(dir, 'opened-urls.txt');
+  const recorder = path.join(dir, 'record-url');
+  await fs.promises.writeFile(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${openedUrlsFile}'\n`, { mode: 0o755 });
+  const schemes = ['http', 'https', 'mailto', 'tel'].map((s) => `x-scheme-handler/${s}`);
+  await fs.promises.mkdir(path.join(env.XDG_DATA_HOME, 'applications'), { recursive: true });
+  await fs.promises.writeFile(
+    path.join(env.XDG_DATA_HOME, 'applications', 'e2e-url-recorder.desktop'),
+    `[Desktop Entry]\nType=Application\nName=URL recorder\nExec=${recorder} %u\nMimeType=${schemes.join(';')};\n`,
+  );
+  await fs.promises.mkdir(env.XDG_CONFIG_HOME, { recursive: true });
+  await fs.promises.writeFile(
+    path.join(env.XDG_CONFIG_HOME, 'mimeapps.list'),
+    `[Default Applications]\n${schemes.map((s) => `${s}=e2e-url-recorder.desktop`).join('\n')}\n`,
+  );
+  return {
+    dir,
+    env,
+    appDataDir: path.join(env.XDG_DATA_HOME, 'dev.norvik.velora'),
+    openedUrlsFile,
+    openedUrls() {
+      return fs.existsSync(openedUrlsFile) ? fs.readFileSync(openedUrlsFile, 'utf8').split('\n').filter(Boolean) : [];
+    },
+    async remove() {
+      // WebKit's helper processes may still be writing their caches for a moment after the app exits.
+      await fs.promises.rm(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    },
+  };
+}
+
+// The environment a program of the profile runs with: the test's display and bus, the profile's folders.
+export function profileEnv(profile, extra = {}) {
+  return { ...process.env, ...profile.env, NO_AT_BRIDGE: '1', GDK_BACKEND: 'x11', ...extra };
+}
+
+function collect(stream) {
+  const chunks = [];
+  stream?.on('data', (c) => chunks.push(c));
+  return () => Buffer.concat(chunks).toString('utf8');
+}
+
+// Runs a program to its end. Resolves with { code, signal, stdout, stderr }; kills it after timeoutMs.
+export async function runExecutable(file, args, { env, input = '', timeoutMs = 20000 } = {}) {
+  const child = spawn(file, args, { env, stdio: ['pipe', 'pipe', 'pipe'] });
+  const stdout = collect(child.stdout);
+  const stderr = collect(child.stderr);
+  child.stdin.end(input);
+  const timer = setTimeout(() => child.kill('SIGKILL'), timeoutMs);
+  const [code, signal] = await once(child, 'exit');
+  clearTimeout(timer);
+  return { code, signal, stdout: stdout(), stderr: stderr(), timedOut: signal === 'SIGKILL' };
+}
+
+class WebDriverSession {
+  constructor(base, id) {
+    this.base = base;
+    this.id = id;
+  }
+
+  async command(method, route, body) {
+    const response = await fetch(`${this.base}/session/${this.id}${route}`, {
+      method,
+      headers: { 'content-type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const json = await response.json();
+    if (!response.ok) throw new Error(`${method} ${route}: ${json.value?.error}: ${json.value?.message}`);
+    return json.value;
+  }
+}
+
+async function waitForDriver(base, timeoutMs) {
+  const end = Date.now() + timeoutMs;
+  while (Date.now() < end) {
+    try {
+      const status = await fetch(`${base}/status`);
+      if (status.ok) return;
+    } catch {
+      // not listening yet
+    }
+    await sleep(50);
+  }
+  throw new Error('WebKitWebDriver did not start');
+}
+
+// Starts the automation-enabled executable with the profile and opens a WebDriver session on window main.
+export async function startApp({
+  profile,
+  executable = automationExecutable,
+  args = [],
+  env: extraEnv = {},
+  timeoutMs = 30000,
+}) {
+  requireDisplay();
+  const inspectorPort = await freePort();
+  const driverPort = await freePort();
+  const env = profileEnv(profile, { WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${inspectorPort}`, ...extraEnv });
+  const startedAt = Date.now();
+  const child = spawn(executable, args, { env, stdio: ['ignore', 'pipe', 'pipe'] });
+  const stdout = collect(child.stdout);
+  const stderr = collect(child.stderr);
+  const exited = once(child, 'exit').then(([code, signal]) => ({ code, signal }));
+  const driver = spawn(webDriverBinary, [`--port=${driverPort}`, '--host=local'], {
+    env: process.env,
+    stdio: 'ignore',
+  });
+  const base = `http://127.0.0.1:${driverPort}`;
+  const app = new RunningApp({ child, driver, exited, stdout, stderr, startedAt, profile });
+  try {
+    await waitForDriver(base, timeoutMs);
+    // The app's inspector server may still be starting: retry until the session opens.
+    const end = Date.now() + timeoutMs;
+    for (;;) {
+      const response = await fetch(`${base}/session`, {
+        method: 'POST',
+        headers: { 'content-type': 'application/json' },
+        body: JSON.stringify({
+          capabilities: {
+            alwaysMatch: { 'webkitgtk:browserOptions': { targetAddress: `127.0.0.1:${inspectorPort}` } },
+          },
+        }),
+      });
+      const json = await response.json();
+      if (response.ok) {
+        app.session = new WebDriverSession(base, json.value.sessionId);
+        break;
+      }
+      if (child.exitCode !== null || Date.now() > end) {
+        throw new Error(`no WebDriver session: ${json.value?.message}\n${stderr()}`);
+      }
+      await sleep(100);
+    }
+  } catch (error) {
+    await app.stop();
+    throw error;
+  }
+  return app;
+}
+
+class RunningApp {
+  constructor({ child, driver, exited, stdout, stderr, startedAt, profile }) {
+    Object.assign(this, { child, driver, exited, startedAt, profile });
+    this.stdout = stdout;
+    this.stderr = stderr;
+    this.session = null;
+  }
+
+  get pid() {
+    return this.child.pid;
+  }
+
+  // Runs a function body in the page (`return …` gives the result; arguments[0…] are args).
+  execute(script, args = []) {
+    return this.session.command('POST', '/execute/sync', { script, args });
+  }
+
+  // Runs an async function body in the page and resolves with what it returns.
+  executeAsync(body, args = []) {
+    const script = `const done = arguments[arguments.length - 1];
+      (async () => { ${body} })(...Array.prototype.slice.call(arguments, 0, -1)).then(done, (e) => done({ __error: String(e) }));`;
+    return this.session.command('POST', '/execute/async', { script, args }).then((value) => {
+      if (value && value.__error) throw new Error(value.__error);
+      return value;
+    });
+  }
+
+  // Polls an expression in the page until it is truthy; resolves with its value.
+  async waitFor(expression, { timeoutMs = 15000, intervalMs = 100 } = {}) {
+    const end = Date.now() + timeoutMs;
+    let last;
+    while (Date.now() < end) {
+      try {
+        last = await this.execute(`return (${expression});`);
+        if (last) return last;
+      } catch (error) {
+        last = error;
+      }
+      await sleep(intervalMs);
+    }
+    throw new Error(`timed out waiting for ${expression} (last: ${last})`);
+  }
+
+  // A PNG of the web view; with a file name it is also saved under build/e2e-artifacts/.
+  async screenshot(name) {
+    const png = Buffer.from(await this.session.command('GET', '/screenshot'), 'base64');
+    if (name) {
+      await fs.promises.mkdir(artifactsDir, { recursive: true });
+      await fs.promises.writeFile(path.join(artifactsDir, name), png);
+    }
+    return png;
+  }
+
+  async findElement(css) {
+    const found = await this.session.command('POST', '/element', { using: 'css selector', value: css });
+    return Object.values(found)[0];
+  }
+
+  // A real click through the view's input handling (a user gesture for the page).
+  async click(css) {
+    const element = await this.findElement(css);
+    await this.session.command('POST', `/element/${element}/click`, {});
+  }
+
+  // The app's mapped top-level windows on the display: [{ id, name, width, height }], main window first.
+  nativeWindows() {
+    return nativeWindowsOf(this.pid);
+  }
+
+  // The one window the app shows besides window main (a dialog), once it is there.
+  async waitForDialog({ timeoutMs = 5000 } = {}) {
+    const end = Date.now() + timeoutMs;
+    while (Date.now() < end) {
+      const dialog = this.nativeWindows().find((w) => w.name && !(w.width === 1180 && w.height === 780));
+      if (dialog) return dialog;
+      await sleep(50);
+    }
+    throw new Error('no dialog appeared');
+  }
+
+  windowHandles() {
+    return this.session.command('GET', '/window/handles');
+  }
+
+  // Asks the app to quit (SIGTERM goes through its event loop, like a quit) and waits for its exit.
+  async stop({ signal = 'SIGTERM', timeoutMs = 15000 } = {}) {
+    if (this.child.exitCode === null && this.child.signalCode === null) this.child.kill(signal);
+    const timer = setTimeout(() => this.child.kill('SIGKILL'), timeoutMs);
+    const result = await this.exited;
+    clearTimeout(timer);
+    if (this.driver.exitCode === null) {
+      this.driver.kill('SIGTERM');
+      await once(this.driver, 'exit');
+    }
+    return result;
+  }
+}
+
+function xdotool(...args) {
+  return execFileSync('xdotool', args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim();
+}
+
+export function nativeWindowsOf(pid) {
+  let ids = [];
+  try {
+    ids = xdotool('search', '--onlyvisible', '--pid', String(pid), '--name', '').split('\n').filter(Boolean);
+  } catch {
+    return [];  // xdotool exits 1 when nothing matches
+  }
+  return ids
+    .map((id) => {
+      const geometry = /Geometry: (\d+)x(\d+)/.exec(xdotool('getwindowgeometry', id));
+      return { id, name: xdotool('getwindowname', id), width: Number(geometry[1]), height: Number(geometry[2]) };
+    })
+    .filter((w) => w.width > 1 && w.height > 1)
+    .sort((a, b) => b.width * b.height - a.width * a.height);
+}
+
+// Real key presses into a window through the display server (as a user's keyboard), e.g. 'Escape', 'ctrl+q'.
+export function pressKeys(window, ...keys) {
+  xdotool('windowfocus', '--sync', window.id);
+  xdotool('key', '--clearmodifiers', ...keys);
+}
+
+export function typeText(window, text) {
+  xdotool('windowfocus', '--sync', window.id);
+  xdotool('type', '--delay', '5', text);
+}
+
+// The page's root element has been rendered into: the front end runs.
+export const frontEndMounted =
+  'document.querySelector("#root") && document.querySelector("#root").childElementCount > 0';
+
+// One app with its own profile for the tests of a describe block: started before them, quit after them.
+// Returns { app, profile }, filled once the block's tests run.
+export function appForSuite(options = {}) {
+  const state = { app: null, profile: null };
+  before(async () => {
+    state.profile = await makeProfile();
+    state.app = await startApp({ profile: state.profile, ...options });
+    await state.app.waitFor(frontEndMounted);
+  });
+  after(async () => {
+    await state.app?.stop();
+    await state.profile?.remove();
+  });
+  return state;
+}
+
+// Reads the size of a PNG from its header.
+export function pngSize(png) {
+  if (png.subarray(1, 4).toString('latin1') !== 'PNG') throw new Error('not a PNG');
+  return { width: png.readUInt32BE(16), height: png.readUInt32BE(20) };
+}

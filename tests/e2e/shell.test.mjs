@@ -1,0 +1,201 @@
+// The desktop shell as a user meets it: window main with the embedded front end, storage that survives a
+// restart, a second launch, and the tool-server mode without any display.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { describe, test } from 'node:test';
+
+import {
+  appForSuite,
+  frontEndMounted,
+  makeProfile,
+  pngSize,
+  pressKeys,
+  profileEnv,
+  releaseExecutable,
+  repoRoot,
+  runExecutable,
+  startApp,
+  typeText,
+} from './harness.mjs';
+
+function distFiles() {
+  const dist = path.join(repoRoot, 'dist');
+  return fs
+    .readdirSync(dist, { recursive: true })
+    .filter((name) => fs.statSync(path.join(dist, name)).isFile())
+    .map((name) => ({ key: `/${name.split(path.sep).join('/')}`, bytes: fs.readFileSync(path.join(dist, name)) }));
+}
+
+describe('window main', () => {
+  const running = appForSuite();
+
+  test('shows the front end from the app origin at its configured size', async () => {
+    const page = await running.app.execute(`return {
+      href: location.href, title: document.title, secure: isSecureContext, subtle: !!(crypto && crypto.subtle),
+      width: innerWidth, height: innerHeight, root: document.querySelector('#root').textContent }`);
+    assert.equal(page.href, 'velora://localhost/index.html');
+    assert.equal(page.title, 'Velora CRM');
+    assert.equal(page.secure, true);
+    assert.equal(page.subtle, true);
+    assert.deepEqual([page.width, page.height], [1180, 780]);
+    assert.ok(page.root.length > 0);
+    // The embedded fonts arrive with a type the view accepts.
+    const fonts = await running.app.executeAsync(
+      `await document.fonts.ready; return [...document.fonts].filter((f) => f.status === 'loaded').length;`,
+    );
+    assert.ok(fonts > 0);
+    await running.app.waitFor('document.body.innerText.trim().length > 0');
+    assert.deepEqual(pngSize(await running.app.screenshot('window-main.png')), { width: 1180, height: 780 });
+  });
+
+  test('serves every built file byte for byte, and the page for unknown paths', async () => {
+    const files = distFiles();
+    const served = await running.app.executeAsync(
+      `const out = {};
+       for (const key of arguments[0]) {
+         const r = await fetch(key);
+         const bytes = new Uint8Array(await r.arrayBuffer());
+         let sum = 0;
+         for (const b of bytes) sum = (sum * 31 + b) >>> 0;
+         out[key] = { status: r.status, length: bytes.length, sum, type: r.headers.get('content-type') };
+       }
+       return out;`,
+      [[...files.map((f) => f.key), '/no/such/deep/link']],
+    );
+    const checksum = (bytes) => bytes.reduce((sum, b) => (sum * 31 + b) >>> 0, 0);
+    for (const { key, bytes } of files) {
+      assert.equal(served[key].status, 200, key);
+      assert.equal(served[key].length, bytes.length, key);
+      assert.equal(served[key].sum, checksum(bytes), key);
+      if (key.endsWith('.js')) assert.match(served[key].type, /^text\/javascript/, key);
+    }
+    const page = files.find((f) => f.key === '/index.html');
+    assert.equal(served['/no/such/deep/link'].sum, checksum(page.bytes));
+    assert.match(served['/no/such/deep/link'].type, /^text\/html/);
+  });
+
+  test('never leaves the app origin and never opens a second window', async () => {
+    await running.app.execute(`location.href = 'https://example.com/'; window.open('https://example.com/popup');
+      const f = document.createElement('iframe'); f.src = 'https://example.com/frame'; document.body.append(f);`);
+    await new Promise((resolve) => setTimeout(resolve, 700));
+    assert.equal(await running.app.execute('return location.href'), 'velora://localhost/index.html');
+    assert.equal((await running.app.windowHandles()).length, 1);
+    // A script's own navigation is no user action: nothing reaches the system handler.
+    assert.deepEqual(
+      running.profile.openedUrls().filter((u) => !u.endsWith('/popup')),
+      [],
+    );
+    await running.app.execute('document.querySelectorAll("iframe").forEach((f) => f.remove())');
+  });
+
+  test('hands a new-window link to the system handler and stays on the page', async () => {
+    await running.app.execute(`const a = document.createElement('a');
+      a.id = 'e2e-link'; a.href = 'https://example.com/handbook'; a.target = '_blank'; a.textContent = 'handbook';
+      a.style.cssText = 'position:fixed;left:20px;top:20px;padding:10px;background:#fff;z-index:9999';
+      document.body.append(a);`);
+    await running.app.click('#e2e-link');
+    const end = Date.now() + 5000;
+    while (!running.profile.openedUrls().includes('https://example.com/handbook') && Date.now() < end) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    assert.ok(running.profile.openedUrls().includes('https://example.com/handbook'), running.profile.openedUrls().join(','));
+    assert.equal(await running.app.execute('return location.href'), 'velora://localhost/index.html');
+    assert.equal((await running.app.windowHandles()).length, 1);
+    await running.app.execute('document.getElementById("e2e-link").remove()');
+  });
+});
+
+describe('page boxes', () => {
+  const running = appForSuite();
+
+  test('alert shows a dialog and the script goes on at once', async () => {
+    await running.app.execute(`window.__after = false; setTimeout(() => { alert('Yedek okunamadı'); window.__after = true; }, 0)`);
+    const dialog = await running.app.waitForDialog();
+    assert.equal(await running.app.waitFor('window.__after'), true);
+    pressKeys(dialog, 'Return');
+  });
+
+  test('confirm gives false on Cancel and the prompt gives the typed text, the page waiting for each', async () => {
+    await running.app.execute(`window.__answers = null; setTimeout(() => {
+      const confirmed = confirm('Yedek geri yüklensin mi?');
+      const link = prompt('Bağlantı adresi', 'https://');
+      window.__answers = { confirmed, link };
+    }, 0)`);
+    pressKeys(await running.app.waitForDialog(), 'Escape');
+    // The confirmation is answered; the prompt now holds the page.
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const prompt = await running.app.waitForDialog();
+    pressKeys(prompt, 'ctrl+a');
+    typeText(prompt, 'https://example.com/x');
+    pressKeys(prompt, 'Return');
+    assert.deepEqual(await running.app.waitFor('window.__answers'), { confirmed: false, link: 'https://example.com/x' });
+  });
+});
+
+describe('local storage', () => {
+  test('what the page stored is there after Ctrl+Q and a new start', async () => {
+    const profile = await makeProfile();
+    try {
+      const first = await startApp({ profile });
+      await first.waitFor(frontEndMounted);
+      await first.execute(`localStorage.setItem('velora:e2e', 'kalıcı değer ' + 'x'.repeat(1000))`);
+      // Quit with Ctrl+Q, the keyboard's quit.
+      pressKeys(first.nativeWindows()[0], 'ctrl+q');
+      assert.deepEqual(await first.exited, { code: 0, signal: null });
+      await first.stop();
+      assert.ok(fs.existsSync(path.join(profile.appDataDir, 'webdata')));
+
+      const second = await startApp({ profile });
+      try {
+        await second.waitFor(frontEndMounted);
+        const value = await second.execute(`return localStorage.getItem('velora:e2e')`);
+        assert.equal(value, 'kalıcı değer ' + 'x'.repeat(1000));
+      } finally {
+        await second.stop();
+      }
+    } finally {
+      await profile.remove();
+    }
+  });
+});
+
+describe('second launch', () => {
+  test('exits 0 and shows the running window', async () => {
+    const profile = await makeProfile();
+    const app = await startApp({ profile });
+    try {
+      await app.waitFor(frontEndMounted);
+      const second = await runExecutable(releaseExecutable, [], { env: profileEnv(profile) });
+      assert.equal(second.timedOut, false);
+      assert.equal(second.code, 0, second.stderr);
+      assert.equal(await app.execute('return document.visibilityState'), 'visible');
+      assert.equal((await app.windowHandles()).length, 1);
+      // The first instance is untouched and still quits cleanly.
+      assert.equal(app.child.exitCode, null);
+    } finally {
+      assert.deepEqual(await app.stop(), { code: 0, signal: null });
+      await profile.remove();
+    }
+  });
+});
+
+describe('tool-server mode', () => {
+  test('starts and ends without a display, a bus or any desktop part', async () => {
+    const profile = await makeProfile();
+    try {
+      const env = profileEnv(profile);
+      for (const name of ['DISPLAY', 'WAYLAND_DISPLAY', 'DBUS_SESSION_BUS_ADDRESS', 'GDK_BACKEND']) delete env[name];
+      for (const args of [['--mcp'], ['first', 'second', '--mcp'], ['--mcp', '--mcp']]) {
+        const result = await runExecutable(releaseExecutable, args, { env, timeoutMs: 10000 });
+        assert.equal(result.timedOut, false, args.join(' '));
+        assert.equal(result.code, 0, `${args.join(' ')}: ${result.stderr}`);
+        assert.equal(result.stderr, '');
+      }
+      // No web view ever existed: no web-data folder was made.
+      assert.equal(fs.existsSync(path.join(profile.appDataDir, 'webdata')), false);
+    } finally {
+      await profile.remove();
+    }
+  });
+});
