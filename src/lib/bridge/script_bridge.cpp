@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "lib/bridge/page_shim.h"
+#include "lib/platform/gobject_ref.h"
 
 namespace velora_crm_lib::bridge {
 namespace {
@@ -16,9 +17,6 @@ struct bridge_state {
 struct message_reply_unref {
   void operator()(WebKitScriptMessageReply* reply) const { webkit_script_message_reply_unref(reply); }
 };
-struct gobject_release {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
 
 std::string shown_uri(WebKitWebView* view) {
   const char* uri = webkit_web_view_get_uri(view);
@@ -30,8 +28,8 @@ reply_handle::sink web_reply(const bridge_state& state, WebKitScriptMessageReply
                              JSCContext* context) {
   auto held = std::make_shared<std::unique_ptr<WebKitScriptMessageReply, message_reply_unref>>(
       webkit_script_message_reply_ref(reply));
-  auto js =
-      std::make_shared<std::unique_ptr<JSCContext, gobject_release>>(JSC_CONTEXT(g_object_ref(context)));
+  auto js = std::make_shared<gobject_ref<JSCContext>>(
+      gobject_ref<JSCContext>::adopt(JSC_CONTEXT(g_object_ref(context))));
   WebKitWebView* view = state.view;
   return [held, js, view](reply_value value) {
     if (value.ok() && !is_app_origin(shown_uri(view)))

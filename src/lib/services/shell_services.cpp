@@ -7,6 +7,7 @@
 
 #include "lib/bridge/native_commands.h"
 #include "lib/grant/url_scope.h"
+#include "lib/platform/gobject_ref.h"
 #include "lib/services/autostart_entry.h"
 
 namespace velora_crm_lib::services {
@@ -46,13 +47,9 @@ void open_url(command_call call) {
 
 // ---- dialogs
 
-struct gobject_release {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-
 // Owns a native file chooser (the one reference its constructor gives) until it answers.
 struct save_dialog {
-  std::unique_ptr<GtkFileChooserNative, gobject_release> chooser;
+  gobject_ref<GtkFileChooserNative> chooser;
   bridge::reply_handle reply;
   std::shared_ptr<grant::picked_paths> picked;
 };
@@ -81,7 +78,8 @@ void dialog_save(const shell_environment& env, command_call call) {
   GtkWindow* parent = env.main_window ? env.main_window() : nullptr;
   GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
       title.value().value_or("Kaydet").c_str(), parent, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
-  auto* state = new save_dialog{{chooser, {}}, std::move(call.reply), env.picked};
+  auto* state =
+      new save_dialog{gobject_ref<GtkFileChooserNative>::adopt(chooser), std::move(call.reply), env.picked};
   GtkFileChooser* as_chooser = GTK_FILE_CHOOSER(chooser);
   gtk_file_chooser_set_do_overwrite_confirmation(as_chooser, TRUE);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
