@@ -29,6 +29,8 @@ result<std::shared_ptr<const command_router>> build_command_router(const applica
     return GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
   };
   services::register_shell_services(*router, std::move(shell));
+  // Further services add their commands here with router->add_service(service, command, handler); each is
+  // reachable only as far as the grant allows it.
 
   return std::shared_ptr<const command_router>(std::move(router));
 }
