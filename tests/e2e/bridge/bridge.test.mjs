@@ -59,6 +59,7 @@ async function xdo(...args) {
   return stdout.trim();
 }
 
+// The first window with this title (a dialog, or window main itself).
 async function dialogWindow(title) {
   for (let i = 0; i < 100; i += 1) {
     try {
@@ -329,6 +330,32 @@ describe('opener and start at login', () => {
     await value('plugin:autostart|disable', {});
     assert.equal(fs.existsSync(entry), false);
     assert.equal(await value('plugin:autostart|is_enabled', {}), false);
+  });
+});
+
+describe('window', () => {
+  test('pressing and dragging on a drag region moves window main', async () => {
+    await app.execute(`const region = document.createElement('div');
+      region.setAttribute('data-drag-region', '');
+      region.style.cssText = 'position:fixed;left:0;top:0;width:400px;height:60px;z-index:2147483647';
+      document.body.appendChild(region);`);
+    const id = await dialogWindow('Velora CRM');
+    const position = async () => {
+      const [, x, y] = /Position: (-?\d+),(-?\d+)/.exec(await xdo('getwindowgeometry', id));
+      return { x: Number(x), y: Number(y) };
+    };
+    const start = await position();
+    await xdo('mousemove', String(start.x + 200), String(start.y + 30));
+    await sleep(100);
+    await xdo('mousedown', '1');
+    await sleep(200);
+    for (let i = 1; i <= 10; i += 1) {
+      await xdo('mousemove', String(start.x + 200 + i * 10), String(start.y + 30 + i * 5));
+      await sleep(30);
+    }
+    await xdo('mouseup', '1');
+    await sleep(300);
+    assert.deepEqual(await position(), { x: start.x + 100, y: start.y + 50 });
   });
 });
 
