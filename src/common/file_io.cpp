@@ -1,0 +1,114 @@
+#include "common/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace velora_crm_lib::files {
+namespace {
+
+// Closes the descriptor when it goes out of scope.
+class fd_guard {
+ public:
+  explicit fd_guard(int fd) : fd_(fd) {}
+  ~fd_guard() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  fd_guard(const fd_guard&) = delete;
+  fd_guard& operator=(const fd_guard&) = delete;
+  int get() const { return fd_; }
+  // Closes now so that a failed close (a late write error on some file systems) is seen.
+  int release_and_close() {
+    const int rc = ::close(fd_);
+    fd_ = -1;
+    return rc;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::string os_error_text(int error_number) {
+  char buffer[256];
+  // GNU strerror_r returns the text, which may or may not live in the buffer.
+  return ::strerror_r(error_number, buffer, sizeof buffer);
+}
+
+bool exists(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool is_directory(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool is_regular_file(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::optional<mode_t> permissions_of(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return st.st_mode & 07777;
+}
+
+result<std::string> read_file(const std::filesystem::path& path, std::size_t reserve_extra) {
+  std::string data;
+  if (auto read = read_file_into(path, data, reserve_extra); !read) return make_error(read.error());
+  return data;
+}
+
+status read_file_into(const std::filesystem::path& path, std::string& data, std::size_t reserve_extra) {
+  fd_guard fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return make_error(os_error_text(errno));
+  struct stat st {};
+  std::size_t expected = 0;
+  if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    expected = static_cast<std::size_t>(st.st_size);
+  // Read straight into the string; one spare byte finds the end without growing, and the string grows only
+  // when the file turns out longer than its size said.
+  data.reserve(expected + 1 + reserve_extra);
+  data.resize(expected + 1);
+  std::size_t length = 0;
+  for (;;) {
+    if (length == data.size()) data.resize(data.size() * 2);
+    const ssize_t n = ::read(fd.get(), data.data() + length, data.size() - length);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return make_error(os_error_text(errno));
+    }
+    length += static_cast<std::size_t>(n);
+  }
+  data.resize(length);
+  return ok_status();
+}
+
+status write_file(const std::filesystem::path& path, std::string_view data,
+                  std::optional<mode_t> exact_mode) {
+  fd_guard fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, exact_mode.value_or(0644)));
+  if (fd.get() < 0) return make_error(os_error_text(errno));
+  if (exact_mode && ::fchmod(fd.get(), *exact_mode) != 0) return make_error(os_error_text(errno));
+  std::size_t written = 0;
+  while (written < data.size()) {
+    const ssize_t n = ::write(fd.get(), data.data() + written, data.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return make_error(os_error_text(errno));
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (fd.release_and_close() != 0) return make_error(os_error_text(errno));
+  return ok_status();
+}
+
+}  // namespace velora_crm_lib::files

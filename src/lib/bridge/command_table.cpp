@@ -1,0 +1,38 @@
+#include "lib/bridge/command_table.h"
+
+#include "common/app_paths.h"
+#include "lib/bridge/native_commands.h"
+#include "lib/services/autostart_entry.h"
+#include "lib/services/fs_service.h"
+#include "lib/services/shell_services.h"
+
+namespace velora_crm_lib::bridge {
+
+result<std::shared_ptr<const command_router>> build_command_router(const application_context& ctx,
+                                                                   WebKitWebView* view) {
+  auto grant = grant::parse_command_grant(ctx.grant.raw_json);
+  if (!grant) return make_error("invalid command grant: " + grant.error());
+  auto router = std::make_shared<command_router>(std::move(grant).value());
+
+  register_native_commands(*router);
+
+  // Paths the user picks in a save dialog may be written by the file service for the rest of the run.
+  auto picked = std::make_shared<grant::picked_paths>();
+  services::register_fs_service(*router, {app_data_dir(), picked});
+
+  services::shell_environment shell;
+  shell.version = ctx.package.version_text;
+  if (auto entry = services::autostart_entry_path()) shell.autostart_entry = entry.value();
+  shell.picked = picked;
+  shell.main_window = [view]() -> GtkWindow* {
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
+    return GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
+  };
+  services::register_shell_services(*router, std::move(shell));
+  // Further services add their commands here with router->add_service(service, command, handler); each is
+  // reachable only as far as the grant allows it.
+
+  return std::shared_ptr<const command_router>(std::move(router));
+}
+
+}  // namespace velora_crm_lib::bridge

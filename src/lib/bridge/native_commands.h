@@ -1,0 +1,27 @@
+#pragma once
+// The program's own commands: biometric_auth, set_tray_tooltip, claude_desktop, claude_code, mcp_command.
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "lib/bridge/dispatch.h"
+#include "lib/services/device_owner_auth.h"
+
+namespace velora_crm_lib::bridge {
+
+// The tray layer plugs in here; until it does, the tooltip goes nowhere. Called on the main thread.
+using tray_tooltip_hook = std::function<void(const std::string& text)>;
+void set_tray_tooltip_hook(tray_tooltip_hook hook);
+
+struct native_environment {
+  services::device_owner_prompt device_owner = services::platform_device_owner_prompt();
+  std::chrono::milliseconds device_owner_wait{60000};
+};
+
+void register_native_commands(command_router& router, native_environment env = {});
+
+// The path of the running executable as the system reports it, invalid UTF-8 replaced by U+FFFD.
+result<std::string> running_executable();
+
+}  // namespace velora_crm_lib::bridge

@@ -1,0 +1,86 @@
+#include "lib/bridge/script_bridge.h"
+
+#include <memory>
+
+#include "lib/bridge/page_shim.h"
+#include "lib/platform/gobject_ref.h"
+
+namespace velora_crm_lib::bridge {
+namespace {
+
+struct bridge_state {
+  WebKitWebView* view;  // lives as long as the process: the bridge is window main's
+  std::shared_ptr<const command_router> router;
+  std::string window_label;
+};
+
+struct message_reply_unref {
+  void operator()(WebKitScriptMessageReply* reply) const { webkit_script_message_reply_unref(reply); }
+};
+
+std::string shown_uri(WebKitWebView* view) {
+  const char* uri = webkit_web_view_get_uri(view);
+  return uri == nullptr ? std::string() : std::string(uri);
+}
+
+// Keeps WebKit's reply object and the script context until the one answer goes out.
+reply_handle::sink web_reply(const bridge_state& state, WebKitScriptMessageReply* reply,
+                             JSCContext* context) {
+  auto held = std::make_shared<std::unique_ptr<WebKitScriptMessageReply, message_reply_unref>>(
+      webkit_script_message_reply_ref(reply));
+  auto js = std::make_shared<gobject_ref<JSCContext>>(
+      gobject_ref<JSCContext>::adopt(JSC_CONTEXT(g_object_ref(context))));
+  WebKitWebView* view = state.view;
+  return [held, js, view](reply_value value) {
+    if (value.ok() && !is_app_origin(shown_uri(view)))
+      value = make_error("the page changed before the command answered");
+    if (!value.ok()) {
+      webkit_script_message_reply_return_error_message(held->get(), value.error().c_str());
+      return;
+    }
+    const std::string text = value.value().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    g_autoptr(JSCValue) answer = jsc_value_new_string(js->get(), text.c_str());
+    webkit_script_message_reply_return_value(held->get(), answer);
+  };
+}
+
+gboolean on_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                 gpointer data) {
+  const auto& state = *static_cast<const bridge_state*>(data);
+  reply_handle answer(web_reply(state, reply, jsc_value_get_context(message)));
+  if (!jsc_value_is_string(message)) {
+    answer.send(make_error("invalid call: expected the JSON text of {cmd, args}"));
+    return TRUE;
+  }
+  g_autofree char* text = jsc_value_to_string(message);
+  nlohmann::json call = nlohmann::json::parse(text, nullptr, false);
+  if (!call.is_object() || !call.contains("cmd") || !call["cmd"].is_string()) {
+    answer.send(make_error("invalid call: expected the JSON text of {cmd, args}"));
+    return TRUE;
+  }
+  nlohmann::json args = call.contains("args") ? std::move(call["args"]) : nlohmann::json::object();
+  state.router->dispatch(page_caller(state.window_label, shown_uri(state.view)),
+                         call["cmd"].get<std::string>(), std::move(args), std::move(answer));
+  return TRUE;
+}
+
+}  // namespace
+
+void install_script_bridge(WebKitWebView* view, WebKitUserContentManager* ucm,
+                           std::shared_ptr<const command_router> router, std::string window_label) {
+  static const char* const app_pages[] = {"velora://localhost/*", nullptr};
+  g_autoptr(WebKitUserScript) shim =
+      webkit_user_script_new(page_shim_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, app_pages, nullptr);
+  webkit_user_content_manager_add_script(ucm, shim);
+
+  auto* state = new bridge_state{view, std::move(router), std::move(window_label)};
+  const std::string signal = std::string("script-message-with-reply-received::") + message_handler_name;
+  g_signal_connect_data(
+      ucm, signal.c_str(), G_CALLBACK(on_call), state,
+      [](gpointer data, GClosure*) { delete static_cast<bridge_state*>(data); },
+      static_cast<GConnectFlags>(0));
+  webkit_user_content_manager_register_script_message_handler_with_reply(ucm, message_handler_name, nullptr);
+}
+
+}  // namespace velora_crm_lib::bridge

@@ -1,0 +1,28 @@
+#pragma once
+// The file service ("fs"): folder listing, file status, remove, rename, make folder, read and write text.
+// Every path passes the path rules and the command's scope before anything is touched.
+
+#include <filesystem>
+#include <memory>
+
+#include "lib/bridge/dispatch.h"
+#include "lib/grant/path_scope.h"
+
+namespace velora_crm_lib::services {
+
+struct fs_environment {
+  std::filesystem::path app_data;               // as configured; made canonical at each call
+  std::shared_ptr<grant::picked_paths> picked;  // shared with the dialog service
+};
+
+// Commands and arguments (relative paths are relative to the application-data folder):
+//   read_dir {path} → [{name, isFile, isDirectory, isSymlink}] sorted by name
+//   stat {path} → {isFile, isDirectory, isSymlink, size, mtime, atime} (times in ms since the epoch)
+//   remove {path}                     a file or an empty folder
+//   rename {oldPath, newPath}         both paths must be allowed
+//   mkdir {path, recursive?}          recursive also makes the parents and accepts an existing folder
+//   read_text_file {path} → text      UTF-8; invalid sequences become U+FFFD
+//   write_text_file {path, data}      replaces the whole file through a temporary file
+void register_fs_service(bridge::command_router& router, fs_environment env);
+
+}  // namespace velora_crm_lib::services

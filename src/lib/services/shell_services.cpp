@@ -1,0 +1,252 @@
+#include "lib/services/shell_services.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "lib/bridge/native_commands.h"
+#include "lib/grant/url_scope.h"
+#include "lib/platform/gobject_ref.h"
+#include "lib/services/autostart_entry.h"
+
+namespace velora_crm_lib::services {
+namespace {
+
+using bridge::command_call;
+using bridge::reply_value;
+using nlohmann::json;
+
+constexpr const char* no_config_folder = "start at login: neither XDG_CONFIG_HOME nor HOME is set";
+
+reply_value from_status(const status& s) {
+  return s ? reply_value(json(nullptr)) : reply_value(make_error(s.error()));
+}
+
+// ---- opener
+
+void open_url(command_call call) {
+  auto url = bridge::string_arg(call, "url");
+  if (!url) return call.reply.send(make_error(url.error()));
+  auto checked = grant::check_url(call.scopes, url.value());
+  if (!checked) return call.reply.send(make_error(checked.error()));
+  auto* reply = new bridge::reply_handle(std::move(call.reply));
+  g_app_info_launch_default_for_uri_async(
+      checked.value().c_str(), nullptr, nullptr,
+      [](GObject*, GAsyncResult* res, gpointer data) {
+        std::unique_ptr<bridge::reply_handle> reply(static_cast<bridge::reply_handle*>(data));
+        g_autoptr(GError) error = nullptr;
+        if (g_app_info_launch_default_for_uri_finish(res, &error)) {
+          reply->send(json(nullptr));
+        } else {
+          reply->send(make_error(std::string("cannot open the address: ") + error->message));
+        }
+      },
+      reply);
+}
+
+// ---- dialogs
+
+// Owns a native file chooser (the one reference its constructor gives) until it answers.
+struct save_dialog {
+  gobject_ref<GtkFileChooserNative> chooser;
+  bridge::reply_handle reply;
+  std::shared_ptr<grant::picked_paths> picked;
+};
+
+void add_filters(GtkFileChooser* chooser, const json& filters) {
+  for (const auto& filter : filters) {
+    if (!filter.is_object()) continue;
+    GtkFileFilter* f = gtk_file_filter_new();  // the chooser takes the floating reference
+    const std::string name = filter.value("name", std::string());
+    gtk_file_filter_set_name(f, name.c_str());
+    for (const auto& ext : filter.value("extensions", json::array())) {
+      if (ext.is_string()) gtk_file_filter_add_pattern(f, ("*." + ext.get<std::string>()).c_str());
+    }
+    gtk_file_chooser_add_filter(chooser, f);
+  }
+}
+
+void dialog_save(const shell_environment& env, command_call call) {
+  auto default_path = bridge::optional_string_arg(call, "defaultPath");
+  if (!default_path) return call.reply.send(make_error(default_path.error()));
+  auto title = bridge::optional_string_arg(call, "title");
+  if (!title) return call.reply.send(make_error(title.error()));
+  auto filters = bridge::optional_array_arg(call, "filters");
+  if (!filters) return call.reply.send(make_error(filters.error()));
+
+  GtkWindow* parent = env.main_window ? env.main_window() : nullptr;
+  GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
+      title.value().value_or("Kaydet").c_str(), parent, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+  auto* state =
+      new save_dialog{gobject_ref<GtkFileChooserNative>::adopt(chooser), std::move(call.reply), env.picked};
+  GtkFileChooser* as_chooser = GTK_FILE_CHOOSER(chooser);
+  gtk_file_chooser_set_do_overwrite_confirmation(as_chooser, TRUE);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
+  if (const auto& suggested = default_path.value(); suggested && !suggested->empty()) {
+    std::filesystem::path p(*suggested);
+    if (p.is_absolute()) gtk_file_chooser_set_current_folder(as_chooser, p.parent_path().c_str());
+    gtk_file_chooser_set_current_name(as_chooser, p.filename().c_str());
+  }
+  if (filters.value()) add_filters(as_chooser, *filters.value());
+
+  g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkNativeDialog*, gint response, gpointer data) {
+                     std::unique_ptr<save_dialog> dialog(static_cast<save_dialog*>(data));
+                     if (response != GTK_RESPONSE_ACCEPT) return dialog->reply.send(json(nullptr));
+                     g_autofree gchar* chosen =
+                         gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog->chooser.get()));
+                     if (chosen == nullptr) return dialog->reply.send(json(nullptr));
+                     // The user chose this file: the file service may write it for the rest of the run.
+                     auto resolved = grant::resolve_request_path("/", chosen);
+                     if (!resolved) return dialog->reply.send(make_error(resolved.error()));
+                     dialog->picked->add(resolved.value());
+                     dialog->reply.send(json(std::string(chosen)));
+                   }),
+                   state);
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+}
+
+struct message_dialog {
+  bridge::reply_handle reply;
+  std::string ok_label;
+  std::string cancel_label;
+};
+
+void dialog_message(const shell_environment& env, command_call call) {
+  auto message = bridge::string_arg(call, "message");
+  if (!message) return call.reply.send(make_error(message.error()));
+  auto title = bridge::optional_string_arg(call, "title");
+  if (!title) return call.reply.send(make_error(title.error()));
+  auto kind = bridge::optional_string_arg(call, "kind");
+  if (!kind) return call.reply.send(make_error(kind.error()));
+  auto ok_label = bridge::optional_string_arg(call, "okLabel");
+  if (!ok_label) return call.reply.send(make_error(ok_label.error()));
+  auto cancel_label = bridge::optional_string_arg(call, "cancelLabel");
+  if (!cancel_label) return call.reply.send(make_error(cancel_label.error()));
+
+  const std::string k = kind.value().value_or("info");
+  const GtkMessageType type = k == "warning" ? GTK_MESSAGE_WARNING
+                              : k == "error" ? GTK_MESSAGE_ERROR
+                                             : GTK_MESSAGE_INFO;
+  GtkWindow* parent = env.main_window ? env.main_window() : nullptr;
+  const bool has_title = title.value() && !title.value()->empty();
+  GtkWidget* dialog = gtk_message_dialog_new(
+      parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), type,
+      GTK_BUTTONS_NONE, "%s", has_title ? title.value()->c_str() : message.value().c_str());
+  if (has_title) {
+    gtk_window_set_title(GTK_WINDOW(dialog), title.value()->c_str());
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", message.value().c_str());
+  }
+  auto* state = new message_dialog{std::move(call.reply), ok_label.value().value_or("OK"),
+                                   cancel_label.value().value_or("Cancel")};
+  if (cancel_label.value())
+    gtk_dialog_add_button(GTK_DIALOG(dialog), state->cancel_label.c_str(), GTK_RESPONSE_CANCEL);
+  gtk_dialog_add_button(GTK_DIALOG(dialog), state->ok_label.c_str(), GTK_RESPONSE_OK);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+  g_signal_connect(
+      dialog, "response", G_CALLBACK(+[](GtkDialog* self, gint response, gpointer data) {
+        std::unique_ptr<message_dialog> state(static_cast<message_dialog*>(data));
+        state->reply.send(json(response == GTK_RESPONSE_OK ? state->ok_label : state->cancel_label));
+        gtk_widget_destroy(GTK_WIDGET(self));
+      }),
+      state);
+  gtk_widget_show_all(dialog);
+}
+
+// ---- window
+
+void start_dragging(const shell_environment& env, command_call call) {
+  GtkWindow* window = env.main_window ? env.main_window() : nullptr;
+  GdkDisplay* display = window ? gtk_widget_get_display(GTK_WIDGET(window)) : nullptr;
+  GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  if (pointer == nullptr) return call.reply.send(make_error("the window cannot be dragged now"));
+  gint x = 0;
+  gint y = 0;
+  gdk_device_get_position(pointer, nullptr, &x, &y);
+  gtk_window_begin_move_drag(window, GDK_BUTTON_PRIMARY, x, y, GDK_CURRENT_TIME);
+  call.reply.send(json(nullptr));
+}
+
+void toggle_maximize(const shell_environment& env, command_call call) {
+  GtkWindow* window = env.main_window ? env.main_window() : nullptr;
+  if (window != nullptr && gtk_window_get_resizable(window)) {
+    if (gtk_window_is_maximized(window)) {
+      gtk_window_unmaximize(window);
+    } else {
+      gtk_window_maximize(window);
+    }
+  }
+  call.reply.send(json(nullptr));
+}
+
+std::vector<std::string> own_arguments() {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> args;
+  size_t start = 0;
+  while (start < all.size()) {
+    size_t end = all.find('\0', start);
+    if (end == std::string::npos) end = all.size();
+    args.push_back(all.substr(start, end - start));
+    start = end + 1;
+  }
+  return args;
+}
+
+}  // namespace
+
+void exec_self() {
+  std::vector<std::string> args = own_arguments();
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ::execv("/proc/self/exe", argv.data());
+  g_warning("restart failed: %s", g_strerror(errno));
+}
+
+void register_shell_services(bridge::command_router& router, shell_environment environment) {
+  auto env = std::make_shared<shell_environment>(std::move(environment));
+  if (!env->restart) env->restart = exec_self;
+
+  router.add_service("opener", "open_url", open_url);
+  router.add_service("dialog", "save", [env](command_call call) { dialog_save(*env, std::move(call)); });
+  router.add_service("dialog", "message",
+                     [env](command_call call) { dialog_message(*env, std::move(call)); });
+
+  router.add_service("autostart", "enable", [env](command_call call) {
+    if (env->autostart_entry.empty()) return call.reply.send(make_error(no_config_folder));
+    auto exe = bridge::running_executable();
+    if (!exe) return call.reply.send(make_error(exe.error()));
+    call.reply.send(from_status(enable_autostart(env->autostart_entry, exe.value())));
+  });
+  router.add_service("autostart", "disable", [env](command_call call) {
+    if (env->autostart_entry.empty()) return call.reply.send(make_error(no_config_folder));
+    call.reply.send(from_status(disable_autostart(env->autostart_entry)));
+  });
+  router.add_service("autostart", "is_enabled", [env](command_call call) {
+    call.reply.send(json(!env->autostart_entry.empty() && autostart_enabled(env->autostart_entry)));
+  });
+
+  router.add_service("process", "restart", [env](command_call call) {
+    call.reply.send(json(nullptr));
+    // After the reply has left: the new image takes over this process (and its single-instance name).
+    auto* restart = new std::function<void()>(env->restart);
+    g_idle_add_full(
+        G_PRIORITY_LOW,
+        [](gpointer data) -> gboolean {
+          (*static_cast<std::function<void()>*>(data))();
+          return G_SOURCE_REMOVE;
+        },
+        restart, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+  });
+
+  router.add_service("app", "version", [env](command_call call) { call.reply.send(json(env->version)); });
+  router.add_service("window", "start_dragging",
+                     [env](command_call call) { start_dragging(*env, std::move(call)); });
+  router.add_service("window", "internal_toggle_maximize",
+                     [env](command_call call) { toggle_maximize(*env, std::move(call)); });
+}
+
+}  // namespace velora_crm_lib::services

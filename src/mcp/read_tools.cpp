@@ -1,0 +1,246 @@
+#include "mcp/read_tools.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "common/unicode_text.h"
+#include "mcp/norm.h"
+
+namespace velora_crm_lib::mcp {
+namespace {
+
+constexpr std::size_t list_limit = 300;
+constexpr std::size_t search_limit = 30;
+constexpr std::size_t suggestion_limit = 5;
+constexpr std::int64_t default_days = 30;
+constexpr std::int64_t max_days = 3650;
+
+// Dates are shown by their first ten characters: YYYY-MM-DD of an ISO time.
+std::string_view day_part(std::string_view iso) { return unicode::first_code_points(iso, 10); }
+
+bool contains(std::string_view haystack, std::string_view needle) {
+  if (needle.empty()) return true;
+  return ::memmem(haystack.data(), haystack.size(), needle.data(), needle.size()) != nullptr;
+}
+
+tool_reply list_notes(const share_file& share, const nlohmann::json& arguments) {
+  const std::string folder = s(arguments, "folder");
+  const std::string key = norm(folder);
+  const std::string suffix = "/ " + key;
+  std::size_t count = 0;
+  std::string lines;
+  norm_buffer buffer;
+  for (const share_note& note : share.notes) {
+    if (!key.empty()) {
+      const std::string_view folder_form = buffer.fold(note.folder);
+      const bool ends_with_key = folder_form.ends_with(suffix);
+      if (folder_form != key && !ends_with_key) continue;
+    }
+    if (count < list_limit) {
+      lines += '\n';
+      lines += line_for(note);
+    }
+    ++count;
+  }
+  if (count == 0) return {key.empty() ? "No notes yet." : "No notes in folder \"" + folder + "\".", false};
+  return {std::to_string(count) + " note(s):" + lines, false};
+}
+
+// The part of the body around the first hit. Positions are counted in characters of the comparison form and
+// used unchanged in the collapsed body: the two agree wherever folding keeps the number of characters.
+std::string snippet(std::string_view body, std::string_view body_form, std::string_view key) {
+  const std::string collapsed = unicode::collapse_white_space(body);
+  std::vector<std::size_t> offsets;  // byte offset of each character of collapsed, plus its end
+  offsets.reserve(collapsed.size() + 1);
+  for (std::size_t pos = 0; pos < collapsed.size();) {
+    offsets.push_back(pos);
+    unicode::next_code_point(collapsed, pos);
+  }
+  offsets.push_back(collapsed.size());
+  const std::size_t length = offsets.size() - 1;
+
+  const std::size_t hit = body_form.find(key);
+  const std::size_t p =
+      hit == std::string_view::npos ? 0 : unicode::code_point_count(body_form.substr(0, hit));
+  std::size_t start = p >= 50 ? p - 50 : 0;
+  std::size_t end = p + unicode::code_point_count(key) + 70;
+  start = std::min(start, length);
+  end = std::max(std::min(end, length), start);
+
+  std::string text(collapsed.substr(offsets[start], offsets[end] - offsets[start]));
+  if (unicode::is_blank(text)) text = std::string(unicode::first_code_points(collapsed, 120));
+  if (start > 0) text = "\u2026" + text;
+  if (end < length) text += "\u2026";
+  return text;
+}
+
+tool_reply search_notes(const share_file& share, const nlohmann::json& arguments) {
+  const std::string query = s(arguments, "query");
+  const std::string key = norm(query);
+  if (key.empty()) return {"query is required", true};
+  std::vector<std::string> hits;
+  norm_buffer title_buffer;
+  norm_buffer body_buffer;
+  const fold_prefilter prefilter(key);
+  for (const share_note& note : share.notes) {
+    if (hits.size() == search_limit) break;
+    const std::string_view body_form = prefilter.may_contain(note.body) ? body_buffer.fold(note.body) : "";
+    const bool in_body = !body_form.empty() && contains(body_form, key);
+    if (!in_body && !contains(title_buffer.fold(note.title), key)) continue;
+    std::string hit = line_for(note);
+    if (in_body) hit += "\n  " + snippet(note.body, body_form, key);
+    hits.push_back(std::move(hit));
+  }
+  if (hits.empty()) return {"No notes match \"" + query + "\".", false};
+  std::string text = std::to_string(hits.size()) + " match(es):";
+  for (const std::string& hit : hits) text += "\n" + hit;
+  return {text, false};
+}
+
+tool_reply read_note(const share_file& share, const nlohmann::json& arguments) {
+  const std::string title = s(arguments, "title");
+  const std::string key = norm(title);
+  if (key.empty()) return {"title is required", true};
+  norm_buffer buffer;
+  for (const share_note& note : share.notes) {
+    if (buffer.fold(note.title) != key) continue;
+    std::string text = "# " + std::string(note.title) + "\n";
+    if (!note.folder.empty()) text += "Folder: " + std::string(note.folder) + " \u00b7 ";
+    text += "Updated: " + std::string(day_part(note.updated)) + "\n\n" + std::string(note.body);
+    return {text, false};
+  }
+  std::vector<std::string_view> suggestions;
+  for (const share_note& note : share.notes) {
+    if (suggestions.size() == suggestion_limit) break;
+    const std::string_view form = buffer.fold(note.title);
+    if (contains(form, key) || contains(key, form)) suggestions.push_back(note.title);
+  }
+  std::string text = "No note titled \"" + title + "\".";
+  if (!suggestions.empty()) {
+    text += " Did you mean: ";
+    for (std::size_t i = 0; i < suggestions.size(); ++i) {
+      if (i > 0) text += ", ";
+      text += suggestions[i];
+    }
+    text += "?";
+  }
+  return {text, true};
+}
+
+std::optional<std::int64_t> signed_decimal(std::string_view part) {
+  std::string_view digits = part;
+  bool negative = false;
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+    negative = digits.front() == '-';
+    digits.remove_prefix(1);
+  }
+  if (digits.empty()) return std::nullopt;
+  std::uint64_t magnitude = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  // Ten bytes hold at most nine digits, far inside the signed range.
+  return negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+}
+
+// Day number of a renewal date: the first ten bytes split at "-", the first three parts signed integers y, m,
+// d.
+std::optional<std::int64_t> renewal_day(std::string_view date) {
+  if (date.size() < 10) return std::nullopt;
+  if (date.size() > 10 && (static_cast<unsigned char>(date[10]) & 0xC0) == 0x80) return std::nullopt;
+  std::string_view rest = date.substr(0, 10);
+  std::int64_t parts[3];
+  for (std::int64_t& part : parts) {
+    if (rest.data() == nullptr) return std::nullopt;  // fewer than three parts
+    const std::size_t dash = rest.find('-');
+    auto value = signed_decimal(rest.substr(0, dash));
+    if (!value) return std::nullopt;
+    part = *value;
+    rest = dash == std::string_view::npos ? std::string_view() : rest.substr(dash + 1);
+  }
+  return days_from_civil(parts[0], parts[1], parts[2]);
+}
+
+tool_reply upcoming_renewals(const share_file& share, const nlohmann::json& arguments, std::int64_t today) {
+  std::int64_t limit = default_days;
+  if (arguments.is_object()) {
+    const auto it = arguments.find("days");
+    if (it != arguments.end() && it->is_number_integer()) {
+      limit = it->is_number_unsigned()
+                  ? static_cast<std::int64_t>(std::min<std::uint64_t>(it->get<std::uint64_t>(), max_days))
+                  : it->get<std::int64_t>();
+    }
+  }
+  limit = std::clamp<std::int64_t>(limit, 1, max_days);
+
+  struct entry {
+    std::int64_t due;
+    std::string line;
+  };
+  std::vector<entry> entries;
+  for (const share_domain& domain : share.domains) {
+    const struct {
+      const char* label;
+      std::string_view date;
+      std::string_view provider;
+    } kinds[] = {{"Domain", domain.domain_date, domain.registrar},
+                 {"Hosting", domain.hosting_date, domain.hosting},
+                 {"Mail", domain.mail_date, domain.mail}};
+    for (const auto& kind : kinds) {
+      const auto day = renewal_day(kind.date);
+      if (!day) continue;
+      const std::int64_t due = *day - today;
+      if (due > limit) continue;
+      const std::string when =
+          due >= 0 ? "in " + std::to_string(due) + " day(s)" : std::to_string(-due) + " day(s) OVERDUE";
+      std::string line = "- " + std::string(domain.name) + " \u2014 " + kind.label;
+      if (!kind.provider.empty()) line += " \u00b7 " + std::string(kind.provider);
+      line += " \u2014 " + std::string(kind.date) + " (" + when + ")";
+      entries.push_back({due, std::move(line)});
+    }
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const entry& a, const entry& b) { return a.due < b.due; });
+  if (entries.empty()) return {"Nothing due in the next " + std::to_string(limit) + " day(s).", false};
+  std::string text =
+      std::to_string(entries.size()) + " renewal(s) within " + std::to_string(limit) + " day(s):";
+  for (const entry& e : entries) text += "\n" + e.line;
+  return {text, false};
+}
+
+}  // namespace
+
+std::int64_t days_from_civil(std::int64_t y, std::int64_t m, std::int64_t d) {
+  y -= m <= 2 ? 1 : 0;
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const std::int64_t yoe = y - era * 400;
+  const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+std::string line_for(const share_note& note) {
+  std::string line = "- " + std::string(note.title);
+  if (!note.folder.empty()) line += " \u2014 " + std::string(note.folder);
+  line += " (updated " + std::string(day_part(note.updated)) + ")";
+  return line;
+}
+
+tool_reply read_tool_on(const share_file& share, std::string_view name, const nlohmann::json& arguments,
+                        std::int64_t today_days) {
+  if (name == "list_notes") return list_notes(share, arguments);
+  if (name == "search_notes") return search_notes(share, arguments);
+  if (name == "read_note") return read_note(share, arguments);
+  return upcoming_renewals(share, arguments, today_days);
+}
+
+tool_reply read_tool(const std::filesystem::path& data_dir, std::string_view name,
+                     const nlohmann::json& arguments, std::int64_t today_days) {
+  auto share = load_share(data_dir);
+  if (!share) return {share.error(), true};
+  return read_tool_on(share.value(), name, arguments, today_days);
+}
+
+}  // namespace velora_crm_lib::mcp

@@ -1,0 +1,217 @@
+#include "mcp/server.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <csignal>
+
+#include "common/unicode_text.h"
+#include "mcp/mcp.h"
+#include "mcp/read_tools.h"
+#include "mcp/write_tools.h"
+
+namespace velora_crm_lib::mcp {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* default_protocol_version = "2025-06-18";
+constexpr const char* server_version = "0.6.2";
+constexpr const char* instructions =
+    "Velora is the user's local notes app and client domain/hosting tracker on their Mac. Note titles are "
+    "matched "
+    "case-insensitively; when unsure of a title, call list_notes or search_notes first. Writes are applied "
+    "by the "
+    "running Velora app within a few seconds. Task lines written as '- [ ] item' become clickable "
+    "checkboxes. The "
+    "password vault and finance data are never available through this connection.";
+
+// Deeper nesting than any client sends; it keeps copying, echoing and freeing a hostile value off a deep
+// recursion.
+constexpr int max_nesting = 512;
+
+bool nesting_within_limit(std::string_view line) {
+  int depth = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (in_string) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        in_string = false;
+      continue;
+    }
+    if (c == '"')
+      in_string = true;
+    else if (c == '[' || c == '{') {
+      if (++depth > max_nesting) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+std::optional<json> parse_request(std::string_view line) {
+  // The parser would skip a leading byte-order mark, which is no JSON white space.
+  if (line.starts_with("\xEF\xBB\xBF") || !nesting_within_limit(line)) return std::nullopt;
+  json value = json::parse(line, nullptr, /*allow_exceptions=*/false);
+  if (value.is_discarded()) return std::nullopt;
+  return value;
+}
+
+std::string dump_line(const json& value) {
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+json initialize_result(const json& params) {
+  json version = default_protocol_version;
+  if (params.is_object()) {
+    const auto it = params.find("protocolVersion");
+    if (it != params.end() && it->is_string()) version = *it;
+  }
+  return {{"protocolVersion", version},
+          {"capabilities", {{"tools", json::object()}}},
+          {"serverInfo", {{"name", "velora"}, {"version", server_version}}},
+          {"instructions", instructions}};
+}
+
+bool write_all(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string s(const json& value, std::string_view member) {
+  if (!value.is_object()) return {};
+  const auto it = value.find(member);
+  if (it == value.end() || !it->is_string()) return {};
+  return it->get<std::string>();
+}
+
+std::uint64_t parse_wait_ms(const std::optional<std::string>& value) {
+  if (!value) return default_wait_ms;
+  std::string_view digits = *value;
+  if (digits.starts_with('+')) digits.remove_prefix(1);
+  if (digits.empty()) return default_wait_ms;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return default_wait_ms;
+  }
+  std::uint64_t ms = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), ms);
+  if (ec != std::errc() || end != digits.data() + digits.size()) return default_wait_ms;
+  return ms;
+}
+
+server_settings settings_from_env(const env_lookup& env) {
+  server_settings settings;
+  settings.data_dir = tool_server_data_dir(env);
+  settings.wait_ms = parse_wait_ms(unicode_value(env, "VELORA_MCP_WAIT_MS"));
+  return settings;
+}
+
+json ok(const json& id, json result) {
+  return {{"id", id}, {"jsonrpc", "2.0"}, {"result", std::move(result)}};
+}
+
+json error(const json& id, int code, std::string_view message) {
+  return {{"error", {{"code", code}, {"message", message}}}, {"id", id}, {"jsonrpc", "2.0"}};
+}
+
+tool_reply call(const std::filesystem::path& data_dir, std::string_view name, const json& arguments,
+                std::uint64_t wait_ms, const system_seam& system) {
+  if (name == "list_notes" || name == "search_notes" || name == "read_note" || name == "upcoming_renewals") {
+    return read_tool(data_dir, name, arguments, days_since_epoch(system.unix_ms()));
+  }
+  if (name == "create_note" || name == "append_to_note" || name == "check_tasks") {
+    return write_tool(data_dir, name, arguments, wait_ms, system);
+  }
+  return {"Unknown tool: " + std::string(name), true};
+}
+
+std::optional<json> handle(const std::filesystem::path& data_dir, const json& request, std::uint64_t wait_ms,
+                           const system_seam& system) {
+  if (!request.is_object()) return std::nullopt;
+  const auto id = request.find("id");
+  if (id == request.end() || id->is_null()) return std::nullopt;
+  const std::string method = s(request, "method");
+  const auto params_it = request.find("params");
+  const json params = params_it == request.end() ? json::object() : *params_it;
+
+  if (method == "ping") return ok(*id, json::object());
+  if (method == "initialize") return ok(*id, initialize_result(params));
+  if (method == "tools/list") return ok(*id, {{"tools", tools()}});
+  if (method == "tools/call") {
+    json arguments = json::object();
+    if (params.is_object()) {
+      if (const auto it = params.find("arguments"); it != params.end()) arguments = *it;
+    }
+    const tool_reply reply = call(data_dir, s(params, "name"), arguments, wait_ms, system);
+    return ok(*id, {{"content", json::array({{{"type", "text"}, {"text", reply.text}}})},
+                    {"isError", reply.is_error}});
+  }
+  return error(*id, -32601, "Method not found");
+}
+
+line_outcome handle_line(std::string_view line, const server_settings& settings) {
+  if (!unicode::valid_utf8(line)) return {std::nullopt, true};
+  if (unicode::is_blank(line)) return {};
+  const auto request = parse_request(line);
+  if (!request) return {dump_line(error(nullptr, -32700, "Parse error")), false};
+  const auto response = handle(settings.data_dir, *request, settings.wait_ms, *settings.system);
+  if (!response) return {};
+  return {dump_line(*response), false};
+}
+
+int serve(int input_fd, int output_fd, const server_settings& settings) {
+  std::string pending;
+  std::size_t begin = 0;    // start of the next line in pending
+  std::size_t scanned = 0;  // pending holds no line feed between begin and here
+  bool at_end = false;
+  char buffer[1 << 16];
+  while (true) {
+    const std::size_t lf = pending.find('\n', scanned);
+    std::string_view line;
+    if (lf != std::string::npos) {
+      line = std::string_view(pending).substr(begin, lf - begin);
+    } else if (!at_end) {
+      pending.erase(0, begin);
+      begin = 0;
+      scanned = pending.size();
+      const ssize_t n = ::read(input_fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return 0;  // a line that cannot be read ends the server
+      if (n == 0) at_end = true;
+      pending.append(buffer, static_cast<std::size_t>(n));
+      continue;
+    } else if (begin < pending.size()) {
+      line = std::string_view(pending).substr(begin);  // a last line without a line feed
+    } else {
+      return 0;
+    }
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    const line_outcome outcome = handle_line(line, settings);
+    if (outcome.stop) return 0;
+    if (outcome.reply && !write_all(output_fd, *outcome.reply + "\n")) return 0;
+    if (lf == std::string::npos) return 0;
+    begin = scanned = lf + 1;
+  }
+}
+
+int run() {
+  // A closed output pipe must end the loop through a failed write, not kill the process.
+  std::signal(SIGPIPE, SIG_IGN);
+  return serve(STDIN_FILENO, STDOUT_FILENO, settings_from_env());
+}
+
+}  // namespace velora_crm_lib::mcp

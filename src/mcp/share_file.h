@@ -1,0 +1,64 @@
+#pragma once
+// The share file that the desktop app publishes (paylasim.json), read afresh for every tool call.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/result.h"
+
+namespace simdjson::dom {
+class parser;
+}
+
+namespace velora_crm_lib::mcp {
+
+inline constexpr const char* share_file_name = "paylasim.json";
+inline constexpr const char* index_file_name = "dizin.json";
+
+// The refusal given whenever the app is not sharing (no readable share file, or the write gate closed).
+extern const std::string not_sharing_text;
+extern const std::string rewriting_text;
+
+// A member that is missing or not a JSON text reads as the empty text.
+struct share_note {
+  std::string_view title;    // baslik
+  std::string_view folder;   // klasor
+  std::string_view updated;  // guncellendi
+  std::string_view body;     // icerik
+};
+
+struct share_domain {
+  std::string_view name;          // ad
+  std::string_view registrar;     // kurulus
+  std::string_view domain_date;   // domain_bitis
+  std::string_view hosting;       // hosting
+  std::string_view hosting_date;  // hosting_bitis
+  std::string_view mail;          // mail
+  std::string_view mail_date;     // mail_bitis
+};
+
+// The file's text and its parsed document. Their memory is reused by the next load once nothing holds them:
+// the share file is still read and parsed afresh for every call, but tens of megabytes are not allocated
+// anew.
+struct share_storage;
+
+// The texts above point into the parsed document, which this value holds.
+struct share_file {
+  std::vector<share_note> notes;
+  std::vector<share_domain> domains;
+  std::shared_ptr<share_storage> storage;
+};
+
+// The parsed share file of the data folder, or the reply text for a missing, unreadable or invalid one.
+result<share_file> load_share(const std::filesystem::path& data_dir);
+// The same for a text already in memory (the fuzz target uses it).
+result<share_file> parse_share(std::string_view text);
+
+// Lone UTF-16 surrogate escapes (\uD800 without its pair) make a strict parser reject the whole file; each
+// one is replaced in place by \uFFFD, which has the same length.
+void replace_lone_surrogate_escapes(std::string& json_text);
+
+}  // namespace velora_crm_lib::mcp

@@ -1,0 +1,222 @@
+#include "mcp/write_tools.h"
+
+#include <dirent.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "common/file_io.h"
+#include "common/unicode_text.h"
+#include "mcp/norm.h"
+#include "mcp/share_file.h"
+
+namespace velora_crm_lib::mcp {
+namespace {
+
+// Every accepted form of a key that the app's inbox reader takes as a header line.
+constexpr std::string_view header_keys[] = {
+    "ekle",
+    "klasor",
+    "klas\u00f6r",
+    "isaretle",
+    "i\u015faretle",
+    "yeniklasor",
+    "yeni-klasor",
+    "yeni_klasor",
+    "yeni klasor",
+    "yeniklas\u00f6r",
+    "yeni-klas\u00f6r",
+    "yeni_klas\u00f6r",
+    "yeni klas\u00f6r",
+};
+
+constexpr std::string_view zero_width_space = "\u200b";
+constexpr int max_name_attempts = 1000;
+
+std::string_view strip_one_cr(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+// Splits at line feeds, one carriage return before each removed.
+std::vector<std::string_view> lines_of(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t lf = text.find('\n', start);
+    if (lf == std::string_view::npos) {
+      lines.push_back(strip_one_cr(text.substr(start)));
+      return lines;
+    }
+    lines.push_back(strip_one_cr(text.substr(start, lf - start)));
+    start = lf + 1;
+  }
+}
+
+std::string item_name(std::int64_t ms, long pid) {
+  return "claude-" + std::to_string(ms) + "-" + std::to_string(pid) + ".md";
+}
+
+struct written_item {
+  std::filesystem::path path;
+  std::string stem;
+};
+
+// Writes the text under a temporary name and renames it to a name that no other item holds: two calls within
+// one millisecond take the next free millisecond rather than replace a waiting item.
+result<written_item> write_item(const std::filesystem::path& inbox, const std::string& text,
+                                const system_seam& system) {
+  const std::int64_t now = std::max<std::int64_t>(system.unix_ms(), 0);
+  const long pid = system.process_id();
+  std::int64_t ms = now;
+  for (int i = 0; i < max_name_attempts && files::exists(inbox / item_name(ms, pid)); ++i) ++ms;
+  const std::filesystem::path temporary = inbox / (item_name(ms, pid) + ".tmp");
+  if (auto written = system.write_file(temporary, text); !written) return make_error(written.error());
+  for (int i = 0; i < max_name_attempts; ++i, ++ms) {
+    const std::string name = item_name(ms, pid);
+    const int err = system.rename_no_replace(temporary, inbox / name);
+    if (err == 0) return written_item{inbox / name, name.substr(0, name.size() - 3)};
+    if (err != EEXIST) return make_error(files::os_error_text(err));
+  }
+  return make_error(files::os_error_text(EEXIST));
+}
+
+bool has_failure_marker(const std::filesystem::path& failures, const std::string& stem) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(failures.c_str()), ::closedir);
+  if (!dir) return false;
+  const std::string prefix = stem + ".";
+  while (const dirent* entry = ::readdir(dir.get())) {
+    if (unicode::lossy_utf8(entry->d_name).starts_with(prefix)) return true;
+  }
+  return false;
+}
+
+std::string success_text(std::string_view tool, const std::string& title) {
+  if (tool == "create_note") return "Created the note \"" + title + "\" in Velora.";
+  if (tool == "append_to_note")
+    return "Added to \"" + title + "\" in Velora (a new note was created if none had that title).";
+  return "Ticked the task(s) in \"" + title + "\".";
+}
+
+std::string failure_text(const std::filesystem::path& data_dir, const std::string& title) {
+  std::string text = "Nothing changed: at least one item didn't exactly match a task in \"" + title +
+                     "\", or the note doesn't exist or is locked.";
+  const auto tasks = open_tasks(data_dir, title);
+  if (!tasks.empty()) {
+    text += " Open tasks in that note: ";
+    for (std::size_t i = 0; i < tasks.size(); ++i) text += (i > 0 ? "; " : "") + tasks[i];
+    text += ".";
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string one_line(std::string_view text) {
+  std::string flat(text);
+  for (char& c : flat) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return std::string(unicode::trim(flat));
+}
+
+std::string guard_header(std::string_view content) {
+  for (std::string_view line : lines_of(content)) {
+    if (unicode::is_blank(line, unicode::bom::with_bom)) continue;
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return std::string(content);
+    const std::string_view before = unicode::trim_start(line, unicode::bom::with_bom);
+    const std::string key =
+        unicode::to_lower(unicode::trim(before.substr(0, before.find(':')), unicode::bom::with_bom));
+    for (std::string_view header : header_keys) {
+      if (key == header) {
+        return std::string(zero_width_space) +
+               std::string(unicode::trim_start(content, unicode::bom::with_bom));
+      }
+    }
+    return std::string(content);
+  }
+  return std::string(content);
+}
+
+result<std::string> compose(std::string_view tool, const nlohmann::json& arguments) {
+  const std::string title = one_line(s(arguments, "title"));
+  if (title.empty()) return make_error("title is required");
+  const std::string content = s(arguments, "content");
+  if (tool == "create_note") {
+    std::string header;
+    if (const std::string folder = one_line(s(arguments, "folder")); !folder.empty()) {
+      header = "klasor: " + folder + "\n";
+      const auto create = arguments.is_object() ? arguments.find("create_folder") : arguments.end();
+      if (arguments.is_object() && create != arguments.end() && create->is_boolean() && create->get<bool>()) {
+        header += "yeni-klasor: evet\n";
+      }
+    }
+    return header + "\n# " + title + "\n\n" + content + "\n";
+  }
+  if (tool == "append_to_note") {
+    if (unicode::is_blank(content)) return make_error("content is required");
+    return "ekle: " + title + "\n\n" + guard_header(content) + "\n";
+  }
+  std::string lines;
+  if (arguments.is_object()) {
+    const auto items = arguments.find("items");
+    if (items != arguments.end() && items->is_array()) {
+      for (const auto& item : *items) {
+        if (!item.is_string()) continue;
+        const std::string name = one_line(item.get_ref<const std::string&>());
+        if (!name.empty()) lines += "- " + name + "\n";
+      }
+    }
+  }
+  if (lines.empty()) return make_error("items must list at least one task");
+  return "isaretle: " + title + "\n" + lines;
+}
+
+std::vector<std::string> open_tasks(const std::filesystem::path& data_dir, std::string_view title) {
+  std::vector<std::string> tasks;
+  auto share = load_share(data_dir);
+  if (!share) return tasks;
+  const std::string key = norm(title);
+  for (const share_note& note : share.value().notes) {
+    if (norm(note.title) != key) continue;
+    for (std::string_view line : lines_of(note.body)) {
+      const std::string_view rest = unicode::trim_start(line);
+      if (rest.starts_with("- [ ] ")) tasks.emplace_back(unicode::trim(rest.substr(6)));
+    }
+    break;
+  }
+  return tasks;
+}
+
+tool_reply write_tool(const std::filesystem::path& data_dir, std::string_view name,
+                      const nlohmann::json& arguments, std::uint64_t wait_ms, const system_seam& system) {
+  const std::filesystem::path inbox = data_dir / inbox_folder_name;
+  const bool sharing = files::exists(data_dir / share_file_name) || files::exists(data_dir / index_file_name);
+  if (!sharing || !files::is_directory(inbox)) return {not_sharing_text, true};
+
+  auto text = compose(name, arguments);
+  if (!text) return {text.error(), true};
+  const std::string title = one_line(s(arguments, "title"));
+
+  auto item = write_item(inbox, text.value(), system);
+  if (!item) return {"Couldn't write to Velora's inbox: " + item.error(), true};
+
+  const auto deadline = saturating_deadline(system.monotonic_now(), wait_ms);
+  while (files::exists(item.value().path)) {
+    if (system.monotonic_now() >= deadline) {
+      return {
+          "Queued: Velora doesn't seem to be running, so this is waiting in its inbox and will be applied as "
+          "soon "
+          "as Velora is open.",
+          false};
+    }
+    system.sleep(inbox_poll_interval);
+  }
+  if (has_failure_marker(inbox / failure_folder_name, item.value().stem)) {
+    return {failure_text(data_dir, title), true};
+  }
+  return {success_text(name, title), false};
+}
+
+}  // namespace velora_crm_lib::mcp

@@ -1,0 +1,224 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "mcp/server.h"
+#include "mcp_fixture.h"
+
+namespace {
+
+using nlohmann::json;
+using velora_crm_lib::mcp::handle_line;
+using velora_crm_lib::mcp::server_settings;
+
+server_settings settings_for(const std::filesystem::path& dir) {
+  server_settings s;
+  s.data_dir = dir;
+  s.wait_ms = 0;
+  return s;
+}
+
+TEST(McpProtocol, RequestLinesGiveTheExactReplyLines) {
+  mcp_test::scratch_dir dir;
+  const server_settings settings = settings_for(dir.path());
+  const std::string parse_error =
+      R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})";
+  const struct {
+    const char* label;
+    std::string line;
+    std::optional<std::string> reply;
+  } cases[] = {
+      {"ping", R"({"jsonrpc":"2.0","id":"a","method":"ping"})", R"({"id":"a","jsonrpc":"2.0","result":{}})"},
+      {"ping without jsonrpc", R"({"id":"a","method":"ping"})", R"({"id":"a","jsonrpc":"2.0","result":{}})"},
+      {"unknown method", R"({"id":7,"method":"resources/list"})",
+       R"({"error":{"code":-32601,"message":"Method not found"},"id":7,"jsonrpc":"2.0"})"},
+      {"methods are case-sensitive", R"({"id":7,"method":"Ping"})",
+       R"({"error":{"code":-32601,"message":"Method not found"},"id":7,"jsonrpc":"2.0"})"},
+      {"missing method", R"({"id":[1,{"b":2,"a":1}]})",
+       R"({"error":{"code":-32601,"message":"Method not found"},"id":[1,{"a":1,"b":2}],"jsonrpc":"2.0"})"},
+      {"unfinished object", R"({"id":1,"method":"ping")", parse_error},
+      {"text after the value", R"({"id":1,"method":"ping"} x)", parse_error},
+      {"two values", R"({"id":1,"method":"ping"}{"id":2})", parse_error},
+      {"non-JSON white space around", "\u00a0{\"id\":1,\"method\":\"ping\"}", parse_error},
+      {"byte-order mark", "\xEF\xBB\xBF{\"id\":1,\"method\":\"ping\"}", parse_error},
+      {"only a byte-order mark", "\xEF\xBB\xBF", parse_error},
+      {"too deep", std::string(100000, '[') + std::string(100000, ']'), parse_error},
+      {"JSON white space around", " \t{\"id\":1,\"method\":\"ping\"}\t ",
+       R"({"id":1,"jsonrpc":"2.0","result":{}})"},
+      {"null id", R"({"id":null,"method":"ping"})", std::nullopt},
+      {"no id", R"({"method":"ping"})", std::nullopt},
+      {"notification", R"({"jsonrpc":"2.0","method":"notifications/initialized"})", std::nullopt},
+      {"batch array", R"([{"id":1,"method":"ping"}])", std::nullopt},
+      {"plain number", "42", std::nullopt},
+      {"empty line", "", std::nullopt},
+      {"spaces and tabs", " \t  ", std::nullopt},
+      {"unicode white space only", "\u2003\u3000", std::nullopt},
+      {"unknown tool", R"({"id":1,"method":"tools/call","params":{"name":"delete_all"}})",
+       R"({"id":1,"jsonrpc":"2.0","result":{"content":[{"text":"Unknown tool: delete_all","type":"text"}],"isError":true}})"},
+      {"no tool name", R"({"id":1,"method":"tools/call","params":{"arguments":{}}})",
+       R"({"id":1,"jsonrpc":"2.0","result":{"content":[{"text":"Unknown tool: ","type":"text"}],"isError":true}})"},
+      {"tool name compared exactly", R"({"id":1,"method":"tools/call","params":{"name":"List_notes"}})",
+       R"({"id":1,"jsonrpc":"2.0","result":{"content":[{"text":"Unknown tool: List_notes","type":"text"}],"isError":true}})"},
+      {"non-ASCII written as UTF-8", R"({"id":"\u00e7","method":"x"})",
+       "{\"error\":{\"code\":-32601,\"message\":\"Method not "
+       "found\"},\"id\":\"\xC3\xA7\",\"jsonrpc\":\"2.0\"}"},
+      {"control characters escaped", R"({"id":"a\u0001\n\"\\/","method":"x"})",
+       R"({"error":{"code":-32601,"message":"Method not found"},"id":"a\u0001\n\"\\/","jsonrpc":"2.0"})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto outcome = handle_line(c.line, settings);
+    EXPECT_FALSE(outcome.stop);
+    EXPECT_EQ(outcome.reply, c.reply);
+  }
+}
+
+TEST(McpProtocol, InvalidUtf8StopsTheServer) {
+  mcp_test::scratch_dir dir;
+  for (std::string line : {"\xFF", "{\"id\":\"\xC3\"}", "\xED\xA0\x80"}) {
+    EXPECT_TRUE(handle_line(line, settings_for(dir.path())).stop);
+  }
+}
+
+TEST(McpProtocol, InitializeEchoesOnlyATextProtocolVersion) {
+  mcp_test::scratch_dir dir;
+  const struct {
+    const char* params;
+    const char* version;
+  } cases[] = {
+      {R"(,"params":{"protocolVersion":"2024-11-05"})", "2024-11-05"},
+      {R"(,"params":{"protocolVersion":"anything"})", "anything"},
+      {"", "2025-06-18"},
+      {R"(,"params":{"protocolVersion":20241105})", "2025-06-18"},
+      {R"(,"params":["2024-11-05"])", "2025-06-18"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.params);
+    const auto outcome = handle_line(std::string(R"({"id":1,"method":"initialize")") + c.params + "}",
+                                     settings_for(dir.path()));
+    const json reply = json::parse(*outcome.reply);
+    EXPECT_EQ(reply["result"]["protocolVersion"], c.version);
+    EXPECT_EQ(reply["result"]["serverInfo"], json({{"name", "velora"}, {"version", "0.6.2"}}));
+    EXPECT_EQ(reply["result"]["capabilities"], json({{"tools", json::object()}}));
+    EXPECT_EQ(reply["result"]["instructions"].get<std::string>().size(), 403u);
+  }
+}
+
+TEST(McpProtocol, CatalogueListsTheSevenToolsInOrderWithoutDefaults) {
+  const json tools = velora_crm_lib::mcp::tools();
+  std::vector<std::string> names;
+  for (const auto& t : tools) names.push_back(t["name"]);
+  EXPECT_EQ(names, (std::vector<std::string>{"list_notes", "search_notes", "read_note", "create_note",
+                                             "append_to_note", "check_tasks", "upcoming_renewals"}));
+  EXPECT_EQ(tools[0]["inputSchema"].count("required"), 0u);
+  EXPECT_EQ(tools[3]["inputSchema"]["required"], json({"title", "content"}));
+  EXPECT_EQ(tools[5]["inputSchema"]["properties"]["items"],
+            json({{"type", "array"}, {"items", {{"type", "string"}}}, {"minItems", 1}}));
+  EXPECT_EQ(tools[6]["inputSchema"]["properties"]["days"],
+            json({{"type", "integer"}, {"minimum", 1}, {"maximum", 3650}}));
+  EXPECT_EQ(tools.dump().find("\"default\":"), std::string::npos);
+}
+
+TEST(McpProtocol, ToolCallWithoutIdOrWithTextArgumentsDoesNothing) {
+  mcp_test::scratch_dir dir;
+  mcp_test::write_text(dir.path() / "dizin.json", "{}");
+  std::filesystem::create_directory(dir.path() / "gelen");
+  const auto settings = settings_for(dir.path());
+  EXPECT_FALSE(
+      handle_line(R"({"method":"tools/call","params":{"name":"create_note","arguments":{"title":"T"}}})",
+                  settings)
+          .reply);
+  const auto reply = handle_line(
+      R"({"id":1,"method":"tools/call","params":{"name":"create_note","arguments":"{\"title\":\"T\"}"}})",
+      settings);
+  EXPECT_NE(reply.reply->find("title is required"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "gelen"));
+}
+
+TEST(McpProtocol, WaitTimeParsing) {
+  using velora_crm_lib::mcp::parse_wait_ms;
+  const struct {
+    std::optional<std::string> value;
+    std::uint64_t ms;
+  } cases[] = {
+      {"+500", 500},
+      {"500", 500},
+      {"0", 0},
+      {"18446744073709551615", 18446744073709551615ull},
+      {" 500", 12000},
+      {"500 ", 12000},
+      {"-1", 12000},
+      {"-0", 12000},
+      {"5s", 12000},
+      {"", 12000},
+      {"+", 12000},
+      {"-", 12000},
+      {"++5", 12000},
+      {"18446744073709551616", 12000},
+      {std::nullopt, 12000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value.value_or("<unset>"));
+    EXPECT_EQ(parse_wait_ms(c.value), c.ms);
+  }
+  const auto settings =
+      velora_crm_lib::mcp::settings_from_env([](const char* name) -> std::optional<std::string> {
+        if (std::string(name) == "VELORA_MCP_WAIT_MS") return std::string("7\xFF");
+        if (std::string(name) == "VELORA_DATA_DIR") return std::string("/d");
+        return std::nullopt;
+      });
+  EXPECT_EQ(settings.wait_ms, 12000u);
+  EXPECT_EQ(settings.data_dir, "/d");
+}
+
+// The process loop over real pipes: line ends, the last line, invalid bytes and a closed output.
+std::string serve_input(const std::string& input) {
+  int in[2];
+  int out[2];
+  EXPECT_EQ(::pipe(in), 0);
+  EXPECT_EQ(::pipe(out), 0);
+  std::thread writer([&] {
+    EXPECT_EQ(::write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    ::close(in[1]);
+  });
+  mcp_test::scratch_dir dir;
+  EXPECT_EQ(velora_crm_lib::mcp::serve(in[0], out[1], settings_for(dir.path())), 0);
+  writer.join();
+  ::close(in[0]);
+  ::close(out[1]);
+  std::string output;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) output.append(buffer, n);
+  ::close(out[0]);
+  return output;
+}
+
+TEST(McpProtocol, ServeReadsLinesUntilTheInputEndsOrIsNotUtf8) {
+  const std::string pong = "{\"id\":1,\"jsonrpc\":\"2.0\",\"result\":{}}\n";
+  const std::string ping = R"({"id":1,"method":"ping"})";
+  EXPECT_EQ(serve_input(ping + "\n" + ping + "\r\n\n\r\n" + ping), pong + pong + pong);
+  EXPECT_EQ(serve_input(ping + "\n\xC3\x28\n" + ping + "\n"), pong);
+  EXPECT_EQ(serve_input(""), "");
+}
+
+TEST(McpProtocol, ServeEndsQuietlyWhenTheOutputIsClosed) {
+  int in[2];
+  int out[2];
+  ASSERT_EQ(::pipe(in), 0);
+  ASSERT_EQ(::pipe(out), 0);
+  ::close(out[0]);
+  const std::string input = "{\"id\":1,\"method\":\"ping\"}\n{\"id\":2,\"method\":\"ping\"}\n";
+  ASSERT_EQ(::write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  ::close(in[1]);
+  std::signal(SIGPIPE, SIG_IGN);
+  mcp_test::scratch_dir dir;
+  EXPECT_EQ(velora_crm_lib::mcp::serve(in[0], out[1], settings_for(dir.path())), 0);
+  ::close(in[0]);
+  ::close(out[1]);
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+// The shell services through the router: file round trips and refusals, whole-file writes, start at login.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "bridge_harness.h"
+#include "lib/services/atomic_file.h"
+#include "lib/services/autostart_entry.h"
+#include "lib/services/fs_service.h"
+#include "lib/services/shell_services.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace velora_crm_lib;
+using bridge_harness::call;
+using bridge_harness::error_of;
+using nlohmann::json;
+
+std::string read_all(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class FileService : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::canonical(temp.path());
+    app = root / "share" / "dev.norvik.velora";  // does not exist yet: the first start
+    services::register_fs_service(router, {app, picked});
+  }
+
+  bridge_harness::temp_folder temp;
+  fs::path root;
+  fs::path app;
+  std::shared_ptr<grant::picked_paths> picked = std::make_shared<grant::picked_paths>();
+  bridge::command_router router{bridge_harness::test_grant()};
+};
+
+TEST_F(FileService, RoundTripsOfTheStoreAndTheBridge) {
+  ASSERT_TRUE(call(router, "plugin:fs|mkdir", {{"path", "."}, {"recursive", true}}).ok());
+  ASSERT_TRUE(call(router, "plugin:fs|mkdir", {{"path", "gelen/hatali"}, {"recursive", true}}).ok());
+  EXPECT_TRUE(
+      call(router, "plugin:fs|mkdir", {{"path", "gelen"}, {"recursive", true}}).ok());  // already there
+  EXPECT_FALSE(call(router, "plugin:fs|mkdir", {{"path", "gelen"}}).ok());
+
+  const std::string backup = "{\"notes\":[{\"title\":\"Çalışma notu\"}]}";
+  ASSERT_TRUE(
+      call(router, "plugin:fs|write_text_file", {{"path", "data-backup.json"}, {"data", backup}}).ok());
+  EXPECT_EQ(call(router, "plugin:fs|read_text_file", {{"path", "data-backup.json"}}).value(), backup);
+  EXPECT_EQ(read_all(app / "data-backup.json"), backup);
+
+  // Publishing through the temporary file.
+  ASSERT_TRUE(
+      call(router, "plugin:fs|write_text_file", {{"path", "paylasim.json.tmp"}, {"data", "{}"}}).ok());
+  ASSERT_TRUE(
+      call(router, "plugin:fs|rename", {{"oldPath", "paylasim.json.tmp"}, {"newPath", "paylasim.json"}})
+          .ok());
+  EXPECT_EQ(read_all(app / "paylasim.json"), "{}");
+
+  // An inbox file: listed, its status read, moved to the failures, removed.
+  std::ofstream(app / "gelen" / "claude-1-2.md") << "# Not\n";
+  auto listing = call(router, "plugin:fs|read_dir", {{"path", "gelen"}});
+  ASSERT_TRUE(listing.ok()) << listing.error();
+  EXPECT_EQ(listing.value(), json::parse(R"([
+    {"name": "claude-1-2.md", "isFile": true, "isDirectory": false, "isSymlink": false},
+    {"name": "hatali", "isFile": false, "isDirectory": true, "isSymlink": false}])"));
+  auto status = call(router, "plugin:fs|stat", {{"path", "gelen/claude-1-2.md"}});
+  ASSERT_TRUE(status.ok()) << status.error();
+  EXPECT_EQ(status.value()["size"], 6);
+  EXPECT_TRUE(status.value()["isFile"].get<bool>());
+  const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+  EXPECT_NEAR(status.value()["mtime"].get<double>(), static_cast<double>(now_ms), 60000.0);
+  ASSERT_TRUE(call(router, "plugin:fs|rename",
+                   {{"oldPath", "gelen/claude-1-2.md"}, {"newPath", "gelen/hatali/claude-1-2.md"}})
+                  .ok());
+  ASSERT_TRUE(call(router, "plugin:fs|remove", {{"path", "paylasim.json"}}).ok());
+  EXPECT_FALSE(fs::exists(app / "paylasim.json"));
+  EXPECT_TRUE(fs::exists(app / "gelen" / "hatali" / "claude-1-2.md"));
+}
+
+TEST_F(FileService, RefusalsTouchNothing) {
+  fs::create_directories(app / "gelen");
+  fs::create_directories(root / "outside");
+  std::ofstream(root / "outside" / "secret.txt") << "secret";
+  std::ofstream(app / "gelen" / ".gizli.md") << "hidden";
+  std::ofstream(app / "gelen" / "a.md") << "a";
+  fs::create_symlink(root / "outside" / "secret.txt", app / "gelen" / "link.md");
+  fs::create_symlink(root / "outside", app / "gelen" / "dir-link");
+
+  struct refusal_case {
+    const char* command;
+    json args;
+    const char* error_start;
+  };
+  const std::string outside = (root / "outside" / "secret.txt").string();
+  const refusal_case cases[] = {
+      {"plugin:fs|read_text_file", {{"path", outside}}, "forbidden path: "},
+      {"plugin:fs|read_text_file", {{"path", "gelen/link.md"}}, "forbidden path: gelen/link.md"},
+      {"plugin:fs|remove", {{"path", "gelen/link.md"}}, "forbidden path: gelen/link.md"},
+      {"plugin:fs|stat", {{"path", "gelen/.gizli.md"}}, "forbidden path: gelen/.gizli.md"},
+      {"plugin:fs|remove", {{"path", "gelen/../gelen/a.md"}}, "forbidden path: gelen/../gelen/a.md (\"..\""},
+      {"plugin:fs|read_dir", {{"path", "."}}, "forbidden path: ."},
+      {"plugin:fs|read_dir", {{"path", "gelen/dir-link"}}, "forbidden path: gelen/dir-link"},
+      {"plugin:fs|write_text_file", {{"path", "gelen/dir-link/new.md"}, {"data", "x"}}, "forbidden path: "},
+      {"plugin:fs|write_text_file", {{"path", outside}, {"data", "x"}}, "forbidden path: "},
+      {"plugin:fs|rename", {{"oldPath", "gelen/a.md"}, {"newPath", outside}}, "forbidden path: "},
+      {"plugin:fs|rename", {{"oldPath", "gelen/a.md"}, {"newPath", "a.md"}}, "forbidden path: a.md"},
+      {"plugin:fs|write_text_file",
+       {{"path", "data-backup.json"}, {"data", 5}},
+       "invalid args `data` for command `plugin:fs|write_text_file`: expected a text, found a number"},
+      {"plugin:fs|write_text_file",
+       {{"path", "data-backup.json"}},
+       "invalid args `data` for command `plugin:fs|write_text_file`: command plugin:fs|write_text_file "
+       "missing required key data"},
+      {"plugin:fs|read_text_file", {{"path", std::string("data-backup.json\0x", 18)}}, "invalid path: "},
+      {"plugin:fs|rename", {{"oldPath", "gelen/a.md"}}, "invalid args `newPath`"},
+  };
+  for (const auto& c : cases) {
+    const std::string error = error_of(call(router, c.command, c.args));
+    EXPECT_EQ(error.rfind(c.error_start, 0), 0u) << c.command << " " << c.args.dump() << " → " << error;
+  }
+  EXPECT_EQ(read_all(root / "outside" / "secret.txt"), "secret");
+  EXPECT_TRUE(fs::is_symlink(app / "gelen" / "link.md"));
+  EXPECT_TRUE(fs::exists(app / "gelen" / "a.md"));
+  EXPECT_FALSE(fs::exists(app / "a.md"));
+  EXPECT_FALSE(fs::exists(root / "outside" / "new.md"));
+  EXPECT_FALSE(fs::exists(app / "data-backup.json"));
+}
+
+TEST_F(FileService, DialogPickedFileMayBeWrittenAgain) {
+  const fs::path chosen = root / "velora-yedek.json";
+  EXPECT_FALSE(call(router, "plugin:fs|write_text_file", {{"path", chosen.string()}, {"data", "1"}}).ok());
+  picked->add(grant::resolve_request_path("/", chosen.string()).value());
+  ASSERT_TRUE(call(router, "plugin:fs|write_text_file", {{"path", chosen.string()}, {"data", "1"}}).ok());
+  ASSERT_TRUE(call(router, "plugin:fs|write_text_file", {{"path", chosen.string()}, {"data", "22"}}).ok());
+  EXPECT_EQ(read_all(chosen), "22");
+}
+
+TEST(AtomicFile, ConcurrentWritesLeaveOneWholeText) {
+  bridge_harness::temp_folder temp;
+  const fs::path target = temp.path() / "data-backup.json";
+  const std::string a(200000, 'a');
+  const std::string b(300000, 'b');
+  for (int round = 0; round < 20; ++round) {
+    std::thread one([&] { EXPECT_TRUE(services::write_file_atomically(target, a).ok()); });
+    std::thread two([&] { EXPECT_TRUE(services::write_file_atomically(target, b).ok()); });
+    one.join();
+    two.join();
+    const std::string text = read_all(target);
+    ASSERT_TRUE(text == a || text == b) << "round " << round << ": " << text.size() << " bytes";
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator()),
+            1);  // no temporaries left
+}
+
+TEST(Autostart, EntryStartsTheExecutableWithoutArguments) {
+  bridge_harness::temp_folder temp;
+  auto path = services::autostart_entry_path([&](const char* name) -> std::optional<std::string> {
+    if (std::string(name) == "XDG_CONFIG_HOME") return temp.path().string();
+    return std::nullopt;
+  });
+  ASSERT_TRUE(path.ok());
+  EXPECT_EQ(path.value(), temp.path() / "autostart" / "dev.norvik.velora.desktop");
+
+  // The autostart commands are not in the small test grant; this router gets a grant that has them.
+  auto grant = grant::parse_command_grant(R"({"allowed": {
+      "plugin:autostart|enable": [{"origin": "local", "windows": ["main"]}],
+      "plugin:autostart|disable": [{"origin": "local", "windows": ["main"]}],
+      "plugin:autostart|is_enabled": [{"origin": "local", "windows": ["main"]}]}})");
+  ASSERT_TRUE(grant.ok());
+  bridge::command_router with_autostart(grant.value());
+  services::register_shell_services(with_autostart, {"0.6.2", path.value(), nullptr, nullptr, nullptr});
+
+  EXPECT_EQ(call(with_autostart, "plugin:autostart|is_enabled", json::object()).value(), false);
+  ASSERT_TRUE(call(with_autostart, "plugin:autostart|enable", json::object()).ok());
+  EXPECT_EQ(call(with_autostart, "plugin:autostart|is_enabled", json::object()).value(), true);
+  const std::string entry = read_all(path.value());
+  char exe[4096] = {};
+  ASSERT_GT(::readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+  EXPECT_NE(entry.find("[Desktop Entry]\nType=Application\n"), std::string::npos);
+  EXPECT_NE(entry.find("\nExec=\"" + std::string(exe) + "\"\n"), std::string::npos) << entry;
+  ASSERT_TRUE(call(with_autostart, "plugin:autostart|disable", json::object()).ok());
+  ASSERT_TRUE(call(with_autostart, "plugin:autostart|disable", json::object()).ok());  // already off
+  EXPECT_EQ(call(with_autostart, "plugin:autostart|is_enabled", json::object()).value(), false);
+}
+
+TEST(Autostart, ExecValueIsQuoted) {
+  const std::string text = services::autostart_entry_text("/opt/my apps/velo\"ra$%/velora-crm");
+  EXPECT_NE(text.find("\nExec=\"/opt/my apps/velo\\\\\"ra\\\\$%%/velora-crm\"\n"), std::string::npos) << text;
+}
+
+}  // namespace
