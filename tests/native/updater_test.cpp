@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "bridge_harness.h"
 #include "lib/updater/minisign_signature.h"
+#include "lib/updater/update_commands.h"
 #include "lib/updater/update_service.h"
 #include "lib/updater/version_order.h"
 
@@ -346,6 +348,37 @@ TEST_F(UpdaterTest, RefusesEveryBadDownloadLeavingTheExecutableAlone) {
   ASSERT_TRUE(descriptor && descriptor.value().is_object());
   auto installed = service.download_and_install(descriptor.value()["rid"].get<std::int64_t>());
   EXPECT_TRUE(installed) << installed.error();
+}
+
+TEST_F(UpdaterTest, ThePageChecksAndInstallsThroughTheBridge) {
+  auto grant = velora_crm_lib::grant::parse_command_grant(R"({"allowed": {
+      "plugin:updater|check": [{"origin": "local", "windows": ["main"], "webviews": []}],
+      "plugin:updater|download_and_install": [{"origin": "local", "windows": ["main"], "webviews": []}]},
+    "denied": {}, "scopes": {}, "globalScopes": {}})");
+  ASSERT_TRUE(grant) << grant.error();
+  velora_crm_lib::bridge::command_router router(grant.value());
+  register_update_commands(router, std::make_shared<update_service>(settings()));
+
+  const std::string payload = "bridge build " + std::string(2000, 'b');
+  publish_feed("0.7.0", base_url_ + "/bridge.bin", base64(sign("bridge.bin", payload)));
+  auto descriptor = bridge_harness::call(router, "plugin:updater|check", nlohmann::json::object());
+  ASSERT_TRUE(descriptor) << descriptor.error();
+  EXPECT_EQ(descriptor.value()["version"], "0.7.0");
+
+  for (const nlohmann::json& bad : {nlohmann::json::object(), nlohmann::json{{"rid", "1"}}}) {
+    auto refused = bridge_harness::call(router, "plugin:updater|download_and_install", bad);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().find("invalid args `rid`"), std::string::npos) << refused.error();
+  }
+  auto unknown = bridge_harness::call(router, "plugin:updater|download_and_install", {{"rid", 999}});
+  EXPECT_FALSE(unknown);
+  expect_target_unchanged();
+
+  auto installed = bridge_harness::call(router, "plugin:updater|download_and_install",
+                                        {{"rid", descriptor.value()["rid"]}});
+  ASSERT_TRUE(installed) << installed.error();
+  EXPECT_TRUE(installed.value().is_null());
+  EXPECT_EQ(read_file(target_), payload);
 }
 
 TEST(MinisignSignature, RejectsAMalformedPublicKey) {

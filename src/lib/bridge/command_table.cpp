@@ -5,6 +5,7 @@
 #include "lib/services/autostart_entry.h"
 #include "lib/services/fs_service.h"
 #include "lib/services/shell_services.h"
+#include "lib/updater/update_commands.h"
 
 namespace velora_crm_lib::bridge {
 
@@ -20,6 +21,9 @@ result<std::shared_ptr<const command_router>> build_command_router(const applica
   auto picked = std::make_shared<grant::picked_paths>();
   services::register_fs_service(*router, {app_data_dir(), picked});
 
+  auto updates = updater::configured_update_service(ctx);
+  updater::register_update_commands(*router, updates);
+
   services::shell_environment shell;
   shell.version = ctx.package.version_text;
   if (auto entry = services::autostart_entry_path()) shell.autostart_entry = entry.value();
@@ -27,6 +31,10 @@ result<std::shared_ptr<const command_router>> build_command_router(const applica
   shell.main_window = [view]() -> GtkWindow* {
     GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
     return GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
+  };
+  // A restart after an update must start the file the update wrote, not the replaced one.
+  shell.restart = [target = updates->settings().target.string()] {
+    services::exec_self(target.empty() ? "/proc/self/exe" : target);
   };
   services::register_shell_services(*router, std::move(shell));
   // Further services add their commands here with router->add_service(service, command, handler); each is

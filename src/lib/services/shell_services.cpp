@@ -196,19 +196,19 @@ std::vector<std::string> own_arguments() {
 
 }  // namespace
 
-void exec_self() {
+void exec_self(const std::string& executable) {
   std::vector<std::string> args = own_arguments();
   std::vector<char*> argv;
   argv.reserve(args.size() + 1);
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  ::execv("/proc/self/exe", argv.data());
+  ::execv(executable.c_str(), argv.data());
   g_warning("restart failed: %s", g_strerror(errno));
 }
 
 void register_shell_services(bridge::command_router& router, shell_environment environment) {
   auto env = std::make_shared<shell_environment>(std::move(environment));
-  if (!env->restart) env->restart = exec_self;
+  if (!env->restart) env->restart = [] { exec_self(); };
 
   router.add_service("opener", "open_url", open_url);
   router.add_service("dialog", "save", [env](command_call call) { dialog_save(*env, std::move(call)); });

@@ -34,7 +34,8 @@ struct shell_environment {
 //   plugin:window|start_dragging, |internal_toggle_maximize → null
 void register_shell_services(bridge::command_router& router, shell_environment env);
 
-// Starts the running executable afresh in this process with the arguments it was started with.
-void exec_self();
+// Starts the executable afresh in this process with the arguments it was started with. After an update has
+// replaced the file, /proc/self/exe still names the old one: the updater passes the path it replaced.
+void exec_self(const std::string& executable = "/proc/self/exe");
 
 }  // namespace velora_crm_lib::services

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "lib/bridge/native_commands.h"
 #include "lib/tray/status_notifier_item.h"
 
 namespace velora_crm_lib {
@@ -53,6 +54,9 @@ status setup_tray(shell_application& shell) {
       tray::tray_actions{[app] { toggle_window(*app); }, [app] { on_tray_menu(*app, "quit"); }});
   if (!item) return make_error(item.error());
   main_tray_icon() = std::move(item).value();
+  bridge::set_tray_tooltip_hook([](const std::string& text) {
+    if (auto& icon = main_tray_icon()) icon->set_tooltip(text);
+  });
   return ok_status();
 }
 

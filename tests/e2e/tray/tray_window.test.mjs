@@ -116,6 +116,12 @@ describe('menu-bar icon', () => {
     assert.equal(await app.execute('return document.visibilityState'), 'visible');
   });
 
+  test('shows the tooltip the page sets', async (t) => {
+    const { app, item } = await launch(t);
+    await app.executeAsync('await window.__VELORA__.invoke("set_tray_tooltip", { text: "ornek.com · 3 gün" });');
+    assert.equal(tooltipOf(item), 'ornek.com · 3 gün');
+  });
+
   for (const shown of [true, false]) {
     test(`"Çıkış" ends the app with status 0 while the window is ${shown ? 'shown' : 'hidden'}, storage kept`, async (t) => {
       const { app, profile, item } = await launch(t);
