@@ -82,8 +82,17 @@ export async function makeProfile() {
 }
 
 // The environment a program of the profile runs with: the test's display and bus, the profile's folders.
+// The page's automatic update check must not leave the machine: the updater's HTTPS requests go through a
+// proxy address on loopback where nothing listens, so they fail at once.
+export const noOutsideNetwork = {
+  https_proxy: 'http://127.0.0.1:9',
+  HTTPS_PROXY: 'http://127.0.0.1:9',
+  no_proxy: '',
+  NO_PROXY: '',
+};
+
 export function profileEnv(profile, extra = {}) {
-  return { ...process.env, ...profile.env, NO_AT_BRIDGE: '1', GDK_BACKEND: 'x11', ...extra };
+  return { ...process.env, ...profile.env, ...noOutsideNetwork, NO_AT_BRIDGE: '1', GDK_BACKEND: 'x11', ...extra };
 }
 
 function collect(stream) {

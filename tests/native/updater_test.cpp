@@ -93,6 +93,8 @@ std::string edit_signature_bytes(const std::string& sig_file, const std::functio
 class UpdaterTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // The feed server is on loopback; a proxy from the environment would stand between.
+    for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) g_unsetenv(name);
     g_autofree char* dir = g_dir_make_tmp("velora-updater-XXXXXX", nullptr);
     root_ = dir;
     served_ = root_ / "served";
