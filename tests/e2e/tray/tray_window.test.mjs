@@ -1,5 +1,6 @@
 // Window main and the menu-bar icon, driven from outside as a desktop would: the window's close request over X,
-// a second launch, and the tray host's calls over D-Bus (Activate, the menu's click events, the tooltip).
+// a second launch, and the tray host's calls over D-Bus (Activate, the menu's click events, the tooltip); and the
+// update commands as the page reaches them.
 // Run through scripts/suites/e2e-tray.sh (a display, a private session bus and the X helper).
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -142,4 +143,17 @@ describe('menu-bar icon', () => {
       }
     });
   }
+});
+
+describe('update service', () => {
+  // In the test environment a check ends at the loopback proxy instead of reaching the configured feed host.
+  test('answers the page: a check fails on loopback, an unknown update is refused', async (t) => {
+    const { app } = await launch(t);
+    const outcome = (body) =>
+      app.executeAsync(`try { return { ok: await ${body} }; } catch (e) { return { error: String(e) }; }`);
+    const check = await outcome(`window.__VELORA__.invoke('plugin:updater|check', {})`);
+    assert.match(check.error ?? '', /download failed: https:\/\/.*\/latest\.json.*(127\.0\.0\.1|proxy|connect)/i);
+    const install = await outcome(`window.__VELORA__.invoke('plugin:updater|download_and_install', { rid: 12345 })`);
+    assert.equal(install.error, 'no such update');
+  });
 });
