@@ -1,22 +1,17 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { join } from 'node:path';
-import { screenshotDir, serveDist, startBrowser, watchErrors } from './harness.mjs';
+import { openApp } from './app.mjs';
 
 const password = 'kasa-parola-1';
 const secret = 'Gizli-Şifre-42';
-let server;
-let browser;
+let app;
 let page;
 let errors;
+let shot;
 
 before(async () => {
-  server = await serveDist();
-  browser = await startBrowser();
-  await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
-  page = browser.context.pages()[0] ?? (await browser.context.newPage());
-  errors = watchErrors(page);
-  await page.goto(server.url);
+  app = await openApp({ permissions: ['clipboard-read', 'clipboard-write'] });
+  ({ page, errors, shot } = app);
   await page.getByLabel('Yeni parola').fill(password);
   await page.getByLabel('Parola tekrar').fill(password);
   await page.getByRole('button', { name: /Parolayı Kaydet/ }).click();
@@ -24,12 +19,8 @@ before(async () => {
   await page.locator('.rail').waitFor();
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+after(() => app?.close());
 
-const shot = (name) => page.screenshot({ path: join(screenshotDir, `${name}.png`) });
 const stored = () => page.evaluate(() => localStorage.getItem('velora:v1') ?? '');
 
 async function unlock(with_ = password) {

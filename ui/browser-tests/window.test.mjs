@@ -1,29 +1,21 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { join } from 'node:path';
-import { screenshotDir, serveDist, startBrowser, watchErrors } from './harness.mjs';
+import { openApp } from './app.mjs';
 
 const password = 'parola-123';
-let server;
-let browser;
+let app;
 let page;
 let errors;
+let shot;
 
 before(async () => {
-  server = await serveDist();
-  browser = await startBrowser();
-  page = browser.context.pages()[0] ?? (await browser.context.newPage());
-  errors = watchErrors(page);
-  await page.goto(server.url);
+  app = await openApp();
+  ({ page, errors, shot } = app);
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+after(() => app?.close());
 
 const heading = () => page.locator('.sec-head .h').textContent();
-const shot = (name) => page.screenshot({ path: join(screenshotDir, `${name}.png`) });
 
 test('first run refuses a short password and stores a good one', async () => {
   await page.getByLabel('Yeni parola').fill('12345');
