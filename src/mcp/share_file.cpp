@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include "common/file_io.h"
+#include "common/hex.h"
 
 namespace velora_crm_lib::mcp {
 
@@ -21,19 +22,12 @@ struct share_storage {
 
 namespace {
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The code unit of a \uXXXX escape starting at text[pos] (pointing at the backslash), or -1.
 int escape_unit(const std::string& text, std::size_t pos) {
   if (pos + 6 > text.size() || text[pos] != '\\' || text[pos + 1] != 'u') return -1;
   int value = 0;
   for (std::size_t i = pos + 2; i < pos + 6; ++i) {
-    const int h = hex_value(text[i]);
+    const int h = hex_digit_value(text[i]);
     if (h < 0) return -1;
     value = value * 16 + h;
   }

@@ -4,16 +4,12 @@
 #include <array>
 #include <cctype>
 
+#include "common/hex.h"
+#include "common/unicode_text.h"
+
 namespace velora_crm_lib::assets {
 
 namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // A "%" not followed by two hex digits stays as it is.
 std::string percent_decode(std::string_view text) {
@@ -21,8 +17,8 @@ std::string percent_decode(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '%' && i + 2 < text.size()) {
-      const int hi = hex_value(text[i + 1]);
-      const int lo = hex_value(text[i + 2]);
+      const int hi = hex_digit_value(text[i + 1]);
+      const int lo = hex_digit_value(text[i + 2]);
       if (hi >= 0 && lo >= 0) {
         out.push_back(static_cast<char>(hi * 16 + lo));
         i += 2;
@@ -30,48 +26,6 @@ std::string percent_decode(std::string_view text) {
       }
     }
     out.push_back(text[i]);
-  }
-  return out;
-}
-
-// Invalid UTF-8 becomes U+FFFD, one replacement for each maximal invalid subpart (as WHATWG decoders do).
-std::string valid_utf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto b0 = static_cast<unsigned char>(bytes[i]);
-    std::size_t need = 0;
-    unsigned char lo = 0x80, hi = 0xbf;
-    if (b0 < 0x80) {
-      out.push_back(static_cast<char>(b0));
-      ++i;
-      continue;
-    } else if (b0 >= 0xc2 && b0 <= 0xdf) {
-      need = 1;
-    } else if (b0 >= 0xe0 && b0 <= 0xef) {
-      need = 2;
-      if (b0 == 0xe0) lo = 0xa0;
-      if (b0 == 0xed) hi = 0x9f;
-    } else if (b0 >= 0xf0 && b0 <= 0xf4) {
-      need = 3;
-      if (b0 == 0xf0) lo = 0x90;
-      if (b0 == 0xf4) hi = 0x8f;
-    }
-    std::size_t seen = 1;
-    while (need > 0 && seen <= need && i + seen < bytes.size()) {
-      const auto b = static_cast<unsigned char>(bytes[i + seen]);
-      if (b < lo || b > hi) break;
-      lo = 0x80;
-      hi = 0xbf;
-      ++seen;
-    }
-    if (need > 0 && seen == need + 1) {
-      out.append(bytes.substr(i, seen));
-    } else {
-      out.append("\xEF\xBF\xBD");
-    }
-    i += seen;
   }
   return out;
 }
@@ -166,7 +120,7 @@ std::string type_from_extension(std::string_view path) {
 
 std::string requested_path(std::string_view raw_path) {
   if (!raw_path.empty() && raw_path.back() == '/') raw_path.remove_suffix(1);
-  std::string path = valid_utf8(percent_decode(raw_path));
+  std::string path = unicode::lossy_utf8(percent_decode(raw_path));
   if (path.empty()) return "index.html";
   if (path.front() == '/') path.erase(0, 1);
   return path;
@@ -191,7 +145,7 @@ std::optional<served_file> serve(const embedded_asset_table& table, std::string_
     served_file file{std::move(key), std::move(*plain), {}};
     if (ends_with(file.key, ".html")) {
       const std::string text =
-          valid_utf8(std::string_view(reinterpret_cast<const char*>(file.body.data()), file.body.size()));
+          unicode::lossy_utf8(std::string_view(reinterpret_cast<const char*>(file.body.data()), file.body.size()));
       file.body.assign(text.begin(), text.end());
     }
     file.content_type = content_type_for(file.body, requested);
