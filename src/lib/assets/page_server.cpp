@@ -144,8 +144,8 @@ std::optional<served_file> serve(const embedded_asset_table& table, std::string_
     if (!plain) continue;
     served_file file{std::move(key), std::move(*plain), {}};
     if (ends_with(file.key, ".html")) {
-      const std::string text =
-          unicode::lossy_utf8(std::string_view(reinterpret_cast<const char*>(file.body.data()), file.body.size()));
+      const std::string text = unicode::lossy_utf8(
+          std::string_view(reinterpret_cast<const char*>(file.body.data()), file.body.size()));
       file.body.assign(text.begin(), text.end());
     }
     file.content_type = content_type_for(file.body, requested);
