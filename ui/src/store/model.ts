@@ -1,11 +1,30 @@
 // Small pure helpers over the records, shared by the store and the screens.
-import type { Currency, Domain, Owner } from './types';
+import type { Currency, Domain, Note, Owner } from './types';
 
 const dayMs = 24 * 60 * 60 * 1000;
 
 // Random, never compared with existing ids: seven base-36 digits make a clash practically impossible.
 export function makeId(prefix = 'id'): string {
   return `${prefix}-${Math.random().toString(36).slice(2, 9)}`;
+}
+
+// A blank note; the store's new notes and the first run's welcome note start from it.
+export function newNote(id: string, folderId: string | null, now: number): Note {
+  return {
+    id,
+    title: '',
+    body: '',
+    tags: [],
+    pinned: false,
+    locked: false,
+    enc: null,
+    deleted: false,
+    archived: false,
+    reminder: null,
+    color: null,
+    folderId,
+    updated: now,
+  };
 }
 
 function pad2(n: number): string {

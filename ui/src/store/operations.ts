@@ -1,6 +1,6 @@
 // Every change of the store as a pure function (state, input) → state. A function that finds nothing to change
 // returns the state it was given, so the store saves nothing; changed records and collections are new objects.
-import { makeId } from './model';
+import { makeId, newNote } from './model';
 import { recordsOf } from './persistence';
 import {
   archiveView,
@@ -111,24 +111,6 @@ export function openNoteByTitle(state: StoreState, title: string): StoreState {
 }
 
 // Notes
-
-export function newNote(id: string, folderId: string | null, now: number): Note {
-  return {
-    id,
-    title: '',
-    body: '',
-    tags: [],
-    pinned: false,
-    locked: false,
-    enc: null,
-    deleted: false,
-    archived: false,
-    reminder: null,
-    color: null,
-    folderId,
-    updated: now,
-  };
-}
 
 export function addNote(state: StoreState, now: number, id = makeId('n')): StoreState {
   const folder = state.activeFolderId;

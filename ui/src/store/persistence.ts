@@ -2,6 +2,7 @@
 // application-data folder. The store decides when to call these; they never throw.
 import { invoke, isDesktopShell } from '../frame/desktop/shell';
 import { readLocal, writeLocal } from './localStore';
+import { newNote } from './model';
 import { collectionNames, type Domain, type Note, type StoreData } from './types';
 
 export const storeKey = 'velora:v1';
@@ -129,22 +130,13 @@ export function welcomeNote(now: number): Note {
     .map(([checked, text]) => `<li data-type="taskItem" data-checked="${String(checked)}">${text}</li>`)
     .join('');
   return {
-    id: 'n-welcome',
+    ...newNote('n-welcome', null, now),
     title: 'Hoş geldin',
     body:
       '<p>Velora’a hoş geldin. Ajans işini tek pencereden yönetmen için altı modül burada:</p>' +
       `<ul data-type="taskList">${items}</ul>` +
       '<p>Her şey bu bilgisayarda, şifreli tutulur. Bulut yok. İyi çalışmalar.</p>',
-    tags: [],
     pinned: true,
-    locked: false,
-    enc: null,
-    deleted: false,
-    archived: false,
-    reminder: null,
-    color: null,
-    folderId: null,
-    updated: now,
   };
 }
 

@@ -1,6 +1,6 @@
 // Small records for the store's tests.
 import { idleTimer } from '../work/timerState';
-import { newNote } from './operations';
+import { newNote } from './model';
 import type { Domain, Folder, Note, StoreState } from './types';
 
 export function note(id: string, members: Partial<Note> = {}): Note {
