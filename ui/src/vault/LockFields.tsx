@@ -41,3 +41,24 @@ export function LockFields({ form, submitLabel, touchId }: LockFieldsProps) {
     </form>
   );
 }
+
+interface SectionLockPanelProps extends LockFieldsProps {
+  title: string;
+  sub: string;
+}
+
+// A closed protected screen: lock tile, title, a line saying why, and the lock fields.
+export function SectionLockPanel({ title, sub, ...fields }: SectionLockPanelProps) {
+  return (
+    <div className="section-lock">
+      <div className="section-lock-box">
+        <div className="section-lock-tile">
+          <Icon name="lock" size={26} />
+        </div>
+        <div className="section-lock-title">{title}</div>
+        <div className="section-lock-sub">{sub}</div>
+        <LockFields {...fields} />
+      </div>
+    </div>
+  );
+}

@@ -1,8 +1,7 @@
 import { createContext, useCallback, useContext, useEffect, useRef, useState, type ReactNode } from 'react';
 import { isDesktopShell } from '../frame/desktop/shell';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
-import { Icon } from '../frame/ui/Icon';
-import { LockFields } from './LockFields';
+import { SectionLockPanel } from './LockFields';
 import { biometricUnlock } from './lockPassword';
 import { useLockForm } from './useLockForm';
 import './lock.css';
@@ -58,21 +57,12 @@ export function SectionLock({ title, hint, children }: SectionLockProps) {
     return <SectionPasswordContext.Provider value={opened.password}>{children}</SectionPasswordContext.Provider>;
   }
   return (
-    <div className="section-lock">
-      <div className="section-lock-box">
-        <div className="section-lock-tile">
-          <Icon name="lock" size={26} />
-        </div>
-        <div className="section-lock-title">{title}</div>
-        <div className="section-lock-sub">{hint ?? t('Bu bölüm parola korumalı.')}</div>
-        <LockFields
-          form={form}
-          submitLabel={t('Aç')}
-          touchId={
-            isDesktopShell() ? { icon: 'touchid', onPress: () => tryTouchId(() => alive.current) } : undefined
-          }
-        />
-      </div>
-    </div>
+    <SectionLockPanel
+      title={title}
+      sub={hint ?? t('Bu bölüm parola korumalı.')}
+      form={form}
+      submitLabel={t('Aç')}
+      touchId={isDesktopShell() ? { icon: 'touchid', onPress: () => tryTouchId(() => alive.current) } : undefined}
+    />
   );
 }

@@ -6,7 +6,7 @@ import { Icon } from '../frame/ui/Icon';
 import { useStore } from '../store/StoreProvider';
 import { onAppPasswordChange } from './appPasswordChange';
 import { RowButton } from './RowButton';
-import { LockFields } from './LockFields';
+import { SectionLockPanel } from './LockFields';
 import { useLockForm } from './useLockForm';
 import { useSectionPassword } from './SectionLock';
 import { useVaultSession } from './useVaultSession';
@@ -33,16 +33,12 @@ function VaultKeyPrompt({ onOpen }: { onOpen: (password: string) => void }) {
   const t = useTranslate();
   const form = useLockForm(onOpen);
   return (
-    <div className="section-lock">
-      <div className="section-lock-box">
-        <div className="section-lock-tile">
-          <Icon name="lock" size={26} />
-        </div>
-        <div className="section-lock-title">{t('Şifre Kasası')}</div>
-        <div className="section-lock-sub">{t('Parolaları açmak için uygulama parolasını gir.')}</div>
-        <LockFields form={form} submitLabel={t('Aç')} />
-      </div>
-    </div>
+    <SectionLockPanel
+      title={t('Şifre Kasası')}
+      sub={t('Parolaları açmak için uygulama parolasını gir.')}
+      form={form}
+      submitLabel={t('Aç')}
+    />
   );
 }
 
