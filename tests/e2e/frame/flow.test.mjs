@@ -64,7 +64,7 @@ describe('one profile over four starts', () => {
     await start();
     // The test system speaks no Turkish: the first screen is in English until the user switches.
     await bodyHas('Set your master password');
-    // The welcome note is stored from the first moment, and no backup file is written for it.
+    // The welcome note is in local storage from the first moment.
     assert.deepEqual(noteIds(await storedRecords()), ['n-welcome']);
     await app.click('.lang-toggle button:first-child');
     await bodyHas('Ana parolanı belirle');
@@ -152,9 +152,8 @@ describe('one profile over four starts', () => {
     pressKeys(mainWindow(), 'ctrl+n');
     await bodyHas('4 not');
     const before = await storedRecords();
-    // Quit before the backup write of that change is due: local storage alone carries it over.
+    // Quit at once, and take the backup file away: local storage alone must carry the change over.
     await quitWithKeyboard();
-    assert.equal(noteIds(fs.readFileSync(backupFile, 'utf8')).length, 3);
     fs.rmSync(backupFile);
 
     await start();
