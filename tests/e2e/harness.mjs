@@ -242,8 +242,13 @@ class RunningApp {
     throw new Error(`timed out waiting for ${expression} (last: ${last})`);
   }
 
-  // A PNG of the web view; with a file name it is also saved under build/e2e-artifacts/.
+  // A PNG of the web view; with a file name it is also saved under build/e2e-artifacts/. It waits for two
+  // rendered frames first: without a GPU the view's first switch to composited drawing holds frames back for
+  // about a second, and a snapshot taken meanwhile shows an older page than the DOM holds.
   async screenshot(name) {
+    await this.executeAsync('await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));').catch(
+      () => {},  // a page held by a dialog draws nothing new anyway
+    );
     const png = Buffer.from(await this.session.command('GET', '/screenshot'), 'base64');
     if (name) {
       await fs.promises.mkdir(artifactsDir, { recursive: true });
@@ -352,4 +357,15 @@ export function appForSuite(options = {}) {
 export function pngSize(png) {
   if (png.subarray(1, 4).toString('latin1') !== 'PNG') throw new Error('not a PNG');
   return { width: png.readUInt32BE(16), height: png.readUInt32BE(20) };
+}
+
+// Polls a check in the test process until it gives a truthy value; resolves with that value.
+export async function waitUntil(check, { timeoutMs = 10000, intervalMs = 50 } = {}) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${check}`);
+    await sleep(intervalMs);
+  }
 }
