@@ -104,6 +104,15 @@ describe('window main', () => {
     assert.equal((await running.app.windowHandles()).length, 1);
     await running.app.execute('document.getElementById("e2e-link").remove()');
   });
+
+  test('grants the app page notifications and nothing else', async () => {
+    const answers = await running.app.executeAsync(`
+      const notification = await Notification.requestPermission();
+      const location = await new Promise((resolve) =>
+        navigator.geolocation.getCurrentPosition(() => resolve('granted'), (e) => resolve('refused ' + e.code)));
+      return { notification, location };`);
+    assert.deepEqual(answers, { notification: 'granted', location: 'refused 1' });
+  });
 });
 
 describe('page boxes', () => {

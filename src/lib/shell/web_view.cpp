@@ -88,6 +88,18 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 // No page ever gets a second view or window.
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
+// Reminders and renewal notices are Web Notifications of the app's own page; every other request (camera,
+// location, clipboard reading, …) is refused, as is any request while the view is not on the app origin.
+gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer) {
+  const char* uri = webkit_web_view_get_uri(view);
+  if (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(request) && uri != nullptr && is_app_address(uri)) {
+    webkit_permission_request_allow(request);
+  } else {
+    webkit_permission_request_deny(request);
+  }
+  return TRUE;
+}
+
 // The 4.1 API hands the message over as a WebKitJavascriptResult.
 void on_open_url_message(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer data) {
   const auto& shell = *static_cast<const shell_application*>(data);
@@ -181,6 +193,7 @@ result<WebKitWebView*> create_app_web_view(shell_application& shell, const confi
   webkit_web_view_set_background_color(view, &background);
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
+  g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), nullptr);
   connect_page_dialogs(view);
 
   attach_command_bridge(view, ucm, shell.ctx);
