@@ -292,7 +292,7 @@ std::vector<std::string> raw_forms(char32_t c) {
 }
 
 constexpr std::size_t max_tests = 6;
-constexpr std::size_t scan_offsets = 3;
+constexpr std::size_t scan_offsets = 2;
 
 // A byte set as tests (x | bits) == value: two bytes one bit apart, as upper- and lower-case letters mostly
 // are, take one test.
