@@ -115,6 +115,63 @@ TEST(McpNorm, PrefilterNeverRejectsARealHit) {
   EXPECT_TRUE(velora_crm_lib::mcp::fold_prefilter("zzqx").may_contain("aaaaaaaaaaaaaaaaaaaaaaaaaaaaZzQx"));
 }
 
+// The prefilter also reads non-ASCII keys: every raw form of each key character (upper case, ı and İ for i, a
+// dot above merged after i) must be accepted, on random Turkish and Latin texts in mixed case.
+TEST(McpNorm, PrefilterKeepsEveryTurkishAndLatinHit) {
+  const char* alphabet[] = {"\u00e7", "\u00c7", "\u011f", "\u011e", "\u0131", "I",      "i",      "\u0130",
+                            "\u0307", "\u015f", "\u015e", "\u00f6", "\u00d6", "\u00fc", "\u00dc", "a",
+                            "A",      "k",      "K",      "\u212a", "\u00e5", "\u00c5", "\u212b", "\u00df",
+                            "\u1e9e", "\u00e9", "\u00c9", " ",      "\n",     "\u03a3", "\u03c3", "s"};
+  std::uint32_t seed = 7;
+  auto next = [&] { return (seed = seed * 1103515245 + 12345) >> 16; };
+  auto random_text = [&] {
+    std::string text;
+    const int length = static_cast<int>(next() % 30);
+    for (int i = 0; i < length; ++i) text += alphabet[next() % std::size(alphabet)];
+    return text;
+  };
+  // A piece of the comparison form of a random text, cut at character boundaries.
+  auto random_key = [&] {
+    const std::string folded = norm(random_text());
+    std::vector<std::size_t> cuts;
+    for (std::size_t p = 0; p <= folded.size(); ++p) {
+      if (p == folded.size() || (static_cast<unsigned char>(folded[p]) & 0xC0) != 0x80) cuts.push_back(p);
+    }
+    const std::size_t a = cuts[next() % cuts.size()];
+    const std::size_t b = std::min(cuts.size() - 1, a + next() % 4);  // short keys, so some hit
+    return folded.substr(a, cuts[b] - a);
+  };
+  int hits = 0;
+  for (int round = 0; round < 40000; ++round) {
+    const std::string text = random_text();
+    const std::string key = random_key();
+    if (key.empty()) continue;
+    if (norm(text).find(key) == std::string::npos) continue;
+    ++hits;
+    ASSERT_TRUE(velora_crm_lib::mcp::fold_prefilter(key).may_contain(text)) << text << " / " << key;
+  }
+  EXPECT_GT(hits, 1000);
+
+  const struct {
+    const char* query;
+    const char* text;
+    bool may_contain;
+  } cases[] = {
+      {"\u00e7\u0131\u011f", "\u00e7al\u0131\u015fma, a\u011fustos, \u0131l\u0131k", false},
+      {"\u00e7\u0131\u011f", "\u00c7I\u011eLIK", true},
+      {"\u00e7\u0131\u011f", "\u00c7\u0130\u011f", true},
+      {"\u00e7\u0131\u011f", "\u00e7I\u0307\u011f", true},        // the dot merges into I
+      {"\u00e7\u0131\u011f", "\u00e7\u0130\u0307\u011f", false},  // after \u0130 it stays
+      {"k\u0131\u015f", "\u212aI\u015e", true},
+      {"stra\u00dfe", "STRA\u1e9eE", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(velora_crm_lib::mcp::fold_prefilter(norm(c.query)).may_contain(c.text), c.may_contain);
+    EXPECT_EQ(norm(c.text).find(norm(c.query)) != std::string::npos, c.may_contain);
+  }
+}
+
 TEST(McpShareFile, UnreadableAndMalformedFilesGiveTheTexts) {
   const std::string not_sharing = velora_crm_lib::mcp::not_sharing_text;
   EXPECT_EQ(not_sharing.size(), 210u);
