@@ -1,4 +1,15 @@
 import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { Icon } from './Icon';
+
+// The chosen option's mark: a bare tick, unlike the circled `check` icon.
+function Tick() {
+  return (
+    <svg width={14} height={14} viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth={2}
+      strokeLinecap="round" strokeLinejoin="round" aria-hidden="true">
+      <path d="M5 12.5l4.5 4.5L19 7.5" />
+    </svg>
+  );
+}
 
 export interface DropdownOption<T> {
   value: T;
@@ -10,24 +21,6 @@ interface DropdownSelectProps<T> {
   options: readonly DropdownOption<T>[];
   onChange: (value: T) => void;
   className?: string;
-}
-
-function Chevron() {
-  return (
-    <svg width={13} height={13} viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth={1.8}
-      strokeLinecap="round" strokeLinejoin="round" aria-hidden="true">
-      <path d="M6 9l6 6 6-6" />
-    </svg>
-  );
-}
-
-function Tick() {
-  return (
-    <svg width={14} height={14} viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth={2}
-      strokeLinecap="round" strokeLinejoin="round" aria-hidden="true">
-      <path d="M5 12.5l4.5 4.5L19 7.5" />
-    </svg>
-  );
 }
 
 // Shows what `value` says (the first option when none matches) and holds only whether its list is open.
@@ -57,7 +50,7 @@ export function DropdownSelect<T>({ value, options, onChange, className }: Dropd
     <div ref={rootRef} className={className ? `nselect ${className}` : 'nselect'}>
       <button type="button" className={open ? 'nselect-trigger open' : 'nselect-trigger'} onClick={() => setOpen(!open)}>
         <span>{shown?.label}</span>
-        <Chevron />
+        <Icon name="chevron-down" size={13} strokeWidth={1.8} />
       </button>
       {open && (
         <div role="listbox" className="nselect-menu">

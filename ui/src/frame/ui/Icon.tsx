@@ -3,11 +3,13 @@ import { iconPaths } from './iconPaths';
 interface IconProps {
   name: string;
   size?: number;
+  // Small marks drawn at a small size read better a little bolder.
+  strokeWidth?: number;
   className?: string;
 }
 
 // A name without a drawing gives an empty image of the same size, so a typo never breaks a layout.
-export function Icon({ name, size = 16, className }: IconProps) {
+export function Icon({ name, size = 16, strokeWidth = 1.6, className }: IconProps) {
   return (
     <svg
       width={size}
@@ -15,7 +17,7 @@ export function Icon({ name, size = 16, className }: IconProps) {
       viewBox="0 0 24 24"
       fill="none"
       stroke="currentColor"
-      strokeWidth={1.6}
+      strokeWidth={strokeWidth}
       strokeLinecap="round"
       strokeLinejoin="round"
       aria-hidden="true"
