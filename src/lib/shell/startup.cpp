@@ -1,10 +1,12 @@
 // The desktop start-up, in its fixed order: collect what the application is made of, build the context on its
 // own thread, build the application, run it.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
 #include "lib/context/application_context.h"
+#include "lib/platform/child_processes.h"
 #include "lib/platform/fatal.h"
 #include "lib/platform/startup_thread.h"
 #include "lib/shell.h"
@@ -58,7 +60,14 @@ int run_desktop(bool automation) {
   shell_application shell;
   shell.builder = make_application_builder(automation);
   shell.ctx = build_context_on_startup_thread();
-  return run_application(shell);
+  const int status = run_application(shell);
+  // The web engine's helper processes write the last local-storage changes while they end, once the web
+  // context is gone and its messages are delivered. Leaving before them lets a quick relaunch read older data,
+  // and their late write then undoes what that relaunch changed. The shell stays alive meanwhile, since the
+  // menu-bar icon's handlers still point at it (with window main gone they do nothing).
+  shell.web_context.reset();
+  wait_for_children(std::chrono::seconds(10));
+  return status;
 }
 
 }  // namespace

@@ -70,6 +70,21 @@ function tooltipOf(item) {
   return /\(<\('', @a\(iiay\) \[\], '([^']*)', ''\)>,\)/.exec(reply)?.[1];
 }
 
+// Process ids of the children of a process (the web engine's helpers, for the app).
+function childrenOf(pid) {
+  const out = execFileSync('ps', ['-o', 'pid=', '--ppid', String(pid)], { encoding: 'utf8' }).trim();
+  return out ? out.split(/\s+/).map(Number) : [];
+}
+
+const alive = (pid) => {
+  try {
+    process.kill(pid, 0);
+    return true;
+  } catch {
+    return false;
+  }
+};
+
 // A started app with its front end up and its icon on the bus; quit and cleaned up after the test.
 async function launch(t) {
   const profile = await makeProfile();
@@ -114,7 +129,8 @@ describe('menu-bar icon', () => {
       toggle();
       await waitForWindow('viewable');
     }
-    assert.equal(await app.execute('return document.visibilityState'), 'visible');
+    // The page hears of the shown window a moment after the display maps it.
+    await app.waitFor('document.visibilityState === "visible"');
   });
 
   test('shows the tooltip the page sets', async (t) => {
@@ -131,8 +147,12 @@ describe('menu-bar icon', () => {
         requestClose();
         await waitForWindow('unmapped');
       }
+      const helpers = childrenOf(app.pid);
+      assert.ok(helpers.length > 0, 'the web engine runs helper processes');
       clickMenuItem(item, 'Çıkış');
       assert.deepEqual(await app.exited, { code: 0, signal: null });
+      // They write the last storage changes as they end: a relaunch before that would read older data.
+      assert.deepEqual(helpers.filter(alive), [], 'no helper outlives the app');
 
       const next = await startApp({ profile });
       try {
