@@ -1,9 +1,11 @@
-// Process entry: only scans the arguments and hands over to the tool server or the desktop shell.
+// Process entry: only scans the arguments and hands over to the tool server or the desktop shell, which the
+// executable carries as a module and loads only for the desktop.
 #include <csignal>
 #include <span>
 
+#include "lib/entry/desktop_image.h"
+#include "lib/entry/desktop_loader.h"
 #include "lib/entry/mode_switch.h"
-#include "lib/shell.h"
 #include "mcp/mcp.h"
 
 namespace velora_crm {
@@ -15,10 +17,11 @@ int main(int argc, char** argv) {
   const std::span<const char* const> args(arg_list, static_cast<std::size_t>(argc));
   if (velora_crm_lib::selects_tool_server(args)) return velora_crm_lib::mcp::run();
 #ifdef VELORA_TEST_AUTOMATION
-  return velora_crm_lib::run_for_automation();
+  constexpr bool automation = true;
 #else
-  return velora_crm_lib::run();
+  constexpr bool automation = false;
 #endif
+  return velora_crm_lib::run_desktop_module(velora_crm_lib::desktop_image(), automation);
 }
 
 }  // namespace velora_crm
