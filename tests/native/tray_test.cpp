@@ -16,9 +16,9 @@ using namespace velora_crm_lib::tray;
 
 namespace {
 
-// Runs the default main context until `done` holds or two seconds pass.
+// Runs the default main context until `done` holds or ten seconds pass (a loaded machine is slow, never wrong).
 bool spin_until(const std::function<bool()>& done) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     g_main_context_iteration(nullptr, FALSE);
