@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 
 #include <string>
 #include <vector>
 
 #include "lib/context/application_context.h"
 #include "lib/entry/mode_switch.h"
+#include "lib/platform/child_processes.h"
 #include "lib/platform/fatal.h"
 #include "lib/platform/startup_thread.h"
 
@@ -84,6 +91,36 @@ TEST(FatalReport, NamesTheThreadAndTheSourcePosition) {
 TEST(FatalReport, EndsTheProcessWithStatus101) {
   EXPECT_EXIT(fatal("Failed to setup app: no tray"), testing::ExitedWithCode(101),
               "Failed to setup app: no tray");
+}
+
+pid_t spawn_sleep(const char* seconds) {
+  char program[] = "sleep";
+  std::string duration = seconds;
+  char* argv[] = {program, duration.data(), nullptr};
+  pid_t pid = 0;
+  EXPECT_EQ(posix_spawnp(&pid, "sleep", nullptr, nullptr, argv, environ), 0);
+  return pid;
+}
+
+TEST(ChildProcesses, WaitsOnlyForTheNamedChildrenAndOnlyUntilTheLimit) {
+  using namespace std::chrono_literals;
+  const pid_t quick = spawn_sleep("0.2");
+  const pid_t slow = spawn_sleep("30");
+  const auto sleepers = children_named("slee");
+  EXPECT_NE(std::find(sleepers.begin(), sleepers.end(), quick), sleepers.end());
+  EXPECT_NE(std::find(sleepers.begin(), sleepers.end(), slow), sleepers.end());
+  EXPECT_TRUE(children_named("WebKit").empty());
+
+  EXPECT_TRUE(wait_for_exit({quick}, 10s));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(wait_for_exit({slow}, 100ms));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+
+  // A child someone else has already reaped counts as ended.
+  kill(slow, SIGKILL);
+  waitpid(slow, nullptr, 0);
+  EXPECT_TRUE(wait_for_exit({slow}, 10s));
+  EXPECT_TRUE(children_named("slee").empty());
 }
 
 }  // namespace

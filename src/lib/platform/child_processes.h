@@ -1,13 +1,21 @@
 #pragma once
-// Waiting for this process's children before it ends.
+// Waiting for some of this process's children before it ends.
+
+#include <sys/types.h>
 
 #include <chrono>
+#include <string_view>
+#include <vector>
 
 namespace velora_crm_lib {
 
-// Reaps children of this process until none is left or the time is up, running the default main context's
-// pending events meanwhile (what the children wait for may still have to be sent from there). True when none
-// is left. Meant for the very end of the process, after its event loop has stopped.
-bool wait_for_children(std::chrono::milliseconds limit);
+// The running children of this process whose command name (as the kernel keeps it, 15 characters) starts
+// with prefix.
+std::vector<pid_t> children_named(std::string_view prefix);
+
+// Waits until each of these processes has ended or the time is up, running the default main context's
+// pending events meanwhile (what they wait for may still have to be sent from there). True when all have
+// ended. Meant for the very end of the process, after its event loop has stopped.
+bool wait_for_exit(const std::vector<pid_t>& pids, std::chrono::milliseconds limit);
 
 }  // namespace velora_crm_lib

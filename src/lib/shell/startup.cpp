@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include "lib/context/application_context.h"
 #include "lib/platform/child_processes.h"
@@ -63,10 +64,12 @@ int run_desktop(bool automation) {
   const int status = run_application(shell);
   // The web engine's helper processes write the last local-storage changes while they end, once the web
   // context is gone and its messages are delivered. Leaving before them lets a quick relaunch read older data,
-  // and their late write then undoes what that relaunch changed. The shell stays alive meanwhile, since the
-  // menu-bar icon's handlers still point at it (with window main gone they do nothing).
+  // and their late write then undoes what that relaunch changed. Other children (a browser the system started
+  // for a link) are not waited for. The shell stays alive meanwhile, since the menu-bar icon's handlers still
+  // point at it (with window main gone they do nothing).
+  const std::vector<pid_t> helpers = children_named("WebKit");
   shell.web_context.reset();
-  wait_for_children(std::chrono::seconds(10));
+  wait_for_exit(helpers, std::chrono::seconds(10));
   return status;
 }
 
