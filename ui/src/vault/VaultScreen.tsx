@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { openExternal } from '../frame/desktop';
+import { openExternal } from '../desktop';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { useConfirm } from '../frame/ui/ConfirmProvider';
 import { Icon } from '../frame/ui/Icon';

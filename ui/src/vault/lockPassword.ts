@@ -1,7 +1,7 @@
 // The app password's verifier: the only trace of the password that is stored. It is derived with fixed parameters,
 // so the same password gives the same text on every installation.
-import { invoke, isDesktopShell } from '../frame/desktop/shell';
-import { readLocal, writeLocal } from '../store/localStore';
+import { invoke, isDesktopShell } from '../desktop/shell';
+import { readLocal, writeLocal } from '../desktop/localStore';
 
 const lockKey = 'velora:lock';
 const salt = 'tolvex-cadu-prim-k3';

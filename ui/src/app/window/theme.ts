@@ -1,6 +1,6 @@
 // The document state of the theme layer: light/dark under velora:theme and the dark palette under velora:bg.
 // Storage failures leave the visible state changed and the stored value as it was.
-import { readLocal, writeLocal } from '../../store/localStore';
+import { readLocal, writeLocal } from '../../desktop/localStore';
 import { defaultBackground } from './backgroundThemes';
 
 export type Theme = 'dark' | 'light';

@@ -1,6 +1,6 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { applyLang } from '../i18n/translate';
+import { applyLang } from '../../frame/i18n/translate';
 import { StoreProvider, useStore } from '../../store/StoreProvider';
 import { domain, note } from '../../store/testFixtures';
 import { GlobalSearch, searchBlurCloseMs } from './GlobalSearch';

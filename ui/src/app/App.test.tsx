@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { App, firstUpdateCheckMs, updateCheckEveryMs } from './App';
-import { installFakeShell, removeFakeShell } from './desktop/fakeShell';
-import { applyLang } from './i18n/translate';
+import { installFakeShell, removeFakeShell } from '../desktop/fakeShell';
+import { applyLang } from '../frame/i18n/translate';
 
 const root = document.documentElement;
 

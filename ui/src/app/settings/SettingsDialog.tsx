@@ -1,7 +1,8 @@
 import { useEffect, useRef, useState } from 'react';
-import { checkForUpdate, getAppVersion, getLaunchAtLogin, saveTextFile, setLaunchAtLogin } from '../desktop';
-import { useTranslate } from '../i18n/LanguageProvider';
-import { Icon } from '../ui/Icon';
+import { getAppVersion, getLaunchAtLogin, saveTextFile, setLaunchAtLogin } from '../../desktop';
+import { checkForUpdate } from '../checkForUpdate';
+import { useTranslate } from '../../frame/i18n/LanguageProvider';
+import { Icon } from '../../frame/ui/Icon';
 import { loadSettings, saveSettings } from '../../store/settings';
 import { useStore } from '../../store/StoreProvider';
 import { announceAppPasswordChange } from '../../vault/appPasswordChange';

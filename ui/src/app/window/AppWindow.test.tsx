@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
-import { applyLang } from '../i18n/translate';
+import { applyLang } from '../../frame/i18n/translate';
 import { AppWindow } from './AppWindow';
 import { addNoteSpy, FakeStoreProvider, type FakeStoreState } from './fakeStore';
 

@@ -1,6 +1,6 @@
 import { useStore } from '../../store/StoreProvider';
 import type { SaveStatus } from '../../store/types';
-import { useTranslate } from '../i18n/LanguageProvider';
+import { useTranslate } from '../../frame/i18n/LanguageProvider';
 
 const saveTexts: Readonly<Record<SaveStatus, string>> = {
   saved: 'Yerel · kayıtlı',

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { discardTimer, pauseTimer, setTimerNote, startTimer, stopTimer } from '../store/timerOperations';
-import { storeState } from '../store/testFixtures';
+import { discardTimer, pauseTimer, setTimerNote, startTimer, stopTimer } from './timerOperations';
+import { storeState } from './testFixtures';
 import { idleTimer, loadTimer, saveTimer, timerKey, timerSeconds } from './timerState';
 
 const t0 = new Date(2026, 4, 10, 9, 0).getTime();

@@ -1,8 +1,8 @@
 import { useEffect, useState } from 'react';
 import { useStore } from '../../store/StoreProvider';
-import { useTranslate } from '../i18n/LanguageProvider';
-import { Icon } from '../ui/Icon';
-import { TooltipLayer } from '../ui/TooltipLayer';
+import { useTranslate } from '../../frame/i18n/LanguageProvider';
+import { Icon } from '../../frame/ui/Icon';
+import { TooltipLayer } from '../../frame/ui/TooltipLayer';
 import { NavRail } from './NavRail';
 import { ScreenRouter } from './ScreenRouter';
 import { SettingsDialogSlot, TimerDialogSlot, WindowServices } from './slots';

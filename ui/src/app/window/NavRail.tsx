@@ -1,7 +1,7 @@
 import { useStore } from '../../store/StoreProvider';
-import { useTranslate } from '../i18n/LanguageProvider';
-import { Icon } from '../ui/Icon';
-import { LogoMark } from '../ui/LogoMark';
+import { useTranslate } from '../../frame/i18n/LanguageProvider';
+import { Icon } from '../../frame/ui/Icon';
+import { LogoMark } from '../../frame/ui/LogoMark';
 import { navItems } from './navItems';
 import { renewalBadgeCount } from './renewalBadge';
 

@@ -1,7 +1,7 @@
 // The stopwatch state and its own local-storage key. A running stopwatch survives a restart within the stale
 // limit; a later start finds it paused at its last heartbeat.
-import { readLocalJson, writeLocal } from '../store/localStore';
-import type { TimerState } from '../store/types';
+import { readLocalJson, writeLocal } from '../desktop/localStore';
+import type { TimerState } from './types';
 
 export const timerKey = 'velora:timer';
 export const timerHeartbeatMs = 10000;

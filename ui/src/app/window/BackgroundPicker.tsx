@@ -1,6 +1,6 @@
 import { useState } from 'react';
-import { useTranslate } from '../i18n/LanguageProvider';
-import { Icon } from '../ui/Icon';
+import { useTranslate } from '../../frame/i18n/LanguageProvider';
+import { Icon } from '../../frame/ui/Icon';
 import { backgroundThemes, defaultBackground, type BackgroundTheme } from './backgroundThemes';
 import { chooseBackground, storedBackground } from './theme';
 

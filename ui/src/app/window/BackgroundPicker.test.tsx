@@ -1,5 +1,5 @@
 import { fireEvent, render, screen } from '@testing-library/react';
-import { applyLang } from '../i18n/translate';
+import { applyLang } from '../../frame/i18n/translate';
 import { BackgroundPicker } from './BackgroundPicker';
 import { backgroundThemes } from './backgroundThemes';
 import { applyTheme, restoreBackground, storedTheme } from './theme';

@@ -1,5 +1,5 @@
-import { translate } from '../i18n/translate';
-import { invoke } from './shell';
+import { translate } from '../frame/i18n/translate';
+import { invoke } from '../desktop/shell';
 
 export type UpdateResult = 'updated' | 'declined' | 'up-to-date' | 'unavailable';
 

@@ -2,7 +2,7 @@ import type { ComponentType } from 'react';
 import { useStore } from '../../store/StoreProvider';
 import { SectionLock } from '../../vault/SectionLock';
 import { VaultScreen } from '../../vault/VaultScreen';
-import { useTranslate } from '../i18n/LanguageProvider';
+import { useTranslate } from '../../frame/i18n/LanguageProvider';
 import { navItems } from './navItems';
 
 // Screen id → its screen. A screen not yet listed here shows the empty screen frame under its rail label.

@@ -1,8 +1,8 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installFakeShell, removeFakeShell } from '../desktop/fakeShell';
-import { LanguageProvider } from '../i18n/LanguageProvider';
-import { applyLang } from '../i18n/translate';
+import { installFakeShell, removeFakeShell } from '../../desktop/fakeShell';
+import { LanguageProvider } from '../../frame/i18n/LanguageProvider';
+import { applyLang } from '../../frame/i18n/translate';
 import { StoreProvider, useStore } from '../../store/StoreProvider';
 import { loadSettings } from '../../store/settings';
 import { domain, note } from '../../store/testFixtures';

@@ -1,6 +1,6 @@
 import { useRef, type ReactNode } from 'react';
-import { useLanguage, useTranslate } from '../i18n/LanguageProvider';
-import { Icon } from '../ui/Icon';
+import { useLanguage, useTranslate } from '../../frame/i18n/LanguageProvider';
+import { Icon } from '../../frame/ui/Icon';
 import type { PasswordFields, PasswordMessage } from './changeAppPassword';
 
 function Row({ label, sub, children, col }: { label: string; sub: string; children?: ReactNode; col?: boolean }) {

@@ -2,10 +2,10 @@ import { useCallback, useEffect, useState } from 'react';
 import { StoreProvider } from '../store/StoreProvider';
 import { AppLock } from '../vault/AppLock';
 import { FirstRunGate } from '../vault/FirstRunGate';
-import { checkForUpdate } from './desktop/checkForUpdate';
-import { installWindowDrag } from './desktop/windowDrag';
-import { LanguageProvider } from './i18n/LanguageProvider';
-import { ConfirmProvider } from './ui/ConfirmProvider';
+import { checkForUpdate } from './checkForUpdate';
+import { installWindowDrag } from '../desktop/windowDrag';
+import { LanguageProvider } from '../frame/i18n/LanguageProvider';
+import { ConfirmProvider } from '../frame/ui/ConfirmProvider';
 import { AppWindow } from './window/AppWindow';
 import { applyTheme, restoreBackground, storedTheme, toggledTheme, type Theme } from './window/theme';
 

@@ -1,5 +1,5 @@
-import { useTranslate } from '../i18n/LanguageProvider';
-import { Icon } from '../ui/Icon';
+import { useTranslate } from '../../frame/i18n/LanguageProvider';
+import { Icon } from '../../frame/ui/Icon';
 import { BackgroundPicker } from './BackgroundPicker';
 import { TimerButtonSlot, TitleBarSearch } from './slots';
 import type { Theme } from './theme';

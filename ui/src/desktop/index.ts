@@ -3,5 +3,4 @@ export { isDesktopShell } from './shell';
 export { openExternal } from './openExternal';
 export { getLaunchAtLogin, setLaunchAtLogin } from './launchAtLogin';
 export { saveTextFile } from './saveTextFile';
-export { checkForUpdate, type UpdateResult } from './checkForUpdate';
 export { getAppVersion } from './appVersion';

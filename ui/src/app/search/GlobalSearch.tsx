@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useStore } from '../../store/StoreProvider';
-import { useTranslate } from '../i18n/LanguageProvider';
-import { Icon } from '../ui/Icon';
+import { useTranslate } from '../../frame/i18n/LanguageProvider';
+import { Icon } from '../../frame/ui/Icon';
 import { searchEverything } from './searchEverything';
 import { textOf } from '../../vault/vaultRecord';
 import './search.css';
