@@ -3,6 +3,7 @@ import { getAppVersion, getLaunchAtLogin, saveTextFile, setLaunchAtLogin } from 
 import { checkForUpdate } from '../checkForUpdate';
 import { useTranslate } from '../../frame/i18n/LanguageProvider';
 import { Icon } from '../../frame/ui/Icon';
+import { Modal } from '../../frame/ui/Modal';
 import { loadSettings, saveSettings } from '../../store/settings';
 import { useStore } from '../../store/StoreProvider';
 import { announceAppPasswordChange } from '../../vault/appPasswordChange';
@@ -115,62 +116,60 @@ export function SettingsDialog({ theme, onToggle, onClose }: SettingsDialogProps
   };
 
   return (
-    <div className="modal-overlay">
-      <div className="modal-box settings-box" role="dialog" aria-label={t('Ayarlar')}>
-        <div className="modal-title">
-          <Icon name="settings" size={16} />
-          <span>{t('Ayarlar')}</span>
-        </div>
-        <div className="set-body">
-          <div className="set-nav" role="tablist" aria-label={t('Ayarlar')}>
-            {settingsTabs.map((item) => (
-              <button
-                type="button"
-                key={item.id}
-                role="tab"
-                aria-selected={tab === item.id}
-                className={tab === item.id ? 'set-tab on' : 'set-tab'}
-                onClick={() => setTab(item.id)}
-              >
-                <Icon name={item.icon} size={14} />
-                {t(item.label)}
-              </button>
-            ))}
-          </div>
-          <div className="set-pane" role="tabpanel">
-            {tab === 'genel' && (
-              <GeneralPane theme={theme} onToggle={onToggle} launchAtLogin={launchAtLogin} onLaunch={toggleLaunchAtLogin} />
-            )}
-            {tab === 'guvenlik' && (
-              <SecurityPane
-                fields={passwords}
-                onFields={setPasswords}
-                busy={changing}
-                message={message}
-                onSubmit={() => void submitPassword()}
-              />
-            )}
-            {tab === 'veri' && (
-              <DataPane
-                noteCount={store.notes.length}
-                domainCount={store.domains.length}
-                onExport={exportBackup}
-                onRestore={(file) => void restoreBackup(file)}
-              />
-            )}
-            {tab === 'bildirim' && (
-              <NotificationsPane values={thresholds} onValues={setThresholds} onSave={saveThresholds} />
-            )}
-            {/* The assistant link panel is mounted here once it exists. */}
-            {tab === 'hakkinda' && <AboutPane version={version} checking={checking} onCheck={checkUpdatesNow} />}
-          </div>
-        </div>
-        <div className="modal-actions">
-          <button type="button" className="pill-btn primary" onClick={onClose}>
-            {t('Kapat')}
+    <Modal
+      title={t('Ayarlar')}
+      icon="settings"
+      className="settings-box"
+      actions={
+        <button type="button" className="pill-btn primary" onClick={onClose}>
+          {t('Kapat')}
+        </button>
+      }
+    >
+    <div className="set-body">
+      <div className="set-nav" role="tablist" aria-label={t('Ayarlar')}>
+        {settingsTabs.map((item) => (
+          <button
+            type="button"
+            key={item.id}
+            role="tab"
+            aria-selected={tab === item.id}
+            className={tab === item.id ? 'set-tab on' : 'set-tab'}
+            onClick={() => setTab(item.id)}
+          >
+            <Icon name={item.icon} size={14} />
+            {t(item.label)}
           </button>
-        </div>
+        ))}
+      </div>
+      <div className="set-pane" role="tabpanel">
+        {tab === 'genel' && (
+          <GeneralPane theme={theme} onToggle={onToggle} launchAtLogin={launchAtLogin} onLaunch={toggleLaunchAtLogin} />
+        )}
+        {tab === 'guvenlik' && (
+          <SecurityPane
+            fields={passwords}
+            onFields={setPasswords}
+            busy={changing}
+            message={message}
+            onSubmit={() => void submitPassword()}
+          />
+        )}
+        {tab === 'veri' && (
+          <DataPane
+            noteCount={store.notes.length}
+            domainCount={store.domains.length}
+            onExport={exportBackup}
+            onRestore={(file) => void restoreBackup(file)}
+          />
+        )}
+        {tab === 'bildirim' && (
+          <NotificationsPane values={thresholds} onValues={setThresholds} onSave={saveThresholds} />
+        )}
+        {/* The assistant link panel is mounted here once it exists. */}
+        {tab === 'hakkinda' && <AboutPane version={version} checking={checking} onCheck={checkUpdatesNow} />}
       </div>
     </div>
+    </Modal>
   );
 }
