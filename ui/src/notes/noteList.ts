@@ -1,0 +1,107 @@
+// What the note list shows: the notes of the view, the search, the order, the groups and the counters.
+import { archiveView, trashView, type Folder, type Note } from '../store/types';
+import { notePlainText } from './noteTextShim';
+
+export const rootTarget = '__root__';
+
+export function inView(note: Note, view: string | null): boolean {
+  if (view === trashView) return note.deleted;
+  if (view === archiveView) return note.archived && !note.deleted;
+  if (note.deleted || note.archived) return false;
+  return view === null || note.folderId === view;
+}
+
+// Lower-casing is the locale-independent mapping, so "I" finds "i" in every UI language.
+export function matchesSearch(note: Note, query: string): boolean {
+  if (query === '') return true;
+  const q = query.toLowerCase();
+  const title = typeof note.title === 'string' ? note.title : '';
+  if (title.toLowerCase().includes(q)) return true;
+  return !note.locked && notePlainText(note).toLowerCase().includes(q);
+}
+
+export interface NoteGroups {
+  // Empty in the Archive and Trash views, which list everything in one group.
+  pinned: Note[];
+  main: Note[];
+  label: string;
+  // False for a folder's own name, which is shown as it stands.
+  labelIsKey: boolean;
+  empty: string;
+}
+
+export function buildNoteList(notes: Note[], folders: Folder[], view: string | null, query: string): NoteGroups {
+  const listed = notes.filter((n) => inView(n, view) && matchesSearch(n, query));
+  // Array.prototype.sort is stable, so equal times keep the store order.
+  listed.sort((a, b) => b.updated - a.updated);
+  const single = view === archiveView || view === trashView;
+  const pinned = single ? [] : listed.filter((n) => n.pinned);
+  const main = single ? listed : listed.filter((n) => !n.pinned);
+  const folder = view === null || single ? undefined : folders.find((f) => f.id === view);
+  const label = folder ? folder.name : viewLabel(view);
+  return { pinned, main, label, labelIsKey: !folder, empty: emptyText(view) };
+}
+
+function viewLabel(view: string | null): string {
+  if (view === null) return 'Tüm notlar';
+  if (view === archiveView) return 'Arşiv';
+  if (view === trashView) return 'Silinenler';
+  return 'Notlar';
+}
+
+function emptyText(view: string | null): string {
+  if (view === archiveView) return 'Arşiv boş.';
+  if (view === trashView) return 'Çöp kutusu boş.';
+  return 'Bu klasörde not yok.';
+}
+
+export interface Counters {
+  all: number;
+  archive: number;
+  trash: number;
+  byFolder: Map<string, number>;
+}
+
+export function countNotes(notes: Note[]): Counters {
+  const counters: Counters = { all: 0, archive: 0, trash: 0, byFolder: new Map() };
+  for (const n of notes) {
+    if (n.deleted) counters.trash++;
+    else if (n.archived) counters.archive++;
+    else {
+      counters.all++;
+      if (n.folderId !== null) counters.byFolder.set(n.folderId, (counters.byFolder.get(n.folderId) ?? 0) + 1);
+    }
+  }
+  return counters;
+}
+
+export interface Selection {
+  ids: ReadonlySet<string>;
+  anchor: string | null;
+}
+
+export type ClickOutcome = Selection & { open: boolean };
+
+// A click on a row: Cmd/Ctrl toggles, Shift selects a range of the display order, a plain click opens.
+export function clickRow(
+  selection: Selection,
+  id: string,
+  order: readonly string[],
+  keys: { toggle: boolean; range: boolean },
+): ClickOutcome {
+  if (keys.toggle) {
+    const ids = new Set(selection.ids);
+    if (ids.has(id)) ids.delete(id);
+    else ids.add(id);
+    return { ids, anchor: id, open: false };
+  }
+  if (keys.range && selection.anchor !== null) {
+    const from = order.indexOf(selection.anchor);
+    const to = order.indexOf(id);
+    if (from >= 0 && to >= 0) {
+      const [lo, hi] = from <= to ? [from, to] : [to, from];
+      return { ids: new Set(order.slice(lo, hi + 1)), anchor: selection.anchor, open: false };
+    }
+  }
+  return { ids: new Set(), anchor: id, open: true };
+}
