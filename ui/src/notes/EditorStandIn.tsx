@@ -3,7 +3,7 @@ import { useRef, useState } from 'react';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { Icon } from '../frame/ui/Icon';
 import type { Note } from '../store/types';
-import { useStoreOps } from './storeAccess';
+import { useStoreOps } from '../store/StoreProvider';
 
 export interface NoteEditorProps {
   note: Note;

@@ -2,7 +2,7 @@
 // platform has shown it. A notice that fails leaves the reminder set, so a later check tries again.
 import { useEffect, useRef } from 'react';
 import { translate } from '../frame/i18n/translate';
-import { useStoreOps, useStoreValue } from './storeAccess';
+import { useStoreOps, useStoreValue } from '../store/StoreProvider';
 import { dueReminders } from './reminderCheck';
 import { askNoticePermission, noticePermission, showNotice } from './systemNotice';
 

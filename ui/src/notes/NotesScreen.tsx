@@ -15,7 +15,7 @@ import { buildNoteList, clickRow, countNotes, type Selection } from './noteList'
 import type { RowHandlers } from './NoteListRow';
 import { PaneBar } from './PaneBar';
 import { ReminderDialog } from './ReminderDialog';
-import { useStoreOps, useStoreValue } from './storeAccess';
+import { useStoreOps, useStoreValue } from '../store/StoreProvider';
 import { TabBar } from './TabBar';
 import { useNoteDrag } from './useNoteDrag';
 import './notes.css';

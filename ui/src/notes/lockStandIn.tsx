@@ -4,7 +4,7 @@ import type { ReactNode } from 'react';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { Icon } from '../frame/ui/Icon';
 import type { Note } from '../store/types';
-import { useStoreOps } from './storeAccess';
+import { useStoreOps } from '../store/StoreProvider';
 
 export interface NoteLockView {
   shownLocked: boolean;
