@@ -2,12 +2,11 @@ import { localInputToReminder, reminderMoment, reminderToLocalInput } from './re
 
 // Node reads TZ again whenever it changes, so each case runs in its own zone.
 function inZone<T>(zone: string, run: () => T): T {
-  const before = process.env.TZ;
-  process.env.TZ = zone;
+  vi.stubEnv('TZ', zone);
   try {
     return run();
   } finally {
-    process.env.TZ = before;
+    vi.unstubAllEnvs();
   }
 }
 
