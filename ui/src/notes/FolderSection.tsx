@@ -1,5 +1,5 @@
 // The folder section of the pane: the views, the folder tree with rename and the new-folder row.
-import { useRef, useState, type MouseEvent as ReactMouseEvent } from 'react';
+import { memo, useRef, useState, type MouseEvent as ReactMouseEvent } from 'react';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { Icon } from '../frame/ui/Icon';
 import { archiveView, trashView, type Folder } from '../store/types';
@@ -23,7 +23,7 @@ interface FolderSectionProps {
 // Presses and clicks on a row's buttons and rename field reach neither its drag nor its click.
 const keepInside = { onMouseDown: (e: ReactMouseEvent) => e.stopPropagation(), onClick: (e: ReactMouseEvent) => e.stopPropagation() };
 
-export function FolderSection(props: FolderSectionProps) {
+export const FolderSection = memo(function FolderSection(props: FolderSectionProps) {
   const t = useTranslate();
   const { counters, view, drag } = props;
   const [adding, setAdding] = useState<string | null>(null);
@@ -180,4 +180,4 @@ export function FolderSection(props: FolderSectionProps) {
       {viewRow(trashView, 'Silinenler', 'trash', counters.trash, trashView)}
     </div>
   );
-}
+});

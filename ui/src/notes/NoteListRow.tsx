@@ -15,6 +15,8 @@ export interface RowHandlers {
 
 interface NoteListRowProps {
   note: Note;
+  // Offset in the list, which places its rows itself.
+  top: number;
   inTrash: boolean;
   active: boolean;
   selected: boolean;
@@ -25,7 +27,7 @@ interface NoteListRowProps {
 
 const stop = (e: ReactMouseEvent) => e.stopPropagation();
 
-export const NoteListRow = memo(function NoteListRow({ note, inTrash, active, selected, dragging, dropOver, handlers }: NoteListRowProps) {
+export const NoteListRow = memo(function NoteListRow({ note, top, inTrash, active, selected, dragging, dropOver, handlers }: NoteListRowProps) {
   const t = useTranslate();
   const classes = ['note-item'];
   if (active) classes.push('active');
@@ -37,6 +39,7 @@ export const NoteListRow = memo(function NoteListRow({ note, inTrash, active, se
     <div
       className={classes.join(' ')}
       data-note-id={note.id}
+      style={{ top }}
       onClick={(e) => handlers.onClick(e, note.id)}
       onContextMenu={(e) => handlers.onContextMenu(e, note)}
     >

@@ -7,7 +7,7 @@ import { renderWithStore } from './testFixtures';
 const pane = () => document.querySelector('.pane') as HTMLElement;
 const rowOf = (id: string) => document.querySelector(`[data-note-id="${id}"]`) as HTMLElement;
 const folderRow = (id: string) => document.querySelector(`[data-folder-id="${id}"]`) as HTMLElement;
-const listed = () => [...document.querySelectorAll('.pane-scroll > *')].map((el) => el.getAttribute('data-note-id') ?? el.textContent);
+const listed = () => [...document.querySelectorAll('.note-rows > *, .notes-empty')].map((el) => el.getAttribute('data-note-id') ?? el.textContent);
 const viewRow = (name: string) => within(pane()).getByText(name, { selector: '.fi-name' }).closest('.folder-item') as HTMLElement;
 
 function mount(notes = [note('a'), note('b')], folders = [folder('f1')]) {

@@ -11,7 +11,7 @@ import { useNoteLock } from './lockStandIn';
 import { NoteContextMenu, type NoteMenuActions } from './NoteContextMenu';
 import { DeleteFolderDialog, DeleteNoteDialog, MoveNotesDialog, type DeleteNoteRequest } from './NoteDialogs';
 import { NoteList } from './NoteList';
-import { buildNoteList, clickRow, countNotes, type Selection } from './noteList';
+import { buildNoteList, clickRow, countNotes, ListedNotes, type Selection } from './noteList';
 import type { RowHandlers } from './NoteListRow';
 import { PaneBar } from './PaneBar';
 import { ReminderDialog } from './ReminderDialog';
@@ -42,7 +42,8 @@ export function NotesScreen() {
   const [showLinks, setShowLinks] = useState(false);
 
   const drag = useNoteDrag(ops);
-  const groups = useMemo(() => buildNoteList(notes, folders, view, search), [notes, folders, view, search]);
+  const [listed] = useState(() => new ListedNotes());
+  const groups = useMemo(() => buildNoteList(notes, folders, view, search, listed), [notes, folders, view, search, listed]);
   const counters = useMemo(() => countNotes(notes), [notes]);
   const inTrash = view === trashView;
 
@@ -134,7 +135,7 @@ export function NotesScreen() {
           counters={counters}
           drag={drag.view}
           onView={ops.setActiveFolderId}
-          onAddFolder={(name) => ops.addFolder(name)}
+          onAddFolder={ops.addFolder}
           onRename={ops.renameFolder}
           onDelete={setFolderToDelete}
           onPressFolder={drag.pressFolder}

@@ -1,4 +1,5 @@
 // The open notes as tabs, in the order they were opened; an id that names no note draws no tab.
+import { memo } from 'react';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { Icon } from '../frame/ui/Icon';
 import type { Note } from '../store/types';
@@ -11,7 +12,7 @@ interface TabBarProps {
   onClose: (id: string) => void;
 }
 
-export function TabBar({ tabs, notes, activeNoteId, onActivate, onClose }: TabBarProps) {
+export const TabBar = memo(function TabBar({ tabs, notes, activeNoteId, onActivate, onClose }: TabBarProps) {
   const t = useTranslate();
   const byId = new Map(notes.map((n) => [n.id, n]));
   return (
@@ -47,4 +48,4 @@ export function TabBar({ tabs, notes, activeNoteId, onActivate, onClose }: TabBa
       })}
     </div>
   );
-}
+});

@@ -1,6 +1,6 @@
 import { note } from '../store/testFixtures';
 import { archiveView, trashView } from '../store/types';
-import { buildNoteList, clickRow, countNotes } from './noteList';
+import { buildNoteList, clickRow, countNotes, ListedNotes } from './noteList';
 
 const ids = (list: { id: string }[]) => list.map((n) => n.id);
 
@@ -68,5 +68,30 @@ describe('a click on a row', () => {
   ])('%s', (_name, before, id, keys, selected, anchor, open) => {
     const out = clickRow({ ids: new Set(before.ids), anchor: before.anchor }, id, order, keys);
     expect([[...out.ids], out.anchor, out.open]).toEqual([selected, anchor, open]);
+  });
+});
+
+describe('the remembered search lists', () => {
+  const notes = [
+    note('a', { title: 'ΑΣ plan', updated: 3 }),
+    note('b', { title: 'ΑΣΑ', updated: 2 }),
+    note('c', { title: 'başka', body: '<p>plan b</p>', updated: 1 }),
+  ];
+
+  it('give what a fresh search gives while the text is typed and taken back', () => {
+    const memory = new ListedNotes();
+    for (const query of ['p', 'pl', 'plan', 'pla', 'Σ', 'ΑΣ', 'ΑΣΑ', 'ΑΣ', 'ς', '']) {
+      const remembered = buildNoteList(notes, [], null, query, memory);
+      const fresh = buildNoteList(notes, [], null, query);
+      expect([query, ids(remembered.main)]).toEqual([query, ids(fresh.main)]);
+    }
+  });
+
+  it('start afresh for a new notes array or another view', () => {
+    const memory = new ListedNotes();
+    expect(ids(buildNoteList(notes, [], null, 'plan', memory).main)).toEqual(['a', 'c']);
+    const changed = [note('d', { title: 'plan d', updated: 9 }), ...notes];
+    expect(ids(buildNoteList(changed, [], null, 'plan', memory).main)).toEqual(['d', 'a', 'c']);
+    expect(ids(buildNoteList(changed, [], trashView, 'plan', memory).main)).toEqual([]);
   });
 });

@@ -11,13 +11,25 @@ export function inView(note: Note, view: string | null): boolean {
   return view === null || note.folderId === view;
 }
 
+// The lower-cased plain text of each note, kept while the cached plain text is the same string.
+const lowered = new Map<string, { text: string; lower: string }>();
+
+function lowerPlainText(note: Note): string {
+  const text = notePlainText(note);
+  const hit = lowered.get(note.id);
+  if (hit && hit.text === text) return hit.lower;
+  const lower = text.toLowerCase();
+  lowered.set(note.id, { text, lower });
+  return lower;
+}
+
 // Lower-casing is the locale-independent mapping, so "I" finds "i" in every UI language.
 export function matchesSearch(note: Note, query: string): boolean {
   if (query === '') return true;
   const q = query.toLowerCase();
   const title = typeof note.title === 'string' ? note.title : '';
   if (title.toLowerCase().includes(q)) return true;
-  return !note.locked && notePlainText(note).toLowerCase().includes(q);
+  return !note.locked && lowerPlainText(note).includes(q);
 }
 
 export interface NoteGroups {
@@ -30,10 +42,53 @@ export interface NoteGroups {
   empty: string;
 }
 
-export function buildNoteList(notes: Note[], folders: Folder[], view: string | null, query: string): NoteGroups {
+// The sorted notes of one view for each search text typed lately, over one `notes` array. A key press that
+// extends the text filters the list of a text it contains instead of every note, and going back finds its list
+// again; a new `notes` array or view starts afresh.
+export class ListedNotes {
+  private notes: Note[] | null = null;
+  private view: string | null = null;
+  private byQuery = new Map<string, Note[]>();
+
+  get(notes: Note[], view: string | null, query: string): Note[] {
+    if (notes !== this.notes || view !== this.view) {
+      this.notes = notes;
+      this.view = view;
+      this.byQuery.clear();
+    }
+    const hit = this.byQuery.get(query);
+    if (hit) return hit;
+    const lower = query.toLowerCase();
+    let from: Note[] | null = null;
+    let fromLength = -1;
+    for (const [q, list] of this.byQuery) {
+      // Compared lowered: a contained text narrows only when its lowered form is contained as well.
+      if (q.length > fromLength && lower.includes(q.toLowerCase())) {
+        from = list;
+        fromLength = q.length;
+      }
+    }
+    const listed = from ? from.filter((n) => matchesSearch(n, query)) : sortedView(notes, view, query);
+    if (this.byQuery.size >= 32) this.byQuery.delete(this.byQuery.keys().next().value as string);
+    this.byQuery.set(query, listed);
+    return listed;
+  }
+}
+
+function sortedView(notes: Note[], view: string | null, query: string): Note[] {
   const listed = notes.filter((n) => inView(n, view) && matchesSearch(n, query));
   // Array.prototype.sort is stable, so equal times keep the store order.
-  listed.sort((a, b) => b.updated - a.updated);
+  return listed.sort((a, b) => b.updated - a.updated);
+}
+
+export function buildNoteList(
+  notes: Note[],
+  folders: Folder[],
+  view: string | null,
+  query: string,
+  memory: ListedNotes = new ListedNotes(),
+): NoteGroups {
+  const listed = memory.get(notes, view, query);
   const single = view === archiveView || view === trashView;
   const pinned = single ? [] : listed.filter((n) => n.pinned);
   const main = single ? listed : listed.filter((n) => !n.pinned);

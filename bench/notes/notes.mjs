@@ -1,0 +1,129 @@
+// Notes screen timings in Chromium against the built front end with 5,000 notes: a key press in the search box
+// until the list has settled (painted), a click on a row until its editor shows, and, as the baseline of the
+// plain-text cache, the same search run over the same notes with every body parsed afresh on each key press.
+import { serveDist, startBrowser } from '../../ui/browser-tests/harness.mjs';
+import { makeNotes } from './data.mjs';
+
+const password = 'bench-parola-1';
+const rounds = Number(process.env.BENCH_ROUNDS ?? 5);
+const word = 'toplantı';
+
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+const fmt = (ms) => `${ms.toFixed(2)} ms`;
+
+const server = await serveDist();
+const browser = await startBrowser();
+try {
+  const page = browser.context.pages()[0] ?? (await browser.context.newPage());
+  if (process.env.LOGS) page.on('console', (m) => console.log('page:', m.text()));
+  await page.setViewportSize({ width: 1180, height: 780 });
+  await page.goto(server.url);
+  await page.getByLabel('Yeni parola').fill(password);
+  await page.getByLabel('Parola tekrar').fill(password);
+  await page.getByRole('button', { name: /Parolayı Kaydet/ }).click();
+  await page.getByText('Devam etmek için parolanı gir').waitFor();
+  const { notes, folders } = makeNotes(5000);
+  await page.evaluate(
+    ([n, f]) => localStorage.setItem('velora:v1', JSON.stringify({ notes: n, folders: f, domains: [], finance: [], bookmarks: [], vault: [], work: [] })),
+    [notes, folders],
+  );
+  await page.reload();
+  const field = page.getByLabel('Parola', { exact: true });
+  await field.fill(password);
+  await field.press('Enter');
+  await page.locator('.note-item').first().waitFor();
+
+  // From the event that starts an action to the first moment after the next frame was painted.
+  await page.evaluate(() => {
+    window.__laps = [];
+    const lap = (event) => {
+      const t0 = performance.now();
+      requestAnimationFrame(() => setTimeout(() => window.__laps.push({ kind: event.type, ms: performance.now() - t0 }), 0));
+    };
+    document.addEventListener('keydown', lap, true);
+    // Script time alone: from the key to the end of the work its input event started.
+    let k0 = 0;
+    document.addEventListener('keydown', () => (k0 = performance.now()), true);
+    document.addEventListener('input', () => queueMicrotask(() => setTimeout(() => window.__laps.push({ kind: 'script', ms: performance.now() - k0 }), 0)));
+    document.addEventListener('mousedown', lap, true);
+  });
+  const takeLaps = () => page.evaluate(() => window.__laps.splice(0));
+  const settle = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
+
+  const search = page.getByPlaceholder('Notlarda ara…');
+  await search.click();
+  await takeLaps();
+  const keyLaps = [];
+  const scriptLaps = [];
+  for (let r = 0; r < rounds; r++) {
+    for (const ch of word) {
+      await page.keyboard.type(ch);
+      await settle();
+    }
+    for (let i = 0; i < word.length; i++) {
+      await page.keyboard.press('Backspace');
+      await settle();
+    }
+    const laps = await takeLaps();
+    keyLaps.push(...laps.filter((l) => l.kind === 'keydown').map((l) => l.ms));
+    scriptLaps.push(...laps.filter((l) => l.kind === 'script').map((l) => l.ms));
+  }
+  const listed = await page.locator('.note-item').count();
+
+  // The same search with the cache bypassed: every body parsed again on each key press, as the list would do
+  // without it.
+  const uncached = await page.evaluate(
+    ([text, times]) => {
+      const notes = JSON.parse(localStorage.getItem('velora:v1')).notes;
+      const plain = (html) => {
+        const t = document.createElement('template');
+        t.innerHTML = html;
+        return t.content.textContent ?? '';
+      };
+      const queries = [];
+      for (let i = 1; i <= text.length; i++) queries.push(text.slice(0, i));
+      for (let i = text.length - 1; i >= 0; i--) queries.push(text.slice(0, i));
+      const laps = [];
+      for (let r = 0; r < times; r++) {
+        for (const q of queries) {
+          const t0 = performance.now();
+          const low = q.toLowerCase();
+          notes.filter((n) => !n.deleted && !n.archived && (n.title.toLowerCase().includes(low) || (!n.locked && plain(n.body).toLowerCase().includes(low))));
+          laps.push(performance.now() - t0);
+        }
+      }
+      return laps;
+    },
+    [word, rounds],
+  );
+
+  await search.fill('');
+  await settle();
+  const rows = page.locator('.note-item');
+  const clickLaps = [];
+  for (let i = 0; i < rounds * 4; i++) {
+    const row = rows.nth(1 + ((i * 3) % 30));
+    const id = await row.getAttribute('data-note-id');
+    await takeLaps();
+    await row.click();
+    await page.waitForFunction((n) => document.querySelector('.tab.active') && document.querySelector('.note-item.active')?.getAttribute('data-note-id') === n, id);
+    await settle();
+    const laps = await takeLaps();
+    clickLaps.push(laps.find((l) => l.kind === 'mousedown').ms);
+  }
+
+  const keyMedian = median(keyLaps);
+  const uncachedMedian = median(uncached);
+  console.log(`notes: ${notes.length} notes, ${listed} rows drawn of those listed`);
+  console.log(`search key press → list settled: median ${fmt(keyMedian)} over ${keyLaps.length} presses (goal < 16 ms)`);
+  console.log(`  of which script (filter, sort, render) until the input event's work ended: median ${fmt(median(scriptLaps))}`);
+  console.log(`the same search with the cache bypassed (plain text parsed per press): median ${fmt(uncachedMedian)}`);
+  console.log(`cache bypassed / key press settled: ${(uncachedMedian / keyMedian).toFixed(1)}×`);
+  console.log(`row click → its editor shown: median ${fmt(median(clickLaps))} over ${clickLaps.length} clicks (goal < 50 ms)`);
+} finally {
+  await browser.close();
+  await server.close();
+}
