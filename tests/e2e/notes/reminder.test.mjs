@@ -48,6 +48,8 @@ test('a due reminder is shown by the desktop notification service and then clear
   pressKeys(mainWindow(), 'Tab');
   typeText(mainWindow(), password);
   pressKeys(mainWindow(), 'Return');
+  // The test system speaks no Turkish: the app starts in English.
+  await app.waitFor(`document.body.innerText.includes('Enter your password to continue')`);
   await app.waitFor(`document.activeElement && document.activeElement.matches('.lock-input')`);
   typeText(mainWindow(), password);
   pressKeys(mainWindow(), 'Return');
