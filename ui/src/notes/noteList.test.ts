@@ -1,6 +1,6 @@
 import { note } from '../store/testFixtures';
 import { archiveView, trashView } from '../store/types';
-import { buildNoteList, clickRow, countNotes, ListedNotes } from './noteList';
+import { buildNoteList, clickRow, countNotes, ListedNotes, matchesSearch } from './noteList';
 
 const ids = (list: { id: string }[]) => list.map((n) => n.id);
 
@@ -76,14 +76,17 @@ describe('the remembered search lists', () => {
     note('a', { title: 'ΑΣ plan', updated: 3 }),
     note('b', { title: 'ΑΣΑ', updated: 2 }),
     note('c', { title: 'başka', body: '<p>plan b</p>', updated: 1 }),
+    note('d', { title: 'kasa', body: '<p>gizli plan</p>', locked: true, updated: 0 }),
   ];
+  // One note at a time, as the rule reads.
+  const bySearch = (query: string) => notes.filter((n) => matchesSearch(n, query)).map((n) => n.id);
 
-  it('give what a fresh search gives while the text is typed and taken back', () => {
+  it('give what a note-by-note search gives while the text is typed and taken back', () => {
     const memory = new ListedNotes();
-    for (const query of ['p', 'pl', 'plan', 'pla', 'Σ', 'ΑΣ', 'ΑΣΑ', 'ΑΣ', 'ς', '']) {
-      const remembered = buildNoteList(notes, [], null, query, memory);
-      const fresh = buildNoteList(notes, [], null, query);
-      expect([query, ids(remembered.main)]).toEqual([query, ids(fresh.main)]);
+    // Includes texts that would match across a title and a body, or across two notes, if they were joined.
+    for (const query of ['p', 'pl', 'plan', 'pla', 'Σ', 'ΑΣ', 'ΑΣΑ', 'ΑΣ', 'ς', 'kaplan', 'nb', 'başkaplan', 'a\u0000', '\u0001', 'gizli', 'kasa', '']) {
+      const listed = buildNoteList(notes, [], null, query, memory);
+      expect([query, [...ids(listed.pinned), ...ids(listed.main)]]).toEqual([query, bySearch(query)]);
     }
   });
 

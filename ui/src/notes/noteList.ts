@@ -42,41 +42,84 @@ export interface NoteGroups {
   empty: string;
 }
 
-// The sorted notes of one view for each search text typed lately, over one `notes` array. A key press that
-// extends the text filters the list of a text it contains instead of every note, and going back finds its list
-// again; a new `notes` array or view starts afresh.
+// The sorted notes of one view for each search text typed lately, over one `notes` array. The view's lowered
+// titles and texts are joined once into one haystack, so a key press is a few fast scans of one string instead
+// of one scan per note; going back to an earlier text finds its list again. A new `notes` array or view starts
+// afresh.
+const titleEnd = '\u0000';
+const noteEnd = '\u0001';
+
+interface Haystack {
+  text: string;
+  // Where each note of the view starts in `text`, in the view's order.
+  starts: number[];
+}
+
 export class ListedNotes {
   private notes: Note[] | null = null;
   private view: string | null = null;
+  private sorted: Note[] = [];
+  private haystack: Haystack | null = null;
   private byQuery = new Map<string, Note[]>();
 
   get(notes: Note[], view: string | null, query: string): Note[] {
     if (notes !== this.notes || view !== this.view) {
       this.notes = notes;
       this.view = view;
+      this.sorted = sortedView(notes, view);
+      this.haystack = null;
       this.byQuery.clear();
     }
+    if (query === '') return this.sorted;
     const hit = this.byQuery.get(query);
     if (hit) return hit;
-    const lower = query.toLowerCase();
-    let from: Note[] | null = null;
-    let fromLength = -1;
-    for (const [q, list] of this.byQuery) {
-      // Compared lowered: a contained text narrows only when its lowered form is contained as well.
-      if (q.length > fromLength && lower.includes(q.toLowerCase())) {
-        from = list;
-        fromLength = q.length;
-      }
-    }
-    const listed = from ? from.filter((n) => matchesSearch(n, query)) : sortedView(notes, view, query);
+    // A text holding the separators could match across two notes: search note by note then.
+    const listed =
+      query.includes(titleEnd) || query.includes(noteEnd)
+        ? this.sorted.filter((n) => matchesSearch(n, query))
+        : this.scan(query.toLowerCase());
     if (this.byQuery.size >= 32) this.byQuery.delete(this.byQuery.keys().next().value as string);
     this.byQuery.set(query, listed);
     return listed;
   }
+
+  private scan(lower: string): Note[] {
+    const { text, starts } = (this.haystack ??= joinTexts(this.sorted));
+    const found: Note[] = [];
+    let at = text.indexOf(lower);
+    while (at >= 0) {
+      let lo = 0;
+      let hi = starts.length - 1;
+      while (lo < hi) {
+        const mid = (lo + hi + 1) >> 1;
+        if (starts[mid] <= at) lo = mid;
+        else hi = mid - 1;
+      }
+      found.push(this.sorted[lo]);
+      if (lo + 1 >= starts.length) break;
+      at = text.indexOf(lower, starts[lo + 1]);
+    }
+    return found;
+  }
 }
 
-function sortedView(notes: Note[], view: string | null, query: string): Note[] {
-  const listed = notes.filter((n) => inView(n, view) && matchesSearch(n, query));
+function joinTexts(notes: Note[]): Haystack {
+  const parts: string[] = [];
+  const starts: number[] = [];
+  let offset = 0;
+  for (const n of notes) {
+    const title = typeof n.title === 'string' ? n.title.toLowerCase() : '';
+    // A locked note is found by its title only.
+    const part = title + titleEnd + (n.locked ? '' : lowerPlainText(n)) + noteEnd;
+    starts.push(offset);
+    offset += part.length;
+    parts.push(part);
+  }
+  return { text: parts.join(''), starts };
+}
+
+function sortedView(notes: Note[], view: string | null): Note[] {
+  const listed = notes.filter((n) => inView(n, view));
   // Array.prototype.sort is stable, so equal times keep the store order.
   return listed.sort((a, b) => b.updated - a.updated);
 }
