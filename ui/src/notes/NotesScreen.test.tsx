@@ -207,6 +207,18 @@ describe('drag and drop', () => {
     // The list follows `updated`, not the store order.
     expect(listed()).toEqual(['Tüm notlar', 'n1', 'n2', 'n3']);
   });
+
+  it('lets the click that ends a note drag over its own row open nothing', async () => {
+    const { store } = mount([note('n1'), note('n2')]);
+    fireEvent.mouseDown(rowOf('n2').querySelector('.ni-grip')!, { button: 0 });
+    moveTo(rowOf('n2'));
+    fireEvent.mouseUp(window);
+    fireEvent.click(rowOf('n2'));
+    expect(store.read().activeNoteId).toBe('n1');
+    await act(() => new Promise((done) => setTimeout(done, 0)));
+    fireEvent.click(rowOf('n2'));
+    expect(store.read().activeNoteId).toBe('n2');
+  });
 });
 
 describe('selection and bulk actions', () => {

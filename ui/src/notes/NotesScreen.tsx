@@ -42,6 +42,7 @@ export function NotesScreen() {
   const [showLinks, setShowLinks] = useState(false);
 
   const drag = useNoteDrag(ops);
+  const { pressNoteGrip, noteWasJustDragged } = drag;
   const [listed] = useState(() => new ListedNotes());
   const groups = useMemo(() => buildNoteList(notes, folders, view, search, listed), [notes, folders, view, search, listed]);
   const counters = useMemo(() => countNotes(notes), [notes]);
@@ -53,6 +54,7 @@ export function NotesScreen() {
   const handlers = useMemo<RowHandlers>(
     () => ({
       onClick: (event, id) => {
+        if (noteWasJustDragged()) return;
         const { selection: current, groups: shown, ops: o } = latest.current;
         const order = [...shown.pinned, ...shown.main].map((n) => n.id);
         const outcome = clickRow(current, id, order, { toggle: event.metaKey || event.ctrlKey, range: event.shiftKey });
@@ -63,12 +65,12 @@ export function NotesScreen() {
         event.preventDefault();
         setMenu({ note, x: event.clientX, y: event.clientY });
       },
-      onGrip: drag.pressNoteGrip,
+      onGrip: pressNoteGrip,
       onPin: (id) => latest.current.ops.togglePin(id),
       onRestore: (id) => latest.current.ops.restoreNote(id),
       onPurge: (id) => latest.current.ops.purgeNote(id),
     }),
-    [drag.pressNoteGrip],
+    [pressNoteGrip, noteWasJustDragged],
   );
 
   const askDelete = useCallback((note: Note, purge: boolean) => setNoteToDelete({ id: note.id, title: note.title, purge }), []);

@@ -17,6 +17,9 @@ export function useNoteDrag(ops: DropOperations) {
   opsRef.current = ops;
   // Set when a folder drag ends, so the click that ends the same press does not change the view.
   const justDragged = useRef(false);
+  // The same for a note drag that ends over its own row; the click follows the release in the same input
+  // event, so the flag lasts only until the next task.
+  const noteJustDragged = useRef(false);
   const detach = useRef<(() => void) | null>(null);
 
   useEffect(() => () => detach.current?.(), []);
@@ -44,6 +47,10 @@ export function useNoteDrag(ops: DropOperations) {
     const release = () => {
       if (running) {
         if (source.kind === 'folder') justDragged.current = true;
+        else {
+          noteJustDragged.current = true;
+          window.setTimeout(() => (noteJustDragged.current = false), 0);
+        }
         applyDrop(source, target, opsRef.current);
       }
       end();
@@ -74,7 +81,8 @@ export function useNoteDrag(ops: DropOperations) {
     [track],
   );
 
-  const consumeJustDragged = useCallback(() => justDragged.current, []);
+  const wasJustDragged = useCallback(() => justDragged.current, []);
+  const noteWasJustDragged = useCallback(() => noteJustDragged.current, []);
 
-  return { view, pressNoteGrip, pressFolder, wasJustDragged: consumeJustDragged };
+  return { view, pressNoteGrip, pressFolder, wasJustDragged, noteWasJustDragged };
 }
