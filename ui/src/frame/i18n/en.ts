@@ -165,4 +165,30 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'Bu kayıt başka bir parolayla korunuyor.': 'This entry is protected with another password.',
   'Kayıt kaydedilemedi.': 'The record could not be saved.',
   'Parolaları açmak için uygulama parolasını gir.': 'Enter the app password to open the passwords.',
+  // Assistant link panel
+  'Claude bağlantısı': 'Claude link',
+  'Claude\'a "Velora\'daki notlarımı göster" dediğinde notlarına ulaşsın, not yazsın, domain yenilemelerini görsün. Kasa, Gelir-Gider ve kilitli notlar asla paylaşılmaz.':
+    'Ask Claude to "show my notes in Velora" and it can read and write your notes and see domain renewals. The vault, income & expense and locked notes are never shared.',
+  'Bilgisayardaki Claude uygulaması': 'The Claude app on your computer',
+  'VS Code, Cursor ya da terminaldeki Claude': 'Claude in VS Code, Cursor or the terminal',
+  'Yüklü değil': 'Not installed',
+  'Bağlı': 'Connected',
+  'Yeniden bağlanmalı': 'Needs reconnecting',
+  'Bağlı değil': 'Not connected',
+  'İndir': 'Download',
+  'Bağlantıyı kes': 'Disconnect',
+  'Bağlanıyor…': 'Connecting…',
+  'Yeniden bağla': 'Reconnect',
+  'Bağla': 'Connect',
+  'Paylaşım açık': 'Sharing on',
+  'Paylaşım kapalı': 'Sharing off',
+  'Claude kilitsiz notlarını okuyabilir. Parola ya da gizli bilgi içeren notları kilitle.':
+    'Claude can read your unlocked notes. Lock any note that holds passwords or other secrets.',
+  'Bağlı olsa bile Claude notlarını göremez.': "Even when connected, Claude can't see your notes.",
+  'Paylaşımı kapat': 'Turn sharing off',
+  'Paylaşımı aç': 'Turn sharing on',
+  "Bağlandı. Claude Desktop'tan tamamen çık (Ctrl+Q) ve yeniden aç.":
+    'Connected. Quit Claude Desktop completely (Ctrl+Q) and open it again.',
+  'Bağlandı. Yeni bir Claude Code oturumu aç.': 'Connected. Start a new Claude Code session.',
+  'Bağlantı kesildi.': 'Disconnected.',
 };
