@@ -63,10 +63,11 @@ describe('startBridgeService', () => {
     const store = storeDouble();
     const stop = startBridgeService({ ...store, publisher, scan: { files, toHtml } });
     await vi.advanceTimersByTimeAsync(2500);
+    // Hashing the file runs outside the fake clock.
+    await vi.waitFor(() => expect(files.texts.has('gelen/claude-1-1.md')).toBe(false));
     stop();
     expect(store.plans).toHaveLength(1);
     expect(store.plans[0].notes?.map((n) => [n.title, n.body])).toEqual([['Plan', '<p>x</p>']]);
-    expect(files.texts.has('gelen/claude-1-1.md')).toBe(false);
   });
 });
 
