@@ -127,7 +127,8 @@ describe('assistant bridge, app and tool server together', () => {
       ['Toplantı Notları', 'C#', 'Alışveriş', 'Eski klasörün notu', 'Döngüdeki not'],
     );
     const index = JSON.parse(fs.readFileSync(file('dizin.json'), 'utf8'));
-    assert.equal(index.gelen_kutusu.klasor.endsWith('dev.norvik.velora/gelen'), true);
+    // The index names this machine's inbox folder, where the tool server looks too.
+    assert.equal(index.gelen_kutusu.klasor, path.join(profile.appDataDir, 'gelen'));
     // The inbox folder appears with the first scan, at most one tick later.
     await waitUntil(() => fs.existsSync(file('gelen')), { timeoutMs: 15000 });
     await app.screenshot('assistant-sharing-on-en.png');

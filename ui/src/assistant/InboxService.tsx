@@ -7,12 +7,12 @@ import { makeId } from '../store/model';
 import { useStoreOps, useStoreReader, useStoreValue } from '../store/StoreProvider';
 import { shellFiles } from './bridgeFiles';
 import { installManualInbox, publishDelayMs, startBridgeService, type StoreRecords } from './bridgeService';
-import { inboxFolderText } from './inboxLocation';
+import { inboxFolderText, learnInboxFolder } from './inboxLocation';
 import { SharePublisher } from './sharePublisher';
 import { isSharing } from './sharing';
 
 // One for the page: what it last wrote survives a lock and an unlock.
-const publisher = new SharePublisher({ files: shellFiles, toMarkdown: htmlToMarkdown, inboxFolder: () => inboxFolderText });
+const publisher = new SharePublisher({ files: shellFiles, toMarkdown: htmlToMarkdown, inboxFolder: inboxFolderText });
 const scan = { files: shellFiles, toHtml: markdownToHtml };
 
 export function InboxService() {
@@ -29,6 +29,7 @@ export function InboxService() {
     };
     const deps = { read, mergeNotes, makeId };
     if (!isDesktopShell()) return installManualInbox({ ...deps, toHtml: markdownToHtml });
+    void learnInboxFolder();
     return startBridgeService({ ...deps, publisher, scan });
   }, [readStore, mergeNotes]);
 

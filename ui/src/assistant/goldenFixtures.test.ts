@@ -5,7 +5,7 @@ import { describe, expect, test } from 'vitest';
 import { htmlToMarkdown, markdownToHtml } from '../markdown';
 import type { Domain, Folder, Note } from '../store/types';
 import { parseInboxItem, type InboxItem } from './inboxItem';
-import { inboxFolderText } from './inboxLocation';
+import { defaultInboxFolder } from './inboxLocation';
 import { prettyText } from './jsonPieces';
 import { buildIndex, buildShare, fileText } from './shareFile';
 import { SharePieces } from './sharePieces';
@@ -38,9 +38,9 @@ describe('golden share and index files', () => {
   });
 
   test('the index file is what this code writes for the fixture store', () => {
-    const text = fileText(stamp, buildIndex(store.notes, store.folders, inboxFolderText));
+    const text = fileText(stamp, buildIndex(store.notes, store.folders, defaultInboxFolder));
     expect(text).toBe(indexText);
-    expect(prettyText(stamp, new SharePieces(htmlToMarkdown).index(store.notes, store.folders, inboxFolderText))).toBe(indexText);
+    expect(prettyText(stamp, new SharePieces(htmlToMarkdown).index(store.notes, store.folders, defaultInboxFolder))).toBe(indexText);
   });
 });
 
