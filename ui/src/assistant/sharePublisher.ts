@@ -90,6 +90,11 @@ export class SharePublisher {
     }
   }
 
+  // Resolves once the file work started so far has ended.
+  async settled(): Promise<void> {
+    await Promise.all([this.queues.share, this.queues.index]);
+  }
+
   private write(key: FileKey, members: Member[]): Promise<void> {
     if (samePieces(this.written[key], members)) return Promise.resolve();
     return this.enqueue(key, async () => {
