@@ -2,7 +2,7 @@ import { describe, expect, test } from 'vitest';
 import { domain, folder, note } from '../store/testFixtures';
 import type { Folder } from '../store/types';
 import { folderPathOf } from './folderPath';
-import { compactText, prettyText } from './jsonPieces';
+import { prettyText } from './jsonPieces';
 import { buildIndex, buildShare, fileText, inboxFormat, isoTime } from './shareFile';
 import { SharePieces } from './sharePieces';
 
@@ -95,11 +95,9 @@ describe('buildShare and buildIndex', () => {
     });
     const check = (n: typeof notes, f: Folder[]) => {
       const share = pieces.share(n, f, domains);
-      expect(compactText(share)).toBe(JSON.stringify(buildShare(n, f, domains, md)));
       expect(prettyText('S', share)).toBe(fileText('S', buildShare(n, f, domains, md)));
       const index = pieces.index(n, f, '~/gelen');
       expect(prettyText('S', index)).toBe(fileText('S', buildIndex(n, f, '~/gelen')));
-      expect(compactText(index)).toBe(JSON.stringify(buildIndex(n, f, '~/gelen')));
     };
     check(notes, folders);
     expect(converted).toHaveLength(3);

@@ -2,7 +2,7 @@
 // body it came from), so a publish after one edit converts one note and a publish without changes converts none.
 import type { Domain, Folder, Note } from '../store/types';
 import { folderPaths } from './folderPath';
-import { elementPiece, piece, type Member, type Piece } from './jsonPieces';
+import { elementPiece, valuePiece, type Member } from './jsonPieces';
 import { indexFolderPaths, inboxFormat, isSharedNote, isoTime, shareDomain, sharedNotesNewestFirst } from './shareFile';
 
 interface NoteEntry {
@@ -11,19 +11,19 @@ interface NoteEntry {
   markdown: string;
   title: string;
   folder: string | null;
-  element: Piece;
+  element: string;
 }
 
 interface IndexEntry {
   title: string;
   folder: string | null;
-  element: Piece;
+  element: string;
 }
 
 export class SharePieces {
   private notes = new Map<string, NoteEntry>();
   private indexNotes = new Map<string, IndexEntry>();
-  private domains = new WeakMap<Domain, Piece>();
+  private domains = new WeakMap<Domain, string>();
   private lastShare: { notes: readonly Note[]; folders: readonly Folder[]; domains: readonly Domain[]; members: Member[] } | null =
     null;
   private lastIndex: { notes: readonly Note[]; folders: readonly Folder[]; inbox: string; members: Member[] } | null = null;
@@ -35,7 +35,7 @@ export class SharePieces {
     if (last && last.notes === notes && last.folders === folders && last.domains === domains) return last.members;
     const pathOf = folderPaths(folders);
     const kept = new Map<string, NoteEntry>();
-    const elements: Piece[] = [];
+    const elements: string[] = [];
     for (const note of sharedNotesNewestFirst(notes)) {
       const body = typeof note.body === 'string' ? note.body : '';
       const title = note.title.trim();
@@ -69,7 +69,7 @@ export class SharePieces {
     if (last && last.notes === notes && last.folders === folders && last.inbox === inbox) return last.members;
     const pathOf = folderPaths(folders);
     const kept = new Map<string, IndexEntry>();
-    const elements: Piece[] = [];
+    const elements: string[] = [];
     for (const note of notes) {
       if (!isSharedNote(note)) continue;
       const title = note.title.trim();
@@ -86,17 +86,17 @@ export class SharePieces {
     const members: Member[] = [
       { name: 'klasorler', elements: indexFolderPaths(folders).map(elementPiece) },
       { name: 'notlar', elements },
-      { name: 'gelen_kutusu', value: piece({ klasor: inbox, bicim: inboxFormat }, 1) },
+      { name: 'gelen_kutusu', value: valuePiece({ klasor: inbox, bicim: inboxFormat }) },
     ];
     this.lastIndex = { notes, folders, inbox, members };
     return members;
   }
 
-  private noteElement(title: string, folder: string | null, updated: unknown, markdown: string): Piece {
+  private noteElement(title: string, folder: string | null, updated: unknown, markdown: string): string {
     return elementPiece({ baslik: title, klasor: folder, guncellendi: isoTime(updated), icerik: markdown });
   }
 
-  private domainElement(domain: Domain): Piece {
+  private domainElement(domain: Domain): string {
     let p = this.domains.get(domain);
     if (!p) {
       p = elementPiece(shareDomain(domain));
