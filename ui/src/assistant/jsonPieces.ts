@@ -35,13 +35,19 @@ export function samePieces(a: readonly Member[] | null, b: readonly Member[]): b
 }
 
 // The file: the time stamp first, then the members, laid out as JSON.stringify(object, null, 2) lays them out.
+// The text is joined once from its parts: a share file of many megabytes is copied a single time.
 export function prettyText(stamp: string, members: readonly Member[]): string {
-  const lines = [`  "guncelleme": ${JSON.stringify(stamp)}`];
+  const parts: string[] = ['{\n  "guncelleme": ', JSON.stringify(stamp)];
   for (const m of members) {
-    const key = `  ${JSON.stringify(m.name)}: `;
-    if ('value' in m) lines.push(key + m.value);
-    else if (m.elements.length === 0) lines.push(`${key}[]`);
-    else lines.push(`${key}[\n${m.elements.join(',\n')}\n  ]`);
+    parts.push(',\n  ', JSON.stringify(m.name), ': ');
+    if ('value' in m) parts.push(m.value);
+    else if (m.elements.length === 0) parts.push('[]');
+    else {
+      parts.push('[\n');
+      for (let i = 0; i < m.elements.length; i++) parts.push(i === 0 ? '' : ',\n', m.elements[i]);
+      parts.push('\n  ]');
+    }
   }
-  return `{\n${lines.join(',\n')}\n}`;
+  parts.push('\n}');
+  return parts.join('');
 }
