@@ -159,7 +159,7 @@ describe('AssistantLinkPanel', () => {
     renderPanel();
     await act(async () => {});
     expect(pill('Claude Desktop')).toBeNull();
-    expect(screen.getByText('The Claude app on your computer')).toBeInTheDocument();
+    expect(screen.getByText('The Claude app on this computer')).toBeInTheDocument();
     fireEvent.click(screen.getByRole('button', { name: 'Turn sharing on' }));
     expect(loadSettings().claudeLink).toBe(true);
     expect(screen.getByText('Sharing on')).toBeInTheDocument();

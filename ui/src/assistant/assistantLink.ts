@@ -14,7 +14,7 @@ export const clientNames: Record<ClientKey, string> = { desktop: 'Claude Desktop
 
 // Turkish; shown through translate.
 export const clientSubtitles: Record<ClientKey, string> = {
-  desktop: 'Bilgisayardaki Claude uygulaması',
+  desktop: 'Bu bilgisayardaki Claude uygulaması',
   code: 'VS Code, Cursor ya da terminaldeki Claude',
 };
 

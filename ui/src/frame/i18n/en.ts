@@ -169,7 +169,7 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'Claude bağlantısı': 'Claude link',
   'Claude\'a "Velora\'daki notlarımı göster" dediğinde notlarına ulaşsın, not yazsın, domain yenilemelerini görsün. Kasa, Gelir-Gider ve kilitli notlar asla paylaşılmaz.':
     'Ask Claude to "show my notes in Velora" and it can read and write your notes and see domain renewals. The vault, income & expense and locked notes are never shared.',
-  'Bilgisayardaki Claude uygulaması': 'The Claude app on your computer',
+  'Bu bilgisayardaki Claude uygulaması': 'The Claude app on this computer',
   'VS Code, Cursor ya da terminaldeki Claude': 'Claude in VS Code, Cursor or the terminal',
   'Yüklü değil': 'Not installed',
   'Bağlı': 'Connected',
