@@ -224,3 +224,12 @@ export function useStore(): StoreValue {
   if (!value) throw new Error('useStore must be used within StoreProvider');
   return value;
 }
+
+// Stand-ins for the selector API that the store's own refactor brings; that version replaces these two.
+export function useStoreValue<T>(selector: (state: StoreValue) => T): T {
+  return selector(useStore());
+}
+
+export function useStoreOps(): StoreValue {
+  return useStore();
+}
