@@ -3,9 +3,13 @@ import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import { fileURLToPath } from 'node:url';
 
+// The exchange-rate service's origin; tests build against a loopback server of their own.
+const ratesOrigin = process.env.VELORA_FX_HOST || 'https://open.er-api.com';
+
 // The built front end lands in the repository's dist/, which the native build embeds.
 export default defineConfig({
   plugins: [react()],
+  define: { __VELORA_FX_HOST__: JSON.stringify(ratesOrigin) },
   base: '/',
   build: {
     outDir: fileURLToPath(new URL('../dist', import.meta.url)),
