@@ -1,11 +1,10 @@
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { FinanceEntry } from '../store/types';
 import { allMonths, canSave, financeEntryDefaults, listEntries, monthChoices, readAmount } from './financeList';
 
-const zoneAtStart = process.env.TZ;
+// Node takes a new TZ at once, so one test can move the machine across zones.
 afterEach(() => {
-  if (zoneAtStart === undefined) delete process.env.TZ;
-  else process.env.TZ = zoneAtStart;
+  vi.unstubAllEnvs();
 });
 
 const entry = (id: string, date: string, kind: FinanceEntry['kind'] = 'income'): FinanceEntry => ({
@@ -34,7 +33,7 @@ describe('month filter', () => {
   it.each(['UTC', 'Pacific/Kiritimati', 'Pacific/Pago_Pago', 'America/Sao_Paulo'])(
     'puts the last and first days of a month in their own month in %s',
     (zone) => {
-      process.env.TZ = zone;
+      vi.stubEnv('TZ', zone);
       expect(monthChoices(book)).toEqual(['2026-03', '2026-02', '2026-01', '2025-12']);
       expect(ids(listEntries(book, 'all', '2026-02'))).toEqual(['feb-28-b', 'feb-28-a', 'feb-01']);
       expect(ids(listEntries(book, 'all', '2026-01'))).toEqual(['jan-31']);
@@ -51,9 +50,9 @@ describe('month filter', () => {
 
   it('starts a new entry on the local day of the moment the dialog opens, whatever the zone', () => {
     const lateJanuaryUtc = new Date(Date.UTC(2026, 0, 31, 23, 30));
-    process.env.TZ = 'Pacific/Kiritimati';
+    vi.stubEnv('TZ', 'Pacific/Kiritimati');
     expect(financeEntryDefaults(lateJanuaryUtc).date).toBe('2026-02-01');
-    process.env.TZ = 'Pacific/Pago_Pago';
+    vi.stubEnv('TZ', 'Pacific/Pago_Pago');
     expect(financeEntryDefaults(lateJanuaryUtc).date).toBe('2026-01-31');
   });
 });
