@@ -2,13 +2,14 @@
 import { join } from 'node:path';
 import { screenshotDir, serveDist, startBrowser, watchErrors } from './harness.mjs';
 
-// Opens the app's first page. `permissions` are granted to the page's origin before it loads. `errors` collects what
+// Opens the app's first page. `permissions` are granted to the page's origin before it loads; `browserArgs` go to
+// Chromium. `errors` collects what
 // the page reported as errors; `shot(name)` saves a screenshot under screenshotDir; `close` ends browser and server.
-export async function openApp({ permissions = [] } = {}) {
+export async function openApp({ permissions = [], browserArgs = [] } = {}) {
   const server = await serveDist();
   let browser;
   try {
-    browser = await startBrowser();
+    browser = await startBrowser({ args: browserArgs });
     if (permissions.length > 0) await browser.context.grantPermissions(permissions, { origin: server.url });
     const page = browser.context.pages()[0] ?? (await browser.context.newPage());
     const errors = watchErrors(page);

@@ -1,2 +1,2 @@
-// Replaced at build time by vite.config.ts.
-declare const __VELORA_FX_HOST__: string;
+// Replaced at build time by vite.config.ts: the exchange-rate service's address.
+declare const __VELORA_RATES_URL__: string;

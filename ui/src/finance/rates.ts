@@ -15,8 +15,8 @@ export const freshForMs = 12 * 60 * 60 * 1000;
 // A service that never answers must not keep the refresh button disabled for ever.
 export const requestTimeoutMs = 15000;
 
-// The service's origin is fixed at build time (VELORA_FX_HOST); tests build against a server of their own.
-export const ratesUrl = `${__VELORA_FX_HOST__.replace(/\/+$/, '')}/v6/latest/USD`;
+// The service's host is fixed at build time (VELORA_FX_HOST in vite.config.ts).
+export const ratesUrl = __VELORA_RATES_URL__;
 
 export const currencies: readonly Currency[] = ['TRY', 'USD', 'EUR'];
 
