@@ -137,12 +137,3 @@ export function useStoreReader(): () => StoreView {
   const { store } = useHandle();
   return useCallback(() => viewOf(store.getSnapshot()), [store]);
 }
-
-// Stand-ins for the selector API that the store's own refactor brings; that version replaces these two.
-export function useStoreValue<T>(selector: (state: StoreValue) => T): T {
-  return selector(useStore());
-}
-
-export function useStoreOps(): StoreValue {
-  return useStore();
-}
