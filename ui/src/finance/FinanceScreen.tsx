@@ -2,7 +2,8 @@ import { useMemo, useState } from 'react';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { useConfirm } from '../frame/ui/ConfirmProvider';
 import { DropdownSelect } from '../frame/ui/DropdownSelect';
-import { Icon } from '../frame/ui/Icon';
+import { RowButton } from '../frame/ui/RowButton';
+import { ScreenHead } from '../frame/ui/ScreenHead';
 import { formatDate } from '../store/model';
 import { useStoreOps, useStoreValue } from '../store/StoreProvider';
 import type { FinanceEntry } from '../store/types';
@@ -55,18 +56,12 @@ export function FinanceScreen() {
 
   return (
     <div className="screen-col">
-      <div className="sec-head">
-        <div>
-          <div className="h">{t('Gelir – Gider')}</div>
-          <div className="sub">
-            {t('{n} kayıt · Net', { n: listed.length })} {shown.net.value}
-          </div>
-        </div>
-        <div className="spacer" />
-        <button type="button" className="pill-btn primary" onClick={() => setDialog({ entry: null })}>
-          <Icon name="plus" size={14} /> {t('Kayıt ekle')}
-        </button>
-      </div>
+      <ScreenHead
+        title={t('Gelir – Gider')}
+        sub={`${t('{n} kayıt · Net', { n: listed.length })} ${shown.net.value}`}
+        addLabel={t('Kayıt ekle')}
+        onAdd={() => setDialog({ entry: null })}
+      />
       <div className="fin-cards">
         <TotalCard modifier="income" label={t('Gelir')} total={shown.income} />
         <TotalCard modifier="expense" label={t('Gider')} total={shown.expense} />
@@ -102,19 +97,8 @@ export function FinanceScreen() {
                   <td>{t(entry.category)}</td>
                   <td className="fin-note">{[entry.client, entry.note].filter(Boolean).join(' — ') || '—'}</td>
                   <td className={`ta-r mono fin-amount ${entry.kind}`}>{formatEntryAmount(entry)}</td>
-                  <td className="ta-r">
-                    <button
-                      type="button"
-                      className="row-del"
-                      aria-label={t('Sil')}
-                      data-tooltip={t('Sil')}
-                      onClick={(e) => {
-                        e.stopPropagation();
-                        void remove(entry);
-                      }}
-                    >
-                      <Icon name="trash" size={14} />
-                    </button>
+                  <td className="ta-r" onClick={(e) => e.stopPropagation()}>
+                    <RowButton icon="trash" label={t('Sil')} className="row-del" onClick={() => void remove(entry)} />
                   </td>
                 </tr>
               ))}

@@ -2,7 +2,9 @@ import { useMemo, useState } from 'react';
 import { openExternal } from '../desktop';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { useConfirm } from '../frame/ui/ConfirmProvider';
-import { Icon } from '../frame/ui/Icon';
+import { ScreenHead } from '../frame/ui/ScreenHead';
+import { SearchFilter } from '../frame/ui/SearchFilter';
+import { RowButton } from '../frame/ui/RowButton';
 import { useStoreOps, useStoreValue } from '../store/StoreProvider';
 import type { Bookmark } from '../store/types';
 import { defaultGroup, displayTitle, formOf, hostOf, listBookmarks } from './bookmarkList';
@@ -36,22 +38,13 @@ export function LinksScreen() {
 
   return (
     <div className="screen-col">
-      <div className="sec-head">
-        <div>
-          <div className="h">{t('Bağlantılar')}</div>
-          <div className="sub">{t('{n} kayıtlı bağlantı', { n: bookmarks.length })}</div>
-        </div>
-        <div className="spacer" />
-        <button type="button" className="pill-btn primary" onClick={() => setDialog({ bookmark: null })}>
-          <Icon name="plus" size={14} /> {t('Bağlantı ekle')}
-        </button>
-      </div>
-      <div className="crm-filters">
-        <label className="filter grow">
-          <Icon name="search" size={14} />
-          <input value={search} placeholder={t('Bağlantılarda ara…')} onChange={(e) => setSearch(e.target.value)} />
-        </label>
-      </div>
+      <ScreenHead
+        title={t('Bağlantılar')}
+        sub={t('{n} kayıtlı bağlantı', { n: bookmarks.length })}
+        addLabel={t('Bağlantı ekle')}
+        onAdd={() => setDialog({ bookmark: null })}
+      />
+      <SearchFilter value={search} onChange={setSearch} placeholder={t('Bağlantılarda ara…')} />
       <div className="table-scroll">
         {bookmarks.length === 0 ? (
           <div className="notes-empty">{t('Bağlantı yok. “Bağlantı ekle” ile başla.')}</div>
@@ -78,24 +71,13 @@ export function LinksScreen() {
                     </td>
                     <td className="fin-note">{note || '—'}</td>
                     <td className="ta-r" onClick={(e) => e.stopPropagation()}>
-                      <button
-                        type="button"
-                        className="row-open"
-                        aria-label={t('Webde aç')}
-                        data-tooltip={t('Webde aç')}
-                        onClick={() => void openExternal(url)}
-                      >
-                        <Icon name="external" size={14} />
-                      </button>
-                      <button
-                        type="button"
+                      <RowButton icon="external" label={t('Webde aç')} onClick={() => void openExternal(url)} />
+                      <RowButton
+                        icon="trash"
+                        label={t('Sil')}
                         className="row-del"
-                        aria-label={t('Sil')}
-                        data-tooltip={t('Sil')}
                         onClick={() => void deleteBookmarkAsk(bookmark)}
-                      >
-                        <Icon name="trash" size={14} />
-                      </button>
+                      />
                     </td>
                   </tr>
                 );
