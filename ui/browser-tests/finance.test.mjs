@@ -1,10 +1,9 @@
 // The income and expense screen in Chromium against dist/, its rates from our loopback stand-in for the public
-// service. Chromium reaches the built-in public address through a proxy whose tunnels end at that server, and
-// trusts only its throw-away certificate, so the page makes a real cross-origin HTTPS request.
+// service (see app.mjs), so the page makes a real cross-origin HTTPS request to the address built into it.
 import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
-import { builtRatesUrl, startRateServer } from '../../tests/rates/server.mjs';
+import { builtRatesUrl } from '../../tests/rates/server.mjs';
 import { openApp } from './app.mjs';
 
 const password = 'finans-parola-1';
@@ -14,12 +13,8 @@ let app;
 let page;
 
 before(async () => {
-  rates = await startRateServer({ tls: true, hosts: [ratesUrl.hostname] });
-  const proxy = await rates.connectProxy();
-  app = await openApp({
-    browserArgs: [`--proxy-server=${proxy.url}`, `--ignore-certificate-errors-spki-list=${rates.spkiHash}`],
-  });
-  ({ page } = app);
+  app = await openApp();
+  ({ page, rates } = app);
   await page.getByLabel('Yeni parola').fill(password);
   await page.getByLabel('Parola tekrar').fill(password);
   await page.getByRole('button', { name: /Parolayı Kaydet/ }).click();
@@ -27,10 +22,7 @@ before(async () => {
   await page.locator('.rail').waitFor();
 });
 
-after(async () => {
-  await app?.close();
-  await rates?.close();
-});
+after(() => app?.close());
 
 async function until(check, timeoutMs = 10000) {
   const end = Date.now() + timeoutMs;
@@ -107,7 +99,7 @@ test('finance behind its lock: rates from the service, income and expense, base 
   assert.equal(await refresh().isDisabled(), false);
   const cached = JSON.parse(await page.evaluate(() => localStorage.getItem('velora:fx')));
   assert.equal(cached.rates.TRY, 42.5);
-  assert.deepEqual(app.errors.filter((e) => !/Failed to load resource/.test(e)), []);
+  assert.deepEqual(app.errors, []);
 });
 
 test('screens and dialogs in both languages at the default and the smallest window', async () => {

@@ -43,7 +43,7 @@ export async function serveDist() {
   return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((done) => server.close(done)) };
 }
 
-// `args` are further Chromium switches (a proxy, a trusted test certificate).
+// `args` are further Chromium switches.
 export async function startBrowser({ args = [] } = {}) {
   const profile = await mkdtemp(join(tmpdir(), 'velora-chromium-'));
   await mkdir(screenshotDir, { recursive: true });
