@@ -57,6 +57,7 @@ const tuesday: FinanceEntry = {
 
 beforeEach(() => applyLang('tr'));
 afterEach(() => {
+  vi.useRealTimers();
   removeFakeHttp();
   applyLang('tr');
 });
@@ -137,6 +138,20 @@ describe('FinanceScreen', () => {
     fireEvent.click(within(await screen.findByRole('dialog')).getByRole('button', { name: 'Sil' }));
     await waitFor(() => expect(storedFinance()).toEqual([]));
     expect(screen.getByText('Kayıt yok. “Kayıt ekle” ile başla.')).toBeInTheDocument();
+  });
+
+  it('starts a new entry on the day the dialog opens, also after midnight in a running window', async () => {
+    vi.useFakeTimers({ toFake: ['Date'] });
+    vi.setSystemTime(new Date(2026, 2, 5, 23, 59));
+    installFakeHttp(() => served);
+    open();
+    const dateField = () => screen.getByRole('dialog').querySelector('input[type="date"]') as HTMLInputElement;
+    fireEvent.click(screen.getByRole('button', { name: /Kayıt ekle/ }));
+    expect(dateField().value).toBe('2026-03-05');
+    fireEvent.click(screen.getByRole('button', { name: 'İptal' }));
+    vi.setSystemTime(new Date(2026, 2, 6, 0, 1));
+    fireEvent.click(screen.getByRole('button', { name: /Kayıt ekle/ }));
+    expect(dateField().value).toBe('2026-03-06');
   });
 
   it('converts into the chosen base currency and keeps the choice', async () => {
