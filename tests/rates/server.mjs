@@ -56,7 +56,7 @@ export function builtRatesUrl(distDir) {
   throw new Error(`no https rates address in ${assets}: was the front end built?`);
 }
 
-export async function startRateServer({ tls = false, hosts = ['127.0.0.1'], slowMs = 1500 } = {}) {
+export async function startRateServer({ tls = false, hosts = ['127.0.0.1'], slowMs = 3000 } = {}) {
   const state = { mode: 'success', rates: { ...servedRates } };
   const requests = [];
   const sockets = new Set();

@@ -95,7 +95,7 @@ test('finance behind its lock: rates from the service, income and expense, base 
   rates.setRate('TRY', 42.5);
   await refresh().click();
   assert.equal(await refresh().isDisabled(), true);
-  await page.getByText(/^1\$ = ₺42\.50/).waitFor({ timeout: 10000 });
+  await page.getByText(/^1\$ = ₺42\.50/).waitFor({ timeout: 20000 });
   assert.equal(await refresh().isDisabled(), false);
   const cached = JSON.parse(await page.evaluate(() => localStorage.getItem('velora:fx')));
   assert.equal(cached.rates.TRY, 42.5);

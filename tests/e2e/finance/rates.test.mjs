@@ -59,6 +59,8 @@ test('the finance screen fetches the rates from another origin and keeps them wh
   pressKeys(mainWindow(), 'Tab');
   typeText(mainWindow(), password);
   pressKeys(mainWindow(), 'Return');
+  // The first-run field is a lock field too: type only once the lock screen has replaced it.
+  await bodyHas('Devam etmek için parolanı gir');
   await typePassword();
   await app.waitFor(`document.querySelector('.rail')`);
 
