@@ -4,7 +4,7 @@ import './editor.css';
 import { TextSelection } from '@tiptap/pm/state';
 import { EditorContent } from '@tiptap/react';
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { useStore } from '../../store/StoreProvider';
+import { useEditorStore } from './editorStore';
 import { BacklinksPanel } from './BacklinksPanel';
 import { TagRow, TitleField } from './DocHeader';
 import { EditorToolbar } from './EditorToolbar';
@@ -18,7 +18,7 @@ import { imageFilesOf } from './readImageAsDataUrl';
 import { insertImageFiles, reloadBody, useNoteEngine } from './useNoteEngine';
 
 export function EditorColumn({ note, initialBody, onBody, showLinks, onToggleLinks, onLock, onDelete }: NoteEditorProps) {
-  const { notes, domains, updateNote, openNoteByTitle } = useStore();
+  const { notes, domains, updateNote, openNoteByTitle } = useEditorStore();
   const [startBody] = useState(() => textOf(initialBody));
   const [bodyHtml, setBodyHtml] = useState(startBody);
   const editor = useNoteEngine(startBody, {
