@@ -14,5 +14,7 @@ export default defineConfig({
     outDir: process.env.EDITOR_PAGE_OUT ?? fileURLToPath(new URL('../../../build/editor-page', import.meta.url)),
     emptyOutDir: true,
     assetsInlineLimit: 0,
+    // One page holding the whole editor: its size is the benchmark's business, not a warning's.
+    chunkSizeWarningLimit: 4096,
   },
 });

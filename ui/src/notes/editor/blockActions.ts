@@ -2,6 +2,7 @@
 // so it acts at the body's selection; a command that cannot apply there changes nothing.
 import type { Editor } from '@tiptap/core';
 import type { Level } from '@tiptap/extension-heading';
+import { NodeSelection, Selection } from '@tiptap/pm/state';
 
 export const fontSizes: readonly string[] = ['12px', '14px', '16px', '18px', '24px', '32px'];
 
@@ -77,7 +78,22 @@ export function insertLinkText(editor: Editor, title: string): void {
     .run();
 }
 
+// The cursor then moves past the new image (onto a new paragraph when none follows), so the next image of a drop
+// goes after it instead of replacing it.
 export function insertImage(editor: Editor | null, src: string): void {
   if (!editor || editor.isDestroyed) return;
-  chainOf(editor).setImage({ src }).run();
+  chainOf(editor)
+    .setImage({ src })
+    .command(({ tr }) => {
+      if (!(tr.selection instanceof NodeSelection)) return true;
+      const after = tr.selection.to;
+      const next = Selection.findFrom(tr.doc.resolve(after), 1, true);
+      if (next) tr.setSelection(next);
+      else {
+        tr.insert(after, tr.doc.type.schema.nodes.paragraph.create());
+        tr.setSelection(Selection.near(tr.doc.resolve(after + 1)));
+      }
+      return true;
+    })
+    .run();
 }
