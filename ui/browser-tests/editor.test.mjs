@@ -36,13 +36,12 @@ async function blockMenu(page, text) {
   await page.click(`.block-menu button:has-text("${text}")`);
 }
 
-// Puts the PNG into a DataTransfer inside the page and sends it to the body as a drop or a paste event.
-async function sendImage(page, kind, bytes) {
+// Puts copies of the PNG into a DataTransfer inside the page and sends it to the body as a drop or a paste event.
+async function sendImages(page, kind, bytes, count) {
   await page.evaluate(
-    ({ kind, data }) => {
-      const file = new File([new Uint8Array(data)], `${kind}.png`, { type: 'image/png' });
+    ({ kind, data, count }) => {
       const transfer = new DataTransfer();
-      transfer.items.add(file);
+      for (let i = 0; i < count; i++) transfer.items.add(new File([new Uint8Array(data)], `${kind}${i}.png`, { type: 'image/png' }));
       const body = document.querySelector('.tiptap');
       const box = body.getBoundingClientRect();
       const event =
@@ -51,7 +50,7 @@ async function sendImage(page, kind, bytes) {
           : new ClipboardEvent('paste', { clipboardData: transfer, bubbles: true, cancelable: true });
       body.dispatchEvent(event);
     },
-    { kind, data: [...bytes] },
+    { kind, data: [...bytes], count },
   );
 }
 
@@ -109,10 +108,10 @@ test('a note written with every block survives a reload as stored', async () => 
   const [chooser] = await Promise.all([page.waitForEvent('filechooser'), blockMenu(page, 'Görsel')]);
   await chooser.setFiles(join(import.meta.dirname, 'fixtures/red-square.png'));
   await page.waitForFunction(() => document.querySelectorAll('.tiptap img').length === 1);
-  await sendImage(page, 'drop', png);
-  await page.waitForFunction(() => document.querySelectorAll('.tiptap img').length === 2);
-  await sendImage(page, 'paste', png);
+  await sendImages(page, 'drop', png, 2);
   await page.waitForFunction(() => document.querySelectorAll('.tiptap img').length === 3);
+  await sendImages(page, 'paste', png, 1);
+  await page.waitForFunction(() => document.querySelectorAll('.tiptap img').length === 4);
 
   const before = await shownBlocks(page);
   const body = await storedBody(page, 'n-main');
@@ -128,19 +127,50 @@ test('a note written with every block survives a reload as stored', async () => 
   ]) {
     assert.ok(body.includes(piece), `stored body lacks ${piece}\n${body}`);
   }
-  assert.equal(body.split(`<img src="${dataUrl}">`).length - 1, 3);
+  assert.equal(body.split(`<img src="${dataUrl}">`).length - 1, 4);
   assert.equal(body.split('<tr>').length - 1, 4);
 
   await page.reload();
   await page.waitForSelector('.tiptap .katex');
   assert.equal(await storedBody(page, 'n-main'), body, 'opening the note must not store it again');
   assert.deepEqual(await shownBlocks(page), before);
-  assert.equal(before['img[src^="data:image/png;base64,"]'], 3);
+  assert.equal(before['img[src^="data:image/png;base64,"]'], 4);
   assert.equal(before['table tr'], 4);
   assert.equal(await page.locator('.tiptap .katex-mathml annotation').textContent(), 'E=mc^2');
 
   await page.click('.tiptap .wikilink-inline[data-wl="Target"]');
   await page.waitForSelector('.host-state[data-active="n-target"]', { state: 'attached' });
   assert.equal(await page.inputValue('.doc-title'), 'Target');
+  assert.deepEqual(app.errors, []);
+});
+
+test('menus, panel and find bar in both languages, at the default and the smallest window', async () => {
+  const { page } = app;
+  for (const lang of ['tr', 'en']) {
+    for (const [size, viewport] of [['default', { width: 1280, height: 800 }], ['min', { width: 900, height: 620 }]]) {
+      await page.setViewportSize(viewport);
+      await page.goto(`${app.url}?lang=${lang}`);
+      await page.waitForSelector('.tiptap');
+      const name = `editor-${lang}-${size}`;
+      await toolbar(page, lang === 'tr' ? 'İlişkili notlar' : 'Linked notes');
+      await toolbar(page, lang === 'tr' ? 'Blok ekle' : 'Add block');
+      await page.waitForSelector('.block-menu');
+      await page.screenshot({ path: join(screenshotDir, `${name}-block.png`) });
+      await page.click('.block-backdrop');
+      await toolbar(page, lang === 'tr' ? 'Yazı boyutu' : 'Font size');
+      await page.screenshot({ path: join(screenshotDir, `${name}-size.png`) });
+      await page.click('.block-backdrop');
+      await toolbar(page, lang === 'tr' ? 'İlişkili not ekle' : 'Add linked note');
+      await page.screenshot({ path: join(screenshotDir, `${name}-picker.png`) });
+      await page.click('.block-backdrop');
+      await page.click('.tiptap table th');
+      await page.keyboard.press('Control+f');
+      await page.keyboard.type('SECOND');
+      await page.keyboard.press('Enter');
+      await page.waitForSelector('.bubble', { state: 'visible' });
+      await page.screenshot({ path: join(screenshotDir, `${name}-find.png`) });
+      assert.equal(await page.locator('.table-tools button').count(), 5);
+    }
+  }
   assert.deepEqual(app.errors, []);
 });

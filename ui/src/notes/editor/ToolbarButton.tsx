@@ -1,4 +1,4 @@
-import type { ReactNode } from 'react';
+import { useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 
 interface ToolbarButtonProps {
   on?: boolean;
@@ -31,12 +31,29 @@ interface PopupProps {
   children: ReactNode;
 }
 
-// A menu over a window-wide layer: a click anywhere outside only closes the menu.
+// A menu over a window-wide layer: a click anywhere outside only closes the menu. It is placed against the window,
+// 6 px below its button and aligned to its left edge (moved left where the window ends), so a toolbar that scrolls
+// sideways in a narrow window never cuts it off.
 export function Popup({ className, onClose, children }: PopupProps) {
+  const anchor = useRef<HTMLSpanElement>(null);
+  const menu = useRef<HTMLDivElement>(null);
+  const [place, setPlace] = useState<CSSProperties>({ visibility: 'hidden' });
+
+  useLayoutEffect(() => {
+    const button = anchor.current?.parentElement?.getBoundingClientRect();
+    const width = menu.current?.offsetWidth ?? 0;
+    if (!button) return;
+    const left = Math.max(8, Math.min(button.left, window.innerWidth - width - 8));
+    setPlace({ position: 'fixed', top: button.bottom + 6, left });
+  }, []);
+
   return (
     <>
+      <span ref={anchor} hidden />
       <div className="block-backdrop" onMouseDown={(event) => event.preventDefault()} onClick={onClose} />
-      <div className={className}>{children}</div>
+      <div ref={menu} className={className} style={place}>
+        {children}
+      </div>
     </>
   );
 }
