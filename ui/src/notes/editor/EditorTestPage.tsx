@@ -11,11 +11,14 @@ import { createRoot } from 'react-dom/client';
 import { LanguageProvider } from '../../frame/i18n/LanguageProvider';
 import { applyLang } from '../../frame/i18n/translate';
 import { TooltipLayer } from '../../frame/ui/TooltipLayer';
-import { StoreProvider, useStore } from '../../store/StoreProvider';
+import { StoreProvider, useStoreOps, useStoreValue } from '../../store/StoreProvider';
 import { NoteEditor } from './NoteEditor';
 
 function EditorHost() {
-  const { notes, activeNoteId, updateNote, screen } = useStore();
+  const notes = useStoreValue((s) => s.notes);
+  const activeNoteId = useStoreValue((s) => s.activeNoteId);
+  const screen = useStoreValue((s) => s.screen);
+  const { updateNote } = useStoreOps();
   const [showLinks, setShowLinks] = useState(false);
   const [events, setEvents] = useState<string[]>([]);
   const note = notes.find((entry) => entry.id === activeNoteId) ?? null;

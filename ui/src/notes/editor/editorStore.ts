@@ -1,5 +1,5 @@
 // The store members the editor reads and calls, in one place.
-import { useStore } from '../../store/StoreProvider';
+import { useStoreOps, useStoreValue } from '../../store/StoreProvider';
 import type { Domain, Note } from '../../store/types';
 
 export interface EditorStore {
@@ -10,6 +10,8 @@ export interface EditorStore {
 }
 
 export function useEditorStore(): EditorStore {
-  const { notes, domains, updateNote, openNoteByTitle } = useStore();
+  const notes = useStoreValue((s) => s.notes);
+  const domains = useStoreValue((s) => s.domains);
+  const { updateNote, openNoteByTitle } = useStoreOps();
   return { notes, domains, updateNote, openNoteByTitle };
 }
