@@ -16,5 +16,6 @@ export default defineConfig({
     assetsInlineLimit: 0,
     // One page holding the whole editor: its size is the benchmark's business, not a warning's.
     chunkSizeWarningLimit: 4096,
+    minify: process.env.EDITOR_PAGE_MINIFY !== '0',
   },
 });

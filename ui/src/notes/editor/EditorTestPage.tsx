@@ -24,7 +24,14 @@ function EditorHost() {
   const note = notes.find((entry) => entry.id === activeNoteId) ?? null;
   return (
     <div style={{ display: 'flex', flexDirection: 'column', height: '100vh', background: 'var(--bg)' }}>
-      <div className="host-state" data-screen={screen} data-active={activeNoteId ?? ''} data-events={events.join(',')} hidden />
+      <div
+        className="host-state"
+        data-screen={screen}
+        data-active={activeNoteId ?? ''}
+        data-body-length={note?.body.length ?? 0}
+        data-events={events.join(',')}
+        hidden
+      />
       {note && (
         <NoteEditor
           key={note.id}
