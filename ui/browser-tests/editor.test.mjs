@@ -174,3 +174,14 @@ test('menus, panel and find bar in both languages, at the default and the smalle
   }
   assert.deepEqual(app.errors, []);
 });
+
+test('the link picker opens with its field focused and Escape closes it', async () => {
+  const { page } = app;
+  await page.goto(`${app.url}?lang=tr`);
+  await page.waitForSelector('.tiptap');
+  await page.click('.tiptap');
+  await toolbar(page, 'İlişkili not ekle');
+  await page.waitForFunction(() => document.activeElement?.classList.contains('link-search'));
+  await page.keyboard.press('Escape');
+  assert.equal(await page.locator('.link-menu').count(), 0);
+});

@@ -37,7 +37,8 @@ interface PopupProps {
 export function Popup({ className, onClose, children }: PopupProps) {
   const anchor = useRef<HTMLSpanElement>(null);
   const menu = useRef<HTMLDivElement>(null);
-  const [place, setPlace] = useState<CSSProperties>({ visibility: 'hidden' });
+  // Unseen (but focusable, so a field inside can take the focus) until placed.
+  const [place, setPlace] = useState<CSSProperties>({ position: 'fixed', opacity: 0 });
 
   useLayoutEffect(() => {
     const button = anchor.current?.parentElement?.getBoundingClientRect();
