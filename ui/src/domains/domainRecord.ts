@@ -1,5 +1,5 @@
 // The Domain record's defaults and choices, shared by the list, the form and the import.
-import type { Currency, Domain, NewRecord, Owner } from '../store/types';
+import type { Currency, Domain, Owner } from '../store/types';
 
 export type Service = 'domain' | 'hosting' | 'mail';
 
@@ -13,7 +13,7 @@ export const serviceWords: Readonly<Record<Service, 'Domain' | 'Hosting' | 'Mail
 };
 
 // A new record's members in their stored order; the store adds `id` last.
-export const emptyDomain: Readonly<NewRecord<Domain>> = {
+export const emptyDomain: Readonly<Omit<Domain, 'id'>> = {
   name: '',
   registrar: null,
   domainOwner: 'bizde',
@@ -87,12 +87,14 @@ export function serviceOf(domain: Domain, service: Service): ServiceFields {
   };
 }
 
+export type DatedDomain = Partial<Pick<Domain, 'domainDate' | 'hostingDate' | 'mailDate'>>;
+
 // The three renewal dates in the order domain, hosting, mail; unset ones are skipped.
-export function datesOf(domain: Domain): { service: Service; date: string }[] {
+export function datesOf(domain: DatedDomain): { service: Service; date: string }[] {
   const out: { service: Service; date: string }[] = [];
   for (const service of services) {
-    const { date } = serviceOf(domain, service);
-    if (date !== null) out.push({ service, date });
+    const date = domain[`${service}Date`];
+    if (typeof date === 'string' && date !== '') out.push({ service, date });
   }
   return out;
 }

@@ -3,7 +3,7 @@
 // time from now up to whole days, so they change at midnight UTC. Each keeps its own; the tests hold both.
 import { daysUntil, renewalTotalsByCurrency, type CurrencyTotals } from '../store/model';
 import type { Domain } from '../store/types';
-import { datesOf, serviceOf, services, serviceWords, type Service } from './domainRecord';
+import { datesOf, serviceOf, services, serviceWords, type DatedDomain, type Service } from './domainRecord';
 
 export type RenewalStatus = 'crit' | 'warn' | 'ok';
 
@@ -48,7 +48,7 @@ export function dueSoonCount(domains: readonly Domain[], now: Date = new Date())
 }
 
 // The rail's badge: the same rule as dueSoonCount, counted the UTC way.
-export function renewalBadgeCount(domains: readonly Domain[], now: number): number {
+export function renewalBadgeCount(domains: readonly DatedDomain[], now: number): number {
   let count = 0;
   for (const domain of domains) {
     const days = datesOf(domain)

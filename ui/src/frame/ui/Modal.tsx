@@ -5,7 +5,8 @@ import { Icon } from './Icon';
 
 export interface ModalProps {
   title: ReactNode;
-  icon: string;
+  // Without it the title is its text alone.
+  icon?: string;
   // Names the dialog for assistive technology (and tests) when the title is not plain text.
   label?: string;
   // Extra classes of the box (`wide`, `form-modal`, …).
@@ -23,7 +24,7 @@ export function Modal({ title, icon, label, className, onClose, actions, childre
     <div className="modal-overlay">
       <div className={className ? `modal-box ${className}` : 'modal-box'} role="dialog" aria-modal="true" aria-label={name}>
         <div className="modal-title">
-          <Icon name={icon} size={16} />
+          {icon && <Icon name={icon} size={16} />}
           <span>{title}</span>
           {onClose && (
             <button type="button" className="modal-x" aria-label={t('Kapat')} onClick={onClose}>
@@ -45,10 +46,20 @@ export interface FormDialogProps extends Omit<ModalProps, 'actions' | 'onClose'>
   onDelete?: () => void;
   saveDisabled?: boolean;
   saveLabel?: ReactNode;
+  deleteLabel?: ReactNode;
 }
 
 // An add/edit form: "İptal" and "Kaydet" on the right, "Sil" on the left when editing.
-export function FormDialog({ onClose, onSave, onDelete, saveDisabled, saveLabel, children, ...modal }: FormDialogProps) {
+export function FormDialog({
+  onClose,
+  onSave,
+  onDelete,
+  saveDisabled,
+  saveLabel,
+  deleteLabel,
+  children,
+  ...modal
+}: FormDialogProps) {
   const t = useTranslate();
   return (
     <Modal
@@ -58,7 +69,7 @@ export function FormDialog({ onClose, onSave, onDelete, saveDisabled, saveLabel,
         <>
           {onDelete && (
             <button type="button" className="pill-btn danger-btn modal-delete" onClick={onDelete}>
-              {t('Sil')}
+              {deleteLabel ?? t('Sil')}
             </button>
           )}
           <button type="button" className="pill-btn" onClick={onClose}>
