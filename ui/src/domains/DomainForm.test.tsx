@@ -17,7 +17,7 @@ const type = (label: string, value: string) => fireEvent.change(screen.getByLabe
 const typeIn = (placeholder: string, value: string) =>
   fireEvent.change(screen.getByPlaceholderText(placeholder), { target: { value } });
 const press = (name: string) => fireEvent.click(screen.getByRole('button', { name }));
-const section = (word: string) => screen.getByText(word, { selector: '.form-sec-h' }).closest('.form-sec') as HTMLElement;
+const section = (word: string) => screen.getByText(word, { selector: '.form-sec-h span' }).closest('.form-sec') as HTMLElement;
 const owner = (word: string, label: string) =>
   fireEvent.click(within(section(word)).getByRole('button', { name: label }));
 
@@ -134,7 +134,7 @@ describe('DomainForm', () => {
     open();
     expect(screen.getByRole('dialog', { name: 'Add New Domain' })).toBeInTheDocument();
     expect(screen.getByText('Domain provider')).toBeInTheDocument();
-    expect(screen.getByText('Hosting', { selector: '.form-sec-h' })).toBeInTheDocument();
+    expect(screen.getByText('Hosting', { selector: '.form-sec-h span' })).toBeInTheDocument();
     expect(screen.getByText('WhatsApp')).toBeInTheDocument();
     expect(screen.getByText('Nameserver')).toBeInTheDocument();
     expect(screen.getByText('Panel URL')).toBeInTheDocument();

@@ -153,7 +153,8 @@ function ServiceSection({ service, draft, set }: SectionProps) {
     <div className="form-sec">
       <div className="form-sec-h">
         <Icon name="globe" size={14} />
-        {label}
+        {/* An English word: upper-cased without the Turkish dotted capital I. */}
+        <span lang="en">{label}</span>
       </div>
       <div className="form-two">
         <div className="form-col">
