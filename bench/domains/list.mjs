@@ -1,0 +1,136 @@
+// The domain screen with 2,000 domains in Chromium against the built front end: a key press in the search field
+// and a click on a sortable header, each timed from the input event to the first frame painted after it. The
+// baseline is the same measurement on a bare input and a plain header in the same page.
+import { openApp } from '../../ui/browser-tests/app.mjs';
+
+const count = 2000;
+const rounds = Number(process.env.BENCH_ROUNDS ?? 15);
+const password = 'bench-parola-1';
+
+const words = ['kirmizi', 'mavi', 'yesil', 'atlas', 'deniz', 'orman', 'gunes', 'bulut', 'kaya', 'nehir', 'ekin', 'lale'];
+const tlds = ['com', 'com.tr', 'net', 'org', 'io'];
+const registrars = ['Namecheap', 'Spaceship', 'GoDaddy', 'Natro', null];
+const owners = ['bizde', 'müşteride', 'yok'];
+
+function day(offset) {
+  return new Date(Date.UTC(2026, 0, 1) + offset * 86_400_000).toISOString().slice(0, 10);
+}
+
+function domains() {
+  return Array.from({ length: count }, (_, i) => ({
+    name: `${words[i % words.length]}-${words[(i * 7) % words.length]}${i}.${tlds[i % tlds.length]}`,
+    registrar: registrars[i % registrars.length],
+    domainOwner: i % 3 === 0 ? 'müşteride' : 'bizde',
+    domainPrice: (i % 40) + 0.99,
+    domainCurrency: i % 4 === 0 ? 'TRY' : 'USD',
+    domainDate: i % 11 === 0 ? null : day((i * 37) % 800 - 200),
+    hostingProvider: i % 2 ? 'Hostinger' : null,
+    hostingOwner: owners[i % 3],
+    hostingPrice: i % 3 === 2 ? 0 : 60 + (i % 9),
+    hostingCurrency: 'USD',
+    hostingDate: i % 3 === 2 ? null : day((i * 13) % 500),
+    mailProvider: i % 5 === 0 ? 'Google Workspace' : null,
+    mailOwner: owners[(i + 1) % 3],
+    mailPrice: i % 3 === 0 ? 0 : 6,
+    mailCurrency: 'EUR',
+    mailDate: i % 3 === 0 ? null : day((i * 17) % 400),
+    notes: '',
+    whatsapp: '',
+    nameservers: null,
+    ip: null,
+    panelUrl: i % 6 === 0 ? `panel${i}.ornek.com` : null,
+    id: i + 1,
+  }));
+}
+
+// Installed in the page: resolves with the time from the next input or click on `target` to the first frame
+// painted after the page handled it.
+const installTimer = () => {
+  window.__settled = (target, type) =>
+    new Promise((resolve) => {
+      const start = (event) => {
+        const t0 = event.timeStamp;
+        requestAnimationFrame(() => {
+          const channel = new MessageChannel();
+          channel.port1.onmessage = () => resolve(performance.now() - t0);
+          channel.port2.postMessage(null);
+        });
+      };
+      target.addEventListener(type, start, { once: true, capture: true });
+    });
+};
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+async function timed(page, selector, type, act) {
+  const pending = page.evaluate(
+    ([s, t]) => {
+      window.__pending = window.__settled(document.querySelector(s), t);
+    },
+    [selector, type],
+  );
+  await pending;
+  await act();
+  return page.evaluate(() => window.__pending);
+}
+
+const app = await openApp();
+const { page } = app;
+try {
+  await page.evaluate(() => localStorage.setItem('velora:lang', 'tr'));
+  await page.reload();
+  await page.getByLabel('Yeni parola').fill(password);
+  await page.getByLabel('Parola tekrar').fill(password);
+  await page.getByRole('button', { name: /Parolayı Kaydet/ }).click();
+  await page.getByLabel('Parola', { exact: true }).waitFor();
+  await page.evaluate((records) => {
+    const data = { notes: [], folders: [], domains: records, finance: [], bookmarks: [], vault: [], work: [] };
+    localStorage.setItem('velora:v1', JSON.stringify(data));
+  }, domains());
+  await page.reload();
+  const field = page.getByLabel('Parola', { exact: true });
+  await field.fill(password);
+  await field.press('Enter');
+  await page.locator('.rail').getByRole('button', { name: 'Domain', exact: true }).click();
+  await page.locator('tbody tr').nth(count - 1).waitFor();
+  await page.evaluate(installTimer);
+  await page.evaluate(() => {
+    const bare = document.createElement('input');
+    bare.id = 'bench-bare';
+    bare.style.cssText = 'position:fixed;left:0;bottom:0;width:80px;z-index:5';
+    document.body.append(bare);
+  });
+
+  const search = 'input[placeholder="Domain ara…"]';
+  const keys = { search: [], bare: [] };
+  // One narrowing key ("k": a third of the names) and the key that widens back to all 2,000.
+  for (let i = 0; i < rounds; i++) {
+    for (const [name, selector] of [['search', search], ['bare', '#bench-bare']]) {
+      await page.focus(selector);
+      keys[name].push(await timed(page, selector, 'input', () => page.keyboard.press('k')));
+      keys[name].push(await timed(page, selector, 'input', () => page.keyboard.press('Backspace')));
+    }
+  }
+  const shown = await page.locator('tbody tr').count();
+  if (shown !== count) throw new Error(`the table shows ${shown} rows after the search, not ${count}`);
+
+  const clicks = { sort: [], plain: [] };
+  const header = (text) => `th:nth-child(${text})`;
+  // Domain (2), Toplam (12) and Domain Tarihi (5) are sortable; Kuruluş (3) is not.
+  const sortable = [2, 12, 5];
+  for (let i = 0; i < rounds; i++) {
+    const column = sortable[i % sortable.length];
+    clicks.sort.push(await timed(page, header(column), 'click', () => page.click(header(column))));
+    clicks.plain.push(await timed(page, header(3), 'click', () => page.click(header(3))));
+  }
+
+  const ms = (v) => `${v.toFixed(1)} ms`;
+  console.log(`domains: ${count} rows, ${rounds} rounds`);
+  console.log(`search key press → table settled: median ${ms(median(keys.search))} (goal < 16 ms); bare input ${ms(median(keys.bare))}`);
+  console.log(`sort header click → table settled: median ${ms(median(clicks.sort))} (goal < 50 ms); plain header ${ms(median(clicks.plain))}`);
+} finally {
+  await app.close();
+}
