@@ -4,8 +4,12 @@ import react from '@vitejs/plugin-react';
 import { fileURLToPath } from 'node:url';
 
 // The built front end lands in the repository's dist/, which the native build embeds.
+// Expiry look-ups go to this RDAP redirector; tests and benchmarks build with a loopback address instead.
+const rdapBase = process.env.VELORA_RDAP_BASE ?? 'https://rdap.org';
+
 export default defineConfig({
   plugins: [react()],
+  define: { __VELORA_RDAP_BASE__: JSON.stringify(rdapBase) },
   base: '/',
   build: {
     outDir: fileURLToPath(new URL('../dist', import.meta.url)),

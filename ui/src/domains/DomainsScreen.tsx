@@ -17,7 +17,10 @@ import {
   type Filters,
   type SortKey,
 } from './domainList';
+import { exportDomainsCsv } from './domainCsv';
 import { DomainForm } from './DomainForm';
+import { DomainImportDialog } from './DomainImportDialog';
+import { DomainPrintReport } from './DomainPrintReport';
 import { DomainTable } from './DomainTable';
 import { dueSoonCount, upcomingRenewals, yearlyTotals } from './renewal';
 import { UpcomingPanel } from './UpcomingPanel';
@@ -44,6 +47,7 @@ export function DomainsScreen() {
   const [selection, setSelection] = useState<ReadonlySet<number>>(new Set());
   const [upcomingOpen, setUpcomingOpen] = useState(false);
   const [confirmOpen, setConfirmOpen] = useState(false);
+  const [importOpen, setImportOpen] = useState(false);
   const [form, setForm] = useState<FormState>(null);
 
   const registrars = useMemo(() => registrarOptions(domains), [domains]);
@@ -113,15 +117,15 @@ export function DomainsScreen() {
             {t('Yaklaşanlar')}
             {soon > 0 && ` (${soon})`}
           </button>
-          <button type="button" className="pill-btn">
+          <button type="button" className="pill-btn" onClick={() => setImportOpen(true)}>
             <Icon name="plus" size={14} />
             {t('İçe aktar')}
           </button>
-          <button type="button" className="pill-btn">
+          <button type="button" className="pill-btn" onClick={() => exportDomainsCsv(domains)}>
             <Icon name="download" size={14} />
             CSV
           </button>
-          <button type="button" className="pill-btn">
+          <button type="button" className="pill-btn" onClick={() => window.print()}>
             <Icon name="download" size={14} />
             PDF
           </button>
@@ -131,6 +135,7 @@ export function DomainsScreen() {
           </button>
         </div>
       </div>
+      {importOpen && <DomainImportDialog onClose={() => setImportOpen(false)} />}
       {upcomingOpen && <UpcomingPanel rows={upcoming} />}
       <div className="crm-filters">
         <label className="filter grow">
@@ -196,6 +201,7 @@ export function DomainsScreen() {
           </div>
         </Modal>
       )}
+      <DomainPrintReport domains={domains} total={total} bizde={bizde} musteride={musteride} />
     </div>
   );
 }

@@ -1,5 +1,6 @@
 // Places in the window that other areas fill. Each stand-in draws nothing (the search slot keeps its place in the
 // bar) until the real component replaces it here.
+import { RenewalNotifier } from '../../domains/RenewalNotifier';
 import { GlobalSearch } from '../search/GlobalSearch';
 import { SettingsDialog } from '../settings/SettingsDialog';
 import type { Theme } from './theme';
@@ -25,5 +26,9 @@ export function TimerDialogSlot(_props: { onClose: () => void }) {
 // Background services that live only while the app is unlocked: note reminders, renewal notices and the
 // assistant inbox (the last one loaded lazily).
 export function WindowServices() {
-  return null;
+  return (
+    <>
+      <RenewalNotifier />
+    </>
+  );
 }

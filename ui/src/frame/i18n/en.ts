@@ -217,4 +217,32 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'Sunucu IP': 'Server IP',
   'ör: 192.0.2.10': 'e.g. 192.0.2.10',
   '+{n} Yıl': '+{n} Years',
+  // Client domains: look-up import, renewal notices, CSV and print report
+  'Domainleri içe aktar': 'Import domains',
+  "Domain listeni yapıştır — her satıra bir tane, ya da CSV'den kopyala. Bitiş tarihlerini kayıt kuruluşlarından biz getiririz.":
+    "Paste your domain list — one per line, or straight from a CSV. We'll fetch the expiry dates from the registries.",
+  '{n} domain bul': 'Look up {n} domains',
+  'Aranıyor… {a}/{b}': 'Looking up… {a}/{b}',
+  '{n} tarih bulundu · {e} domaine ulaşılamadı, tekrar deneyebilirsin.':
+    "Found {n} dates · couldn't reach {e}, you can try again.",
+  '{n} domainin tarihi bulundu. Bulunamayanları sonra elle girebilirsin.':
+    'Found dates for {n}. You can fill in the rest by hand later.',
+  'zaten var': 'already added',
+  'kayıtta bulunamadı': 'not in registry',
+  'bağlanılamadı': "couldn't reach",
+  'Tekrar dene': 'Try again',
+  '{n} domaini ekle': 'Add {n} domains',
+  'En yakın: {name} — {rel}': 'Nearest: {name} — {rel}',
+  'bugün': 'today',
+  '{kind} yenilemesi — {name}': '{kind} renewal — {name}',
+  '{n} gün geçti ({date})': '{n} days overdue ({date})',
+  'Bugün son gün! ({date})': 'Today is the last day! ({date})',
+  '{n} gün kaldı ({date})': '{n} days left ({date})',
+  'D.Ücret': 'D.Fee',
+  'H.Ücret': 'H.Fee',
+  'M.Ücret': 'M.Fee',
+  'Domain / Hosting / Mail Raporu': 'Domain / Hosting / Mail Report',
+  '{count} kayıt · {total}/yıl · Bizde {bizde} · Müşteride {musteride}':
+    '{count} records · {total}/yr · Ours {bizde} · Client {musteride}',
+  'Yıllık': 'Annual',
 };
