@@ -88,14 +88,14 @@ describe('DomainsScreen', () => {
       domain(3, { name: 'alfa.net' }),
     ]);
     expect(shownNames()).toEqual(['Alfa.com', 'beta.com', 'alfa.net']);
-    fireEvent.click(screen.getByText('Domain', { selector: 'th' }));
+    fireEvent.click(screen.getByText('Domain', { selector: '.table-scroll th' }));
     expect(shownNames()).toEqual(['Alfa.com', 'alfa.net', 'beta.com']);
-    expect(screen.getByText('Domain', { selector: 'th' })).toHaveTextContent('Domain▲');
-    fireEvent.click(screen.getByText('Domain', { selector: 'th' }));
+    expect(screen.getByText('Domain', { selector: '.table-scroll th' })).toHaveTextContent('Domain▲');
+    fireEvent.click(screen.getByText('Domain', { selector: '.table-scroll th' }));
     expect(shownNames()).toEqual(['beta.com', 'alfa.net', 'Alfa.com']);
-    expect(screen.getByText('Domain', { selector: 'th' })).toHaveTextContent('Domain▼');
-    fireEvent.click(screen.getByText('Toplam', { selector: 'th' }));
-    expect(screen.getByText('Domain', { selector: 'th' })).toHaveTextContent(/^Domain$/);
+    expect(screen.getByText('Domain', { selector: '.table-scroll th' })).toHaveTextContent('Domain▼');
+    fireEvent.click(screen.getByText('Toplam', { selector: '.table-scroll th' }));
+    expect(screen.getByText('Domain', { selector: '.table-scroll th' })).toHaveTextContent(/^Domain$/);
 
     search('ALFA');
     expect(shownNames()).toEqual(['Alfa.com', 'alfa.net']);
@@ -170,7 +170,7 @@ describe('DomainsScreen', () => {
     renderWithStore(<DomainsScreen />, [domain(1, { name: 'a.com', domainDate: localDay(12) })]);
     expect(screen.getByText('1 records · 1 renewals coming up · —/yr')).toBeInTheDocument();
     expect(screen.getByText('12 days left')).toBeInTheDocument();
-    expect(screen.getByText('Domain date', { selector: 'th' })).toBeInTheDocument();
+    expect(screen.getByText('Domain date', { selector: '.table-scroll th' })).toBeInTheDocument();
   });
 });
 
