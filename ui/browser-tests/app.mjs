@@ -4,8 +4,9 @@ import { screenshotDir, serveDist, startBrowser, watchErrors } from './harness.m
 
 // Opens the app's first page. `permissions` are granted to the page's origin before it loads. `errors` collects what
 // the page reported as errors; `shot(name)` saves a screenshot under screenshotDir; `close` ends browser and server.
-export async function openApp({ permissions = [] } = {}) {
-  const server = await serveDist();
+// `dist`: a folder with another build of the front end (default: the repository's dist/).
+export async function openApp({ permissions = [], dist } = {}) {
+  const server = await serveDist(dist);
   let browser;
   try {
     browser = await startBrowser();

@@ -21,18 +21,18 @@ const contentTypes = {
   '.json': 'application/json',
 };
 
-// Paths that name no file get index.html, as the shell's page server does.
-export async function serveDist() {
+// Paths that name no file get index.html, as the shell's page server does. `dir`: another build of the front end.
+export async function serveDist(dir = distDir) {
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url ?? '/', 'http://127.0.0.1').pathname);
-    const target = normalize(join(distDir, path));
-    const inside = target === distDir || target.startsWith(distDir + sep);
-    let file = inside && path !== '/' ? target : join(distDir, 'index.html');
+    const target = normalize(join(dir, path));
+    const inside = target === dir || target.startsWith(dir + sep);
+    let file = inside && path !== '/' ? target : join(dir, 'index.html');
     let body;
     try {
       body = await readFile(file);
     } catch {
-      file = join(distDir, 'index.html');
+      file = join(dir, 'index.html');
       body = await readFile(file);
     }
     response.writeHead(200, { 'content-type': contentTypes[extname(file)] ?? 'application/octet-stream' });
