@@ -12,7 +12,7 @@ import { VaultKeys } from '../../vault/vaultKeys';
 import { SettingsDialog } from './SettingsDialog';
 
 // Waits on key derivations (200,000 iterations each) get room while other test files run in parallel.
-const slow = { timeout: 5000 };
+const slow = { timeout: 20000 };
 
 function seed(members: Record<string, unknown[]> = {}) {
   const data = { notes: [], folders: [], domains: [], finance: [], bookmarks: [], vault: [], work: [], ...members };
