@@ -26,6 +26,7 @@ export function DomainTable({ rows, selection, sort, allSelected, onSort, onSele
       <span className="sort-ar">{sort.key === key ? (sort.dir === 1 ? '▲' : '▼') : ''}</span>
     </th>
   );
+  // The fixed English headers carry lang="en", so upper case gives "DOMAIN", not the Turkish dotted "DOMAİN".
   return (
     <div className="table-scroll">
       <table className="crm">
@@ -34,14 +35,14 @@ export function DomainTable({ rows, selection, sort, allSelected, onSort, onSele
             <th className="sel-col">
               <Check checked={allSelected} label={t('Tümünü seç')} onChange={() => onSelectAll(!allSelected)} />
             </th>
-            {sortable('name', 'Domain')}
+            {sortable('name', <span lang="en">Domain</span>)}
             <th>{t('Kuruluş')}</th>
             <th>{t('D. Ücret')}</th>
             {sortable('domainDate', t('Domain Tarihi'))}
-            <th>Hosting</th>
+            <th lang="en">Hosting</th>
             <th>{t('H. Ücret')}</th>
             {sortable('hostingDate', t('Hosting Tarihi'))}
-            <th>Mail</th>
+            <th lang="en">Mail</th>
             <th>{t('M. Ücret')}</th>
             {sortable('mailDate', t('Mail Tarihi'))}
             {sortable('total', t('Toplam'))}

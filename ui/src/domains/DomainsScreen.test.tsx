@@ -16,6 +16,7 @@ function localDay(offset: number): string {
   return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
 }
 
+const domainHeader = () => screen.getByText('Domain', { selector: '.table-scroll th span' }).closest('th')!;
 const rowOf = (name: string) => screen.getByText(name, { selector: '.dom' }).closest('tr')!;
 const shownNames = () => [...document.querySelectorAll('tbody .dom')].map((n) => n.textContent);
 const check = (label: string) => fireEvent.click(screen.getByLabelText(label));
@@ -88,14 +89,14 @@ describe('DomainsScreen', () => {
       domain(3, { name: 'alfa.net' }),
     ]);
     expect(shownNames()).toEqual(['Alfa.com', 'beta.com', 'alfa.net']);
-    fireEvent.click(screen.getByText('Domain', { selector: '.table-scroll th' }));
+    fireEvent.click(domainHeader());
     expect(shownNames()).toEqual(['Alfa.com', 'alfa.net', 'beta.com']);
-    expect(screen.getByText('Domain', { selector: '.table-scroll th' })).toHaveTextContent('Domain▲');
-    fireEvent.click(screen.getByText('Domain', { selector: '.table-scroll th' }));
+    expect(domainHeader()).toHaveTextContent('Domain▲');
+    fireEvent.click(domainHeader());
     expect(shownNames()).toEqual(['beta.com', 'alfa.net', 'Alfa.com']);
-    expect(screen.getByText('Domain', { selector: '.table-scroll th' })).toHaveTextContent('Domain▼');
+    expect(domainHeader()).toHaveTextContent('Domain▼');
     fireEvent.click(screen.getByText('Toplam', { selector: '.table-scroll th' }));
-    expect(screen.getByText('Domain', { selector: '.table-scroll th' })).toHaveTextContent(/^Domain$/);
+    expect(domainHeader()).toHaveTextContent(/^Domain$/);
 
     search('ALFA');
     expect(shownNames()).toEqual(['Alfa.com', 'alfa.net']);
