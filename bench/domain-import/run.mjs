@@ -4,6 +4,7 @@
 import { startRdapServer } from '../../tests/rdap/rdapServer.mjs';
 import { openApp } from '../../ui/browser-tests/app.mjs';
 import { buildDistWithRdap } from '../../ui/browser-tests/distWithRdap.mjs';
+import { openDomainScreen } from '../../ui/browser-tests/domainSession.mjs';
 
 const count = 60;
 const delayMs = 200;
@@ -17,15 +18,7 @@ const build = await buildDistWithRdap(rdap.base);
 const app = await openApp({ dist: build.dir });
 const { page } = app;
 try {
-  await page.evaluate(() => localStorage.setItem('velora:lang', 'tr'));
-  await page.reload();
-  await page.getByLabel('Yeni parola').fill(password);
-  await page.getByLabel('Parola tekrar').fill(password);
-  await page.getByRole('button', { name: /Parolayı Kaydet/ }).click();
-  const field = page.getByLabel('Parola', { exact: true });
-  await field.fill(password);
-  await field.press('Enter');
-  await page.locator('.rail').getByRole('button', { name: 'Domain', exact: true }).click();
+  await openDomainScreen(page, password);
 
   const times = [];
   for (let run = 0; run < runs; run++) {

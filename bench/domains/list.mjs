@@ -2,6 +2,7 @@
 // and a click on a sortable header, each timed from the input event to the first frame painted after it. The
 // baseline is the same measurement on a bare input and a plain header in the same page.
 import { openApp } from '../../ui/browser-tests/app.mjs';
+import { openDomainScreen } from '../../ui/browser-tests/domainSession.mjs';
 
 const count = 2000;
 const rounds = Number(process.env.BENCH_ROUNDS ?? 15);
@@ -80,22 +81,8 @@ async function timed(page, selector, type, act) {
 const app = await openApp();
 const { page } = app;
 try {
-  await page.evaluate(() => localStorage.setItem('velora:lang', 'tr'));
-  await page.reload();
-  await page.getByLabel('Yeni parola').fill(password);
-  await page.getByLabel('Parola tekrar').fill(password);
-  await page.getByRole('button', { name: /Parolayı Kaydet/ }).click();
-  await page.getByLabel('Parola', { exact: true }).waitFor();
-  await page.evaluate((records) => {
-    const data = { notes: [], folders: [], domains: records, finance: [], bookmarks: [], vault: [], work: [] };
-    localStorage.setItem('velora:v1', JSON.stringify(data));
-  }, domains());
-  await page.reload();
-  const field = page.getByLabel('Parola', { exact: true });
-  await field.fill(password);
-  await field.press('Enter');
-  await page.locator('.rail').getByRole('button', { name: 'Domain', exact: true }).click();
-  await page.locator('tbody tr').nth(count - 1).waitFor();
+  await openDomainScreen(page, password, { domains: domains() });
+  await page.locator('.table-scroll tbody tr').nth(count - 1).waitFor();
   await page.evaluate(installTimer);
   await page.evaluate(() => {
     const bare = document.createElement('input');
@@ -114,7 +101,7 @@ try {
       keys[name].push(await timed(page, selector, 'input', () => page.keyboard.press('Backspace')));
     }
   }
-  const shown = await page.locator('tbody tr').count();
+  const shown = await page.locator('.table-scroll tbody tr').count();
   if (shown !== count) throw new Error(`the table shows ${shown} rows after the search, not ${count}`);
 
   const clicks = { sort: [], plain: [] };

@@ -5,6 +5,7 @@ import { after, before, test } from 'node:test';
 import { expiryOf, registrarName, startRdapServer } from '../../tests/rdap/rdapServer.mjs';
 import { openApp } from './app.mjs';
 import { buildDistWithRdap } from './distWithRdap.mjs';
+import { openDomainScreen, unlock } from './domainSession.mjs';
 
 const password = 'ithal-parola-1';
 let rdap;
@@ -17,13 +18,7 @@ before(async () => {
   build = await buildDistWithRdap(rdap.base);
   app = await openApp({ dist: build.dir });
   page = app.page;
-  await page.evaluate(() => localStorage.setItem('velora:lang', 'tr'));
-  await page.reload();
-  await page.getByLabel('Yeni parola').fill(password);
-  await page.getByLabel('Parola tekrar').fill(password);
-  await page.getByRole('button', { name: /Parolayı Kaydet/ }).click();
-  await unlock('Parola');
-  await openDomains();
+  await openDomainScreen(page, password);
 });
 
 after(async () => {
@@ -31,13 +26,6 @@ after(async () => {
   await build?.remove();
   await rdap?.close();
 });
-
-async function unlock(label) {
-  const field = page.getByLabel(label, { exact: true });
-  await field.fill(password);
-  await field.press('Enter');
-  await page.locator('.rail').waitFor();
-}
 
 async function openDomains() {
   await page.locator('.rail').getByRole('button', { name: 'Domain', exact: true }).click();
@@ -103,7 +91,7 @@ test('a pasted list is looked up three at a time and added', async () => {
     ],
   );
   assert.ok(added.every((d) => !('panelUrl' in d) && d.domainOwner === 'bizde' && d.hostingOwner === 'yok'));
-  await page.locator('tbody .dom', { hasText: 'yonlen-kayit.com' }).waitFor();
+  await page.locator('.table-scroll tbody .dom', { hasText: 'yonlen-kayit.com' }).waitFor();
   assert.deepEqual(app.errors.filter((e) => !/Failed to load resource/.test(e)), []);
 });
 
@@ -116,7 +104,7 @@ test('the dialog at the smallest window size, in Turkish and English', async () 
 
   await page.evaluate(() => localStorage.setItem('velora:lang', 'en'));
   await page.reload();
-  await unlock('Password');
+  await unlock(page, password, 'Password');
   await openDomains();
   await page.getByRole('button', { name: 'Import' }).click();
   await dialog().locator('.imp-area').fill('ornek.com\nyeni-bir-alan.net\nyok-alan.org');

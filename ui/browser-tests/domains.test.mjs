@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { openApp } from './app.mjs';
+import { openDomainScreen, unlock } from './domainSession.mjs';
 
 const password = 'domain-parola-1';
 let app;
@@ -17,30 +18,16 @@ function localDay(offset) {
   return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
 }
 
-async function unlock() {
-  const field = page.getByLabel('Parola', { exact: true });
-  await field.fill(password);
-  await field.press('Enter');
-  await page.locator('.rail').waitFor();
-}
-
 before(async () => {
   app = await openApp();
   ({ page, errors, shot } = app);
-  await page.evaluate(() => localStorage.setItem('velora:lang', 'tr'));
-  await page.reload();
-  await page.getByLabel('Yeni parola').fill(password);
-  await page.getByLabel('Parola tekrar').fill(password);
-  await page.getByRole('button', { name: /Parolayı Kaydet/ }).click();
-  await unlock();
-  await page.locator('.rail').getByRole('button', { name: 'Domain', exact: true }).click();
-  await page.getByText('Domain / Hosting / Mail', { exact: true }).waitFor();
+  await openDomainScreen(page, password);
 });
 
 after(() => app?.close());
 
 const stored = () => page.evaluate(() => JSON.parse(localStorage.getItem('velora:v1')).domains);
-const names = () => page.locator('tbody .dom').allTextContents();
+const names = () => page.locator('.table-scroll tbody .dom').allTextContents();
 const dialog = () => page.getByRole('dialog');
 
 async function addDomain({ name, registrar, price, date, hosting }) {
@@ -58,7 +45,7 @@ async function addDomain({ name, registrar, price, date, hosting }) {
     await form.getByLabel('Hosting Tarihi').fill(hosting.date);
   }
   await form.getByRole('button', { name: 'Kaydet' }).click();
-  await page.locator('tbody .dom', { hasText: name }).waitFor();
+  await page.locator('.table-scroll tbody .dom', { hasText: name }).waitFor();
 }
 
 test('three domains through the form, then filter, sort, select, +1 year, edit and delete', async () => {
@@ -100,7 +87,7 @@ test('three domains through the form, then filter, sort, select, +1 year, edit a
   assert.equal(extended[2].domainDate, `${Number(localDay(120).slice(0, 4)) + 1}${localDay(120).slice(4)}`);
   assert.equal(extended[0].domainDate, localDay(5));
 
-  await page.locator('tbody tr', { hasText: 'kirmizi-ajans.com' }).click();
+  await page.locator('.table-scroll tbody tr', { hasText: 'kirmizi-ajans.com' }).click();
   await dialog().getByPlaceholder('örn: Namecheap, Spaceship').fill('');
   await dialog().getByPlaceholder('Ek notlar…').fill('Yıllık fatura Mart');
   await shot('domains-form-tr');
@@ -116,7 +103,7 @@ test('three domains through the form, then filter, sort, select, +1 year, edit a
   await dialog().getByText('domain kaydı kalıcı olarak silinsin mi?', { exact: false }).waitFor();
   await shot('domains-delete-tr');
   await dialog().getByRole('button', { name: 'Sil' }).click();
-  await page.getByText('1 kayıt ·', { exact: false }).waitFor();
+  await page.locator('.sec-head').getByText('1 kayıt ·', { exact: false }).waitFor();
   assert.deepEqual((await stored()).map((d) => d.name), ['Mavi.com.tr']);
   assert.deepEqual(errors, []);
 });
@@ -125,15 +112,13 @@ test('the screen at the smallest window size and in English', async () => {
   await addDomain({ name: 'uzun-bir-musteri-adi-ornek.com.tr', registrar: 'Namecheap', price: '9.99', date: localDay(-2) });
   await page.setViewportSize({ width: 900, height: 620 });
   await shot('domains-small-tr');
-  await page.locator('tbody tr', { hasText: 'Mavi.com.tr' }).click();
+  await page.locator('.table-scroll tbody tr', { hasText: 'Mavi.com.tr' }).click();
   await shot('domains-form-small-tr');
   await dialog().getByRole('button', { name: 'İptal' }).click();
 
   await page.evaluate(() => localStorage.setItem('velora:lang', 'en'));
   await page.reload();
-  const field = page.getByLabel('Password', { exact: true });
-  await field.fill(password);
-  await field.press('Enter');
+  await unlock(page, password, 'Password');
   await page.locator('.rail').getByRole('button', { name: 'Domain', exact: true }).click();
   await page.getByText('2 records · 2 renewals coming up', { exact: false }).waitFor();
   await page.getByText('2 days overdue').waitFor();

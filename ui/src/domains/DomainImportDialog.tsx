@@ -75,44 +75,9 @@ export function DomainImportDialog({ onClose }: { onClose: () => void }) {
     onClose();
   };
 
-  const title = t('Domainleri içe aktar');
-  if (rows === null) {
-    return (
-      <Modal
-        title={title}
-        icon="plus"
-        className="wide"
-        actions={
-          <>
-            <button type="button" className="pill-btn" onClick={close}>
-              {t('Vazgeç')}
-            </button>
-            <button type="button" className="pill-btn primary" disabled={names.length === 0} onClick={start}>
-              {t('{n} domain bul', { n: names.length })}
-            </button>
-          </>
-        }
-      >
-        <div className="set-sub imp-hint">
-          {t(
-            "Domain listeni yapıştır — her satıra bir tane, ya da CSV'den kopyala. Bitiş tarihlerini kayıt kuruluşlarından biz getiririz.",
-          )}
-        </div>
-        <textarea
-          className="imp-area"
-          autoFocus
-          spellCheck={false}
-          value={text}
-          placeholder={placeholder}
-          onChange={(event) => setText(event.target.value)}
-        />
-      </Modal>
-    );
-  }
-
-  const toAdd = rows.filter((row) => row.status !== 'zaten-var').length;
-  const found = namesWith(rows, 'bulundu').length;
-  const unreachable = namesWith(rows, 'denenemedi').length;
+  const toAdd = rows ? rows.filter((row) => row.status !== 'zaten-var').length : 0;
+  const found = rows ? namesWith(rows, 'bulundu').length : 0;
+  const unreachable = rows ? namesWith(rows, 'denenemedi').length : 0;
   const status = busy
     ? t('Aranıyor… {a}/{b}', { a: progress, b: toAdd })
     : unreachable > 0
@@ -121,7 +86,7 @@ export function DomainImportDialog({ onClose }: { onClose: () => void }) {
 
   return (
     <Modal
-      title={title}
+      title={t('Domainleri içe aktar')}
       icon="plus"
       className="wide"
       actions={
@@ -129,28 +94,56 @@ export function DomainImportDialog({ onClose }: { onClose: () => void }) {
           <button type="button" className="pill-btn" onClick={close}>
             {t('Vazgeç')}
           </button>
-          {!busy && unreachable > 0 && (
-            <button type="button" className="pill-btn" onClick={retry}>
-              {t('Tekrar dene')}
+          {rows === null ? (
+            <button type="button" className="pill-btn primary" disabled={names.length === 0} onClick={start}>
+              {t('{n} domain bul', { n: names.length })}
             </button>
+          ) : (
+            <>
+              {!busy && unreachable > 0 && (
+                <button type="button" className="pill-btn" onClick={retry}>
+                  {t('Tekrar dene')}
+                </button>
+              )}
+              <button type="button" className="pill-btn primary" disabled={busy || toAdd === 0} onClick={add}>
+                {t('{n} domaini ekle', { n: toAdd })}
+              </button>
+            </>
           )}
-          <button type="button" className="pill-btn primary" disabled={busy || toAdd === 0} onClick={add}>
-            {t('{n} domaini ekle', { n: toAdd })}
-          </button>
         </>
       }
     >
-      <div className="set-sub imp-hint" role="status">
-        {status}
-      </div>
-      <div className="imp-list">
-        {rows.map((row) => (
-          <div className="imp-row" key={row.name}>
-            <span className="imp-name">{row.name}</span>
-            <span className={`imp-tag ${tagClass[row.status]}`}>{tagText(row, t)}</span>
+      {rows === null ? (
+        <>
+          <div className="set-sub imp-hint">
+            {t(
+              "Domain listeni yapıştır — her satıra bir tane, ya da CSV'den kopyala. Bitiş tarihlerini kayıt kuruluşlarından biz getiririz.",
+            )}
           </div>
-        ))}
-      </div>
+          <textarea
+            className="imp-area"
+            autoFocus
+            spellCheck={false}
+            value={text}
+            placeholder={placeholder}
+            onChange={(event) => setText(event.target.value)}
+          />
+        </>
+      ) : (
+        <>
+          <div className="set-sub imp-hint" role="status">
+            {status}
+          </div>
+          <div className="imp-list">
+            {rows.map((row) => (
+              <div className="imp-row" key={row.name}>
+                <span className="imp-name">{row.name}</span>
+                <span className={`imp-tag ${tagClass[row.status]}`}>{tagText(row, t)}</span>
+              </div>
+            ))}
+          </div>
+        </>
+      )}
     </Modal>
   );
 }

@@ -1,5 +1,6 @@
 // The import dialog's rows and the records it adds for them.
 import type { Domain } from '../store/types';
+import { emptyDomain } from './domainRecord';
 import type { LookupResult } from './rdap';
 
 export type ImportStatus = 'zaten-var' | 'bekliyor' | 'bulundu' | 'yok' | 'denenemedi';
@@ -34,26 +35,16 @@ export function namesWith(rows: readonly ImportRow[], status: ImportStatus): str
   return rows.filter((row) => row.status === status).map((row) => row.name);
 }
 
-// Exactly these members in this order; the store adds the id. No nameservers, ip or panelUrl.
+// The new-record defaults without nameservers, ip and panelUrl, which imported records do not carry.
+const importDefaults: Omit<Domain, 'id'> = (() => {
+  const defaults: Omit<Domain, 'id'> = { ...emptyDomain };
+  delete defaults.nameservers;
+  delete defaults.ip;
+  delete defaults.panelUrl;
+  return defaults;
+})();
+
+// The defaults' members in their order, with the name, the registrar and the date found; the store adds the id.
 export function importedDomain(row: ImportRow): Omit<Domain, 'id'> {
-  return {
-    name: row.name,
-    registrar: row.registrar,
-    domainOwner: 'bizde',
-    domainPrice: 0,
-    domainCurrency: 'USD',
-    domainDate: row.expiry,
-    hostingProvider: null,
-    hostingOwner: 'yok',
-    hostingPrice: 0,
-    hostingCurrency: 'USD',
-    hostingDate: null,
-    mailProvider: null,
-    mailOwner: 'yok',
-    mailPrice: 0,
-    mailCurrency: 'USD',
-    mailDate: null,
-    notes: '',
-    whatsapp: '',
-  };
+  return { ...importDefaults, name: row.name, registrar: row.registrar, domainDate: row.expiry };
 }
