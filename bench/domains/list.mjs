@@ -82,7 +82,8 @@ const app = await openApp();
 const { page } = app;
 try {
   await openDomainScreen(page, password, { domains: domains() });
-  await page.locator('.table-scroll tbody tr').nth(count - 1).waitFor();
+  await page.locator('.sec-head').getByText(`${count} kayıt`, { exact: false }).waitFor();
+  await page.locator('.crm-row').first().waitFor();
   await page.evaluate(installTimer);
   await page.evaluate(() => {
     const bare = document.createElement('input');
@@ -101,8 +102,15 @@ try {
       keys[name].push(await timed(page, selector, 'input', () => page.keyboard.press('Backspace')));
     }
   }
-  const shown = await page.locator('.table-scroll tbody tr').count();
-  if (shown !== count) throw new Error(`the table shows ${shown} rows after the search, not ${count}`);
+  // Rows drawn plus the rows the empty space stands in for: the whole list is back after the last Backspace.
+  const shown = await page.evaluate(() => {
+    const rows = [...document.querySelectorAll('.table-scroll tbody tr')];
+    const heights = new Set(rows.filter((r) => r.classList.contains('crm-row')).map((r) => Math.round(r.getBoundingClientRect().height)));
+    if (heights.size !== 1) throw new Error(`rows of several heights: ${[...heights]}`);
+    const [height] = heights;
+    return rows.reduce((n, r) => n + (r.classList.contains('crm-row') ? 1 : Math.round(r.getBoundingClientRect().height / height)), 0);
+  });
+  if (shown !== count) throw new Error(`the table holds ${shown} rows after the search, not ${count}`);
 
   const clicks = { sort: [], plain: [] };
   const header = (text) => `th:nth-child(${text})`;

@@ -1,4 +1,4 @@
-import { useMemo } from 'react';
+import { memo, useMemo } from 'react';
 import { createPortal } from 'react-dom';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { formatDate, formatTotals, renewalTotalsByCurrency } from '../store/model';
@@ -20,7 +20,13 @@ function dateOrDash(date: string | null | undefined): string {
 
 // Never shown on screen; the print style makes it the only printed content. It lives in the body so that no
 // scroll container of the window clips it in print.
-export function DomainPrintReport({ domains, total, bizde, musteride }: DomainPrintReportProps) {
+// Memoised: the screen draws again on every key press in its search field, the report only when the records change.
+export const DomainPrintReport = memo(function DomainPrintReport({
+  domains,
+  total,
+  bizde,
+  musteride,
+}: DomainPrintReportProps) {
   const t = useTranslate();
   const rows = useMemo(
     () => [...domains].sort((a, b) => collator.compare(String(a.name ?? ''), String(b.name ?? ''))),
@@ -66,4 +72,4 @@ export function DomainPrintReport({ domains, total, bizde, musteride }: DomainPr
     </div>,
     document.body,
   );
-}
+});

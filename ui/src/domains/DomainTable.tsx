@@ -1,4 +1,4 @@
-import { memo, type ReactNode } from 'react';
+import { memo, useRef, type ReactNode } from 'react';
 import { openExternal } from '../desktop';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { Icon } from '../frame/ui/Icon';
@@ -6,6 +6,7 @@ import { formatTotals, renewalTotalsByCurrency } from '../store/model';
 import type { Domain } from '../store/types';
 import { DateCell, OwnerChip, PriceCell } from './cells';
 import type { Sort, SortKey } from './domainList';
+import { rowHeight, useRowWindow, windowFrom } from './rowWindow';
 
 interface DomainTableProps {
   rows: readonly Domain[];
@@ -26,10 +27,13 @@ export function DomainTable({ rows, selection, sort, allSelected, onSort, onSele
       <span className="sort-ar">{sort.key === key ? (sort.dir === 1 ? '▲' : '▼') : ''}</span>
     </th>
   );
+  const scroller = useRef<HTMLDivElement>(null);
+  const { first, last } = useRowWindow(scroller, rows.length);
+  const windowed = rows.length >= windowFrom;
   // The fixed English headers carry lang="en", so upper case gives "DOMAIN", not the Turkish dotted "DOMAİN".
   return (
-    <div className="table-scroll">
-      <table className="crm">
+    <div className="table-scroll" ref={scroller}>
+      <table className={windowed ? 'crm windowed' : 'crm'}>
         <thead>
           <tr>
             <th className="sel-col">
@@ -50,7 +54,8 @@ export function DomainTable({ rows, selection, sort, allSelected, onSort, onSele
           </tr>
         </thead>
         <tbody>
-          {rows.map((domain) => (
+          {first > 0 && <tr className="row-gap" aria-hidden="true" style={{ height: first * rowHeight }} />}
+          {rows.slice(first, last).map((domain) => (
             <DomainRow
               key={domain.id}
               domain={domain}
@@ -59,6 +64,9 @@ export function DomainTable({ rows, selection, sort, allSelected, onSort, onSele
               onOpen={onOpen}
             />
           ))}
+          {last < rows.length && (
+            <tr className="row-gap" aria-hidden="true" style={{ height: (rows.length - last) * rowHeight }} />
+          )}
         </tbody>
       </table>
     </div>
