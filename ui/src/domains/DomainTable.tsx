@@ -99,7 +99,7 @@ const DomainRow = memo(function DomainRow({ domain: d, selected, onToggle, onOpe
       <td className="sel-col" onClick={(event) => event.stopPropagation()}>
         <Check checked={selected} label={t('{name} seç', { name: d.name })} onChange={() => onToggle(d.id)} />
       </td>
-      <td>
+      <td className="dom-cell">
         <span className="dom">{d.name}</span>
         {d.panelUrl && (
           <button
