@@ -57,12 +57,6 @@ export function DomainForm({ initial, onClose }: DomainFormProps) {
       onClose={onClose}
       onSave={save}
       onDelete={remove}
-      deleteLabel={
-        <>
-          <Icon name="trash" size={14} />
-          {t('Sil')}
-        </>
-      }
     >
       <div className="form-scroll">
         <label className="fld big">

@@ -46,20 +46,10 @@ export interface FormDialogProps extends Omit<ModalProps, 'actions' | 'onClose'>
   onDelete?: () => void;
   saveDisabled?: boolean;
   saveLabel?: ReactNode;
-  deleteLabel?: ReactNode;
 }
 
 // An add/edit form: "İptal" and "Kaydet" on the right, "Sil" on the left when editing.
-export function FormDialog({
-  onClose,
-  onSave,
-  onDelete,
-  saveDisabled,
-  saveLabel,
-  deleteLabel,
-  children,
-  ...modal
-}: FormDialogProps) {
+export function FormDialog({ onClose, onSave, onDelete, saveDisabled, saveLabel, children, ...modal }: FormDialogProps) {
   const t = useTranslate();
   return (
     <Modal
@@ -69,7 +59,7 @@ export function FormDialog({
         <>
           {onDelete && (
             <button type="button" className="pill-btn danger-btn modal-delete" onClick={onDelete}>
-              {deleteLabel ?? t('Sil')}
+              <Icon name="trash" size={14} /> {t('Sil')}
             </button>
           )}
           <button type="button" className="pill-btn" onClick={onClose}>
