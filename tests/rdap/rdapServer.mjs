@@ -8,7 +8,11 @@
 //   tarihsiz-… an answer without an expiration event
 //   yonlen-…   a redirect to the registry's own address, which answers
 //   anything else: found, expiring on a day derived from the name, registrar "Loopback Kayıt A.Ş."
+import fs from 'node:fs';
 import { createServer } from 'node:http';
+import { createServer as createTlsServer } from 'node:https';
+import net from 'node:net';
+import { makeCertificate } from '../rates/server.mjs';
 
 // A stable date per name, so tests can predict it: 2027-01-01 plus the name's character sum in days.
 export function expiryOf(name) {
@@ -41,11 +45,14 @@ function domainAnswer(name, withExpiry = true) {
   };
 }
 
-// `delayMs`: every answer waits this long. Resolves with { base, requests, close }; `requests` lists the names
-// asked for, in order of arrival.
-export async function startRdapServer({ delayMs = 0 } = {}) {
+// `delayMs`: every answer waits this long. With `tlsHost` it speaks HTTPS with a throw-away certificate for that
+// host, and `connectProxy()` gives an HTTP proxy whose CONNECT tunnels all end at this server (for the real shell,
+// whose page asks the public address). Resolves with { base, requests, close, … }; `requests` lists the names asked
+// for, in order of arrival.
+export async function startRdapServer({ delayMs = 0, tlsHost = null } = {}) {
   const requests = [];
-  const server = createServer((request, response) => {
+  const certificate = tlsHost ? makeCertificate([tlsHost]) : null;
+  const handler = (request, response) => {
     const cors = { 'access-control-allow-origin': '*', 'access-control-allow-headers': 'accept' };
     if (request.method === 'OPTIONS') {
       response.writeHead(204, cors);
@@ -75,12 +82,42 @@ export async function startRdapServer({ delayMs = 0 } = {}) {
       return undefined;
     }
     return answer(200, domainAnswer(name));
+  };
+  const server = certificate ? createTlsServer({ key: certificate.key, cert: certificate.cert }, handler) : createServer(handler);
+  const sockets = new Set();
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   const { port } = server.address();
+  let proxy = null;
   return {
     base: `http://127.0.0.1:${port}`,
+    certificateFile: certificate?.certFile ?? null,
     requests,
-    close: () => new Promise((done) => server.close(done)),
+    async connectProxy() {
+      proxy = createServer((_request, response) => {
+        response.writeHead(405);
+        response.end();
+      });
+      proxy.on('connect', (_request, client, head) => {
+        const upstream = net.connect(port, '127.0.0.1', () => {
+          client.write('HTTP/1.1 200 Connection Established\r\n\r\n');
+          if (head.length > 0) upstream.write(head);
+          upstream.pipe(client);
+          client.pipe(upstream);
+        });
+        for (const end of [upstream, client]) end.on('error', () => (upstream.destroy(), client.destroy()));
+      });
+      await new Promise((done) => proxy.listen(0, '127.0.0.1', done));
+      return `http://127.0.0.1:${proxy.address().port}`;
+    },
+    async close() {
+      for (const socket of sockets) socket.destroy();
+      proxy?.closeAllConnections?.();
+      await Promise.all([new Promise((done) => server.close(done)), proxy && new Promise((done) => proxy.close(done))]);
+      if (certificate) fs.rmSync(certificate.dir, { recursive: true, force: true });
+    },
   };
 }

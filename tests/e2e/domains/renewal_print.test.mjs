@@ -1,6 +1,8 @@
 // The domain subsystem through the real shell: the renewal check sets the menu-bar icon's tooltip (read from the
-// StatusNotifierItem's ToolTip property over D-Bus), and the "PDF" button prints the report of a 60-domain list,
-// which the automation build writes to a PDF file without the print dialog; pdftotext reads it back.
+// StatusNotifierItem's ToolTip property over D-Bus); the "PDF" button prints the report of a 60-domain list, which
+// the automation build writes to a PDF file without the print dialog (pdftotext reads it back); and the import looks
+// names up at the RDAP address built into the page, which reaches our loopback RDAP server: the shell's network goes
+// through a proxy whose tunnels all end there, and the session trusts its throw-away certificate for that host only.
 // Run through scripts/suites/e2e-domains.sh (a display and a private session bus).
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -8,10 +10,14 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
+import { expiryOf, registrarName, startRdapServer } from '../../rdap/rdapServer.mjs';
 import { frontEndMounted, makeProfile, pressKeys, startApp, typeText, waitUntil } from '../harness.mjs';
 
 const password = 'domain-e2e-parola';
 const dayMs = 86_400_000;
+// The build's default; a build with VELORA_RDAP_BASE names its own.
+const rdapHost = new URL(process.env.VELORA_RDAP_BASE ?? 'https://rdap.org').hostname;
+let rdap;
 let profile;
 let app;
 let pdfFile;
@@ -70,9 +76,15 @@ async function unlock() {
 }
 
 before(async () => {
+  rdap = await startRdapServer({ tlsHost: rdapHost });
+  const proxy = await rdap.connectProxy();
   profile = await makeProfile();
   pdfFile = path.join(profile.dir, 'rapor.pdf');
-  app = await startApp({ profile, env: { VELORA_PRINT_PDF: pdfFile } });
+  app = await startApp({
+    profile,
+    env: { VELORA_PRINT_PDF: pdfFile, https_proxy: proxy, HTTPS_PROXY: proxy },
+    browserOptions: { certificates: [{ host: rdapHost, certificateFile: rdap.certificateFile }] },
+  });
   await app.waitFor(frontEndMounted);
   // First run: the master password, typed twice.
   await app.waitFor(`document.querySelector('.lock-input')`);
@@ -95,6 +107,7 @@ before(async () => {
 after(async () => {
   await app?.stop();
   await profile?.remove();
+  await rdap?.close();
 });
 
 test('unlocking sets the tray tooltip to the nearest renewal', async () => {
@@ -128,4 +141,28 @@ test('"PDF" prints the report with every domain to a PDF file', async () => {
   assert.deepEqual(missing, []);
   const pages = Number(/Pages:\s+(\d+)/.exec(execFileSync('pdfinfo', [pdfFile], { encoding: 'utf8' }))?.[1]);
   assert.ok(pages >= 2, `the report runs over ${pages} page(s)`);
+});
+
+test('the import looks the pasted names up over the network and adds them', async () => {
+  await app.click('.domains-screen .dom-actions button:nth-child(2)');
+  await app.waitFor(`document.activeElement && document.activeElement.matches('.imp-area')`);
+  typeText(mainWindow(), 'ornek.com, musteri-01.com.tr, yok-kayit.com, hata-sunucu.net, yonlen-kayit.com');
+  await app.waitFor(`document.querySelector('.modal-actions .primary')?.textContent === '5 domain bul'`);
+  await app.click('.modal-actions .primary');
+  await app.waitFor(`document.querySelector('.modal-box .set-sub')?.textContent.startsWith('2 tarih bulundu · 1 domaine ulaşılamadı')`,
+    { timeoutMs: 20000 });
+  await app.screenshot('domains-shell-import.png');
+  assert.equal(rdap.requests.filter((n) => n === 'hata-sunucu.net').length, 3);
+  await app.click('.modal-actions .primary');
+  await app.waitFor(`!document.querySelector('.modal-box')`);
+  const added = JSON.parse(await app.execute(`return localStorage.getItem('velora:v1')`)).domains.slice(60);
+  assert.deepEqual(
+    added.map((d) => [d.id, d.name, d.registrar, d.domainDate]),
+    [
+      [61, 'ornek.com', registrarName, expiryOf('ornek.com')],
+      [62, 'yok-kayit.com', null, null],
+      [63, 'hata-sunucu.net', null, null],
+      [64, 'yonlen-kayit.com', registrarName, expiryOf('yonlen-kayit.com')],
+    ],
+  );
 });
