@@ -158,9 +158,11 @@ describe('trash life', () => {
     expect(document.querySelector('.notes-empty')).toHaveTextContent(empty);
   });
 
-  it('opens the delete question from the editor for the open note', () => {
+  it('opens the delete question from the editor for the open note', async () => {
     const { store } = mount([note('n', { title: 'Açık' })]);
-    fireEvent.click(within(document.querySelector('.main-editor') as HTMLElement).getByRole('button', { name: 'Çöp kutusuna at' }));
+    // The editor loads as its own chunk.
+    const trash = await within(document.querySelector('.main-editor') as HTMLElement).findByRole('button', { name: 'Çöp kutusuna at' }, { timeout: 10000 });
+    fireEvent.click(trash);
     fireEvent.click(within(screen.getByRole('dialog', { name: 'Notu sil' })).getByRole('button', { name: 'Sil' }));
     expect(store.read().notes[0].deleted).toBe(true);
   });

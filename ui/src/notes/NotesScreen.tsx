@@ -4,7 +4,7 @@ import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { useConfirm } from '../frame/ui/ConfirmProvider';
 import { Icon } from '../frame/ui/Icon';
 import { trashView, type Folder, type Note } from '../store/types';
-import { NoteEditor } from './EditorStandIn';
+import { NoteEditor } from './editor/NoteEditor';
 import { exportNote } from './exportStandIn';
 import { FolderSection } from './FolderSection';
 import { useNoteLock } from './lockStandIn';

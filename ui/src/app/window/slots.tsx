@@ -1,6 +1,7 @@
 // Places in the window that other areas fill. Each stand-in draws nothing (the search slot keeps its place in the
 // bar) until the real component replaces it here.
 import { lazy, Suspense } from 'react';
+import { RenewalNotifier } from '../../domains/RenewalNotifier';
 import { NoteReminderService } from '../../notes/NoteReminderService';
 import { GlobalSearch } from '../search/GlobalSearch';
 import { SettingsDialog } from '../settings/SettingsDialog';
@@ -33,6 +34,7 @@ export function WindowServices() {
   return (
     <>
       <NoteReminderService />
+      <RenewalNotifier />
       <Suspense fallback={null}>
         <InboxService />
       </Suspense>
