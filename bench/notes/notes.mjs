@@ -126,10 +126,11 @@ try {
   const clickPainted = [];
   for (let i = 0; i < rounds * 4; i++) {
     const row = rows.nth(1 + ((i * 3) % 30));
-    const id = await row.getAttribute('data-note-id');
+    const title = await row.locator('.ni-title').textContent();
     await takeLaps();
     await row.click();
-    await page.waitForFunction((n) => document.querySelector('.tab.active') && document.querySelector('.note-item.active')?.getAttribute('data-note-id') === n, id);
+    // Shown: the editor column holds this note's editor.
+    await page.waitForFunction((t) => document.querySelector('.main-editor .doc-title')?.value === t, title);
     await settle();
     const laps = await takeLaps();
     clickLaps.push(...lapsOf(laps, 'click:settled'));
