@@ -131,8 +131,8 @@ TEST(CommandGrant, CompiledGrantOfWindowMain) {
   EXPECT_EQ(paths_of("plugin:fs|mkdir"),
             (std::vector<std::string>{"$APPDATA", "$APPDATA/gelen", "$APPDATA/gelen/hatali"}));
   EXPECT_EQ(paths_of("plugin:fs|write_text_file"),
-            (std::vector<std::string>{"$APPDATA/data-backup.json", "$APPDATA/paylasim.json.tmp",
-                                      "$APPDATA/dizin.json.tmp"}));
+            (std::vector<std::string>{"$APPDATA/data-backup.json", "$APPDATA/data-unusable.json",
+                                      "$APPDATA/paylasim.json.tmp", "$APPDATA/dizin.json.tmp"}));
   EXPECT_EQ(paths_of("plugin:fs|rename").size(), 6u);
   EXPECT_EQ(grant.global_scopes.count("fs"), 0u);
   ASSERT_EQ(grant.global_scopes.count("opener"), 1u);

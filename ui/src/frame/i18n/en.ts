@@ -165,4 +165,6 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'Bu kayıt başka bir parolayla korunuyor.': 'This entry is protected with another password.',
   'Kayıt kaydedilemedi.': 'The record could not be saved.',
   'Parolaları açmak için uygulama parolasını gir.': 'Enter the app password to open the passwords.',
+  // Record store
+  'Yedek dosyası okunamadı · kaydedilmiyor': 'Backup file could not be read · not saving',
 };
