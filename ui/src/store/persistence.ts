@@ -19,12 +19,6 @@ function isRecord(value: unknown): value is Loose {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
-// One malformed entry in a restored file must not break every start: only objects are kept.
-export function recordsOf<T>(value: unknown): T[] | null {
-  if (!Array.isArray(value)) return null;
-  return value.every(isRecord) ? (value as T[]) : (value.filter(isRecord) as T[]);
-}
-
 export function emptyData(): StoreData {
   return { notes: [], folders: [], domains: [], finance: [], bookmarks: [], vault: [], work: [] };
 }

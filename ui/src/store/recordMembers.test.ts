@@ -12,10 +12,10 @@ describe('reading stored records through their types', () => {
     [
       'notes',
       { id: 'n-1', title: 7, tags: ['a', 3, null, 'b'], pinned: 'yes', enc: { ct: 'x' }, reminder: 5, updated: '12', deletedAt: 'dün', ext: 1.5 },
-      { title: '', body: '', tags: ['a', 'b'], pinned: false, locked: false, enc: null, deleted: false, archived: false, reminder: null, color: null, folderId: null, updated: 0, deletedAt: null, ext: 0 },
+      { title: '7', body: '', tags: ['a', 'b'], pinned: false, locked: false, enc: null, deleted: false, archived: false, reminder: null, color: null, folderId: null, updated: 0, deletedAt: null, ext: 0 },
     ],
     ['notes', { id: 'n-2', title: 'T', tags: 'x', enc: sealed, folderId: 'f-1' }, { tags: [], enc: sealed, folderId: 'f-1' }],
-    ['folders', { id: 5, parentId: 3 }, { id: '', name: '', parentId: null }],
+    ['folders', { id: true, parentId: 3 }, { id: '', name: '', parentId: null }],
     [
       'domains',
       { id: '4', name: null, domainPrice: '10', domainCurrency: 'GBP', hostingOwner: 1, mailDate: 20260101 },
@@ -26,10 +26,10 @@ describe('reading stored records through their types', () => {
       { id: 'f-1', kind: 'gift', amount: '5', currency: null, date: null },
       { kind: 'income', amount: 0, currency: 'TRY', category: '', note: '', client: '', date: '' },
     ],
-    ['bookmarks', { id: 'b-1', title: ['x'], url: 3 }, { title: '', url: '', group: '', note: '' }],
-    ['vault', { id: 'v-1', password: 42 }, { password: '', username: '', title: '' }],
+    ['bookmarks', { id: 'b-1', title: ['x'], url: 3 }, { title: '', url: '3', group: '', note: '' }],
+    ['vault', { id: 'v-1', password: 42, username: false }, { password: '42', username: '', title: '' }],
     ['vault', { id: 'v-2', password: sealed }, { password: sealed }],
-    ['work', { id: 'w-1', date: 5, start: '1', seconds: null }, { date: '', start: 0, seconds: 0, note: '' }],
+    ['work', { id: 'w-1', date: {}, start: '1', seconds: null }, { date: '', start: 0, seconds: 0, note: '' }],
   ])('%s: %j', (name, record, expected) => {
     const [read] = readCollection(name, [{ ...record, extra: { kept: true } }])!;
     expect(read).toMatchObject({ ...expected, extra: { kept: true } });

@@ -1,7 +1,8 @@
 // Stored records come from local storage, the backup file or a restored export, any of which may have been written
 // by an older build or edited by hand. Each member is read through its type, so no reader of a record meets a
-// missing title or a numeric tag list: a member of the wrong type reads as its default, unknown members stay as
-// they are, and a record that needs no change keeps its identity (the save path caches records by identity).
+// missing title or a numeric tag list: a member of the wrong type reads as its default (a number in a text member
+// as its digits), unknown members stay as they are, and a record that needs no change keeps its identity (the save
+// path caches records by identity).
 import { isEncryptedBody } from '../crypto/sealedText';
 import type { CollectionName, StoreData } from './types';
 
@@ -13,14 +14,15 @@ function isRecord(value: unknown): value is Loose {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
-const text: Reader = (v) => (typeof v === 'string' ? v : '');
+// A number where a text belongs (a hand-edited password or title) keeps its digits rather than being lost.
+const text: Reader = (v) => (typeof v === 'string' ? v : typeof v === 'number' && Number.isFinite(v) ? String(v) : '');
 const textOrNull: Reader = (v) => (typeof v === 'string' ? v : null);
 const number: Reader = (v) => (typeof v === 'number' && Number.isFinite(v) ? v : 0);
 const numberOrNull: Reader = (v) => (typeof v === 'number' && Number.isFinite(v) ? v : null);
 const wholeNumber: Reader = (v) => (Number.isInteger(v) ? v : 0);
 const bool: Reader = (v) => (typeof v === 'boolean' ? v : false);
 const sealedOrNull: Reader = (v) => (isEncryptedBody(v) ? v : null);
-const sealedOrText: Reader = (v) => (typeof v === 'string' || isEncryptedBody(v) ? v : '');
+const sealedOrText: Reader = (v) => (isEncryptedBody(v) ? v : text(v));
 
 const texts: Reader = (v) => {
   if (!Array.isArray(v)) return [];
