@@ -64,7 +64,8 @@ describe('one profile over four starts', () => {
     await start();
     // The test system speaks no Turkish: the first screen is in English until the user switches.
     await bodyHas('Set your master password');
-    // The welcome note is in local storage from the first moment.
+    // The welcome note reaches local storage as soon as the read of the backup file has found no file.
+    await app.waitFor(`localStorage.getItem('velora:v1') !== null`);
     assert.deepEqual(noteIds(await storedRecords()), ['n-welcome']);
     await app.click('.lang-toggle button:first-child');
     await bodyHas('Ana parolanı belirle');
