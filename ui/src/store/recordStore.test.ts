@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { timerKey } from './timerState';
+import { timerKey, timerSeconds } from './timerState';
 import * as ops from './operations';
 import { backupFileName, storeKey, unusableFileName, unusableStoreKey } from './persistence';
 import { backupReadRetryMs, RecordStore, type RecordStoreOptions } from './recordStore';
@@ -382,7 +382,6 @@ describe('starts that fail or end early while local storage is full lose nothing
   async function quit() {
     await vi.advanceTimersByTimeAsync(10_000);
     store!.stop();
-    vi.clearAllTimers();
   }
 
   it.each<[string, Fault[]]>([
@@ -452,6 +451,34 @@ describe('stopwatch persistence', () => {
     await vi.advanceTimersByTimeAsync(30_000);
     expect(JSON.parse(localStorage.getItem(timerKey)!)).toMatchObject({ startedAt: null, lastTick: 0, accumulated: 25 });
     expect(vi.getTimerCount()).toBe(0);
+  });
+
+  it.each([
+    ['quit after 5 s, reopen 30 s later: still running', 5_000, 30_000, true, 35],
+    ['quit after 25 s, reopen 2 minutes later: paused at the last heartbeat', 25_000, 120_000, false, 20],
+  ])('%s', async (_name, runMs, closedMs, running, seconds) => {
+    open();
+    store!.apply((s) => startTimer(s, Date.now()));
+    await vi.advanceTimersByTimeAsync(runMs);
+    store!.stop();
+    vi.setSystemTime(Date.now() + closedMs);
+    open();
+    const timer = state().timer;
+    expect(timer.startedAt !== null).toBe(running);
+    expect(Math.floor(timerSeconds(timer, Date.now()))).toBe(seconds);
+  });
+
+  it('the heartbeat writes only the stopwatch key, never the records or the backup file', async () => {
+    const shell = fakeShell();
+    localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
+    open();
+    await vi.advanceTimersByTimeAsync(2000);
+    const writes = shell.writes.length;
+    const setItem = vi.spyOn(Storage.prototype, 'setItem');
+    store!.apply((s) => startTimer(s, Date.now()));
+    await vi.advanceTimersByTimeAsync(65_000);
+    expect(setItem.mock.calls.map((c) => c[0])).toEqual(Array(7).fill(timerKey));
+    expect(shell.writes).toHaveLength(writes);
   });
 
   it('stores a stale run as paused at once at start', () => {
