@@ -2,11 +2,12 @@ import type { ComponentType } from 'react';
 import { useStoreValue } from '../../store/StoreProvider';
 import { SectionLock } from '../../vault/SectionLock';
 import { VaultScreen } from '../../vault/VaultScreen';
+import { WorkScreen } from '../../work/WorkScreen';
 import { useTranslate } from '../../frame/i18n/LanguageProvider';
 import { navItems } from './navItems';
 
 // Screen id → its screen. A screen not yet listed here shows the empty screen frame under its rail label.
-const screens: Readonly<Record<string, ComponentType>> = { vault: VaultScreen };
+const screens: Readonly<Record<string, ComponentType>> = { vault: VaultScreen, work: WorkScreen };
 
 interface Protection {
   title: string;
