@@ -142,6 +142,13 @@ async function notFitting(rounds: number, lines: string[]): Promise<number> {
   return ratio;
 }
 
+// The store of the start and search benchmark (Chromium): 5,000 notes of about 800 characters, about 4 M characters.
+export function searchStoreText(): string {
+  const data = benchData(20250601, 5000, 0);
+  const short = (body: string) => body.split('</p>').slice(0, 2).join('</p>') + (body.includes('</p>') ? '</p>' : '');
+  return JSON.stringify({ ...data, notes: data.notes.map((n) => ({ ...n, body: short(n.body) })) });
+}
+
 export async function run(rounds = 10): Promise<string> {
   const lines = [
     `engine: WebKitGTK web view of velora-crm (${navigator.userAgent.match(/AppleWebKit\/[\d.]+/)?.[0] ?? 'WebKit'})`,

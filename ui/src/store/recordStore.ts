@@ -76,24 +76,26 @@ function collectionsDiffer(a: StoreState, b: StoreState): boolean {
 }
 
 export class RecordStore {
-  private snapshot: StoreSnapshot;
+  // Null until the records are first needed: reading and parsing a large store waits until the first frame (the
+  // lock screen needs no records), unless something asks for them earlier.
+  private loaded: StoreSnapshot | null = null;
   private readonly listeners = new Set<() => void>();
   private readonly serializer = new StoreSerializer();
   private readonly now: () => number;
   private readonly afterFirstFrame: (run: () => void) => void;
-  private readonly fromLocal: boolean;
-  private readonly unusableText: string | null;
+  private fromLocal = false;
+  private unusableText: string | null = null;
 
-  private backupReady: boolean;
+  private backupReady = false;
   // Until the records' whereabouts are known (the backup file is being read, or could not be read), nothing is
   // written anywhere: the first-run content in memory must not take the place of records kept elsewhere.
-  private holding: boolean;
+  private holding = false;
   // `velora:v1` holds an unusable text that could not be kept anywhere else: it is never written over.
   private localLocked = false;
   private started = false;
+  private opened = false;
   private live = false;
   private firstSaveDone = false;
-  private firstSaveArmed = false;
   private latestText = '';
   // Local storage refused the latest text; the backup file then carries it.
   private localRefused = false;
@@ -106,6 +108,18 @@ export class RecordStore {
   constructor(options: RecordStoreOptions = {}) {
     this.now = options.now ?? Date.now;
     this.afterFirstFrame = options.afterFirstFrame ?? afterFirstFrame;
+  }
+
+  private get snapshot(): StoreSnapshot {
+    this.loaded ??= this.load();
+    return this.loaded;
+  }
+
+  private set snapshot(next: StoreSnapshot) {
+    this.loaded = next;
+  }
+
+  private load(): StoreSnapshot {
     const now = this.now();
     const stored = loadStoredData();
     this.fromLocal = stored.kind === 'records';
@@ -115,7 +129,7 @@ export class RecordStore {
     data.notes = purgeTrash(data.notes, loadSettings().purgeDays, now);
     this.backupReady = this.fromLocal;
     this.holding = !this.fromLocal && isDesktopShell();
-    this.snapshot = {
+    return {
       state: { ...data, screen: 'notes', activeFolderId: null, ...view, timer: loadTimer(now) },
       saveStatus: 'saved',
     };
@@ -128,19 +142,28 @@ export class RecordStore {
     return () => this.listeners.delete(listener);
   };
 
-  // The first start saves what was loaded (after the first frame) or, when nothing usable was stored, finds the
-  // records first. A start after a stop (React's remount in development) only resumes the timers.
+  // Once the first frame is on screen, the first start loads the records and saves what it loaded or, when nothing
+  // usable was stored, finds the records first. A start after a stop (React's remount in development) only resumes
+  // the timers.
   start(): void {
     this.live = true;
     if (!this.started) {
       this.started = true;
-      saveTimer(this.snapshot.state.timer);
-      if (this.holding) void this.openFromBackup();
-      else if (!this.fromLocal) this.openFirstRun();
+      this.afterFirstFrame(() => this.open());
     } else if (this.pendingBackup) {
       this.scheduleBackup(this.pendingBackup.text, this.pendingBackup.delay);
     }
-    if (this.fromLocal) this.armFirstSave();
+    if (this.opened) this.syncHeartbeat();
+  }
+
+  private open(): void {
+    if (this.opened) return;
+    this.opened = true;
+    const { state } = this.snapshot;
+    saveTimer(state.timer);
+    if (this.holding) void this.openFromBackup();
+    else if (!this.fromLocal) this.openFirstRun();
+    else if (this.live && !this.firstSaveDone) this.save(state);
     this.syncHeartbeat();
   }
 
@@ -172,17 +195,6 @@ export class RecordStore {
     if (this.snapshot.saveStatus === status) return;
     this.snapshot = { ...this.snapshot, saveStatus: status };
     this.emit();
-  }
-
-  // Every start rewrites what it loaded (currency defaults, the purge) and so refreshes the backup file.
-  private armFirstSave(): void {
-    if (this.firstSaveDone || this.firstSaveArmed) return;
-    this.firstSaveArmed = true;
-    this.afterFirstFrame(() => {
-      this.firstSaveArmed = false;
-      if (!this.live) return;
-      if (!this.firstSaveDone) this.save(this.snapshot.state);
-    });
   }
 
   private save(state: StoreState, withBackup = true): void {
@@ -291,7 +303,7 @@ export class RecordStore {
   }
 
   private syncHeartbeat(): void {
-    const running = this.live && this.snapshot.state.timer.startedAt !== null;
+    const running = this.live && this.loaded !== null && this.loaded.state.timer.startedAt !== null;
     if (running && this.heartbeat === null) {
       this.heartbeat = setInterval(() => this.apply((s) => tickTimer(s, this.now())), timerHeartbeatMs);
     } else if (!running && this.heartbeat !== null) {
