@@ -2,12 +2,19 @@ import type { ComponentType } from 'react';
 import { useStoreValue } from '../../store/StoreProvider';
 import { SectionLock } from '../../vault/SectionLock';
 import { VaultScreen } from '../../vault/VaultScreen';
+import { FinanceScreen } from '../../finance/FinanceScreen';
+import { LinksScreen } from '../../links/LinksScreen';
 import { WorkScreen } from '../../work/WorkScreen';
 import { useTranslate } from '../../frame/i18n/LanguageProvider';
 import { navItems } from './navItems';
 
 // Screen id → its screen. A screen not yet listed here shows the empty screen frame under its rail label.
-const screens: Readonly<Record<string, ComponentType>> = { vault: VaultScreen, work: WorkScreen };
+const screens: Readonly<Record<string, ComponentType>> = {
+  vault: VaultScreen,
+  finance: FinanceScreen,
+  bookmarks: LinksScreen,
+  work: WorkScreen,
+};
 
 interface Protection {
   title: string;

@@ -1,10 +1,14 @@
 // Places in the window that other areas fill. Each stand-in draws nothing (the search slot keeps its place in the
 // bar) until the real component replaces it here.
+import { lazy, Suspense } from 'react';
 import { GlobalSearch } from '../search/GlobalSearch';
 import { SettingsDialog } from '../settings/SettingsDialog';
 import { TimerButton } from '../../work/TimerButton';
 import { TimerDialog } from '../../work/TimerDialog';
 import type { Theme } from './theme';
+
+// Its own file, loaded the first time the window renders; nothing stands in its place meanwhile.
+const InboxService = lazy(() => import('../../assistant/InboxService').then((m) => ({ default: m.InboxService })));
 
 // The title-bar search field; Command/Control+K focuses the first input inside `.cmdk`.
 export function TitleBarSearch() {
@@ -27,5 +31,9 @@ export function TimerDialogSlot(props: { onClose: () => void }) {
 // Background services that live only while the app is unlocked: note reminders, renewal notices and the
 // assistant inbox (the last one loaded lazily).
 export function WindowServices() {
-  return null;
+  return (
+    <Suspense fallback={null}>
+      <InboxService />
+    </Suspense>
+  );
 }
