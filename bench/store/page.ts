@@ -15,6 +15,7 @@ import { benchData, benchNow, generator, noteBody } from './data';
 import { nextWriteAnswer } from './timedShell';
 
 const warmupRounds = 3;
+const batch = 10;
 const goal = 1.2;
 
 interface Bridge {
@@ -60,23 +61,36 @@ async function fitting(rounds: number, lines: string[]): Promise<number> {
   const titles = data.notes.map((n) => n.title);
   const saves: number[] = [];
   const floors: number[] = [];
-  let previous = localStorage.getItem(storeKey)!;
+  const copies: number[] = [];
+  // The engine's clock counts whole milliseconds: each timing covers a batch, reported per write.
   for (let round = 0; round < warmupRounds + rounds; round++) {
-    const id = data.notes[(round * 1877 + 11) % data.notes.length].id;
-    const body = noteBody(g, titles, false);
+    const texts: string[] = [];
     const t0 = performance.now();
-    store.apply((s) => updateNote(s, id, { body }, benchNow + round));
-    const save = performance.now() - t0;
+    for (let i = 0; i < batch; i++) {
+      const id = data.notes[((round * batch + i) * 1877 + 11) % data.notes.length].id;
+      const body = noteBody(g, titles, false);
+      store.apply((s) => updateNote(s, id, { body }, benchNow + round));
+    }
+    const save = (performance.now() - t0) / batch;
     if (store.getSnapshot().saveStatus !== 'saved') throw new Error('the fitting store was refused by local storage');
-    const current = localStorage.getItem(storeKey)!;
-    // The floor writes the text of the round before, so storage really changes its value.
+    texts.push(localStorage.getItem(storeKey)!);
+    store.apply((s) => updateNote(s, data.notes[0].id, { body: noteBody(g, titles, false) }, benchNow + round));
+    texts.push(localStorage.getItem(storeKey)!);
+    // The floor writes two finished texts by turns, so storage really changes its value each time.
     const t1 = performance.now();
-    localStorage.setItem(storeKey, previous);
-    const floor = performance.now() - t1;
-    previous = current;
+    for (let i = 0; i < batch; i++) localStorage.setItem(storeKey, texts[i % 2]);
+    const floor = (performance.now() - t1) / batch;
+    // What any save of a new text pays before setItem: a fresh string of that length (here a copy of a finished one).
+    const t2 = performance.now();
+    for (let i = 0; i < batch; i++) {
+      const text = texts[i % 2];
+      localStorage.setItem(storeKey, text.slice(0, 1) + text.slice(1));
+    }
+    const copy = (performance.now() - t2) / batch;
     if (round >= warmupRounds) {
       saves.push(save);
       floors.push(floor);
+      copies.push(copy);
     }
     await pause(20);
   }
@@ -85,8 +99,10 @@ async function fitting(rounds: number, lines: string[]): Promise<number> {
   lines.push(
     `(1) fits local storage: ${data.notes.length} notes, ${generated.length.toLocaleString('en')} characters ` +
       `(${((generated.length * 2) / 1048576).toFixed(2)} MiB as WebKit counts it)`,
-    `    save after one changed note ${median(saves).toFixed(1)} ms, floor setItem of the same text ` +
-      `${median(floors).toFixed(1)} ms, ratio ${ratio.toFixed(2)} (goal <= ${goal}: ${ratio <= goal ? 'met' : 'NOT met'})`,
+    `    save after one changed note ${median(saves).toFixed(2)} ms, floor setItem of such a text ` +
+      `${median(floors).toFixed(2)} ms, ratio ${ratio.toFixed(2)} (goal <= ${goal}: ${ratio <= goal ? 'met' : 'NOT met'})`,
+    `    setItem of a fresh copy of such a text (a new string of that length, then the write) ` +
+      `${median(copies).toFixed(2)} ms, ratio of the save to it ${(median(saves) / median(copies)).toFixed(2)}`,
   );
   return ratio;
 }
