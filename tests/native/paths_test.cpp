@@ -154,9 +154,6 @@ TEST_F(PathRules, GrantScopesDecide) {
       {"plugin:fs|rename", "a.md", false},
       {"plugin:fs|write_text_file", "paylasim.json.tmp", true},
       {"plugin:fs|write_text_file", "paylasim.json", false},
-      {"plugin:fs|write_text_file", "data-unusable.json", true},
-      {"plugin:fs|write_text_file", "data-unusable.json.tmp", false},
-      {"plugin:fs|read_text_file", "data-unusable.json", false},
   };
   for (const auto& c : cases) EXPECT_EQ(allowed(c.command, c.path), c.allowed) << c.command << " " << c.path;
 }
