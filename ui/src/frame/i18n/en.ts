@@ -198,7 +198,6 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'Sonraki ay': 'Next month',
   'Bu hafta': 'This week',
   'kayıt yok': 'no records',
-  'Toplam': 'Total',
   'Bu gün için kayıt yok. Aşağıdan elle ekleyebilirsin.': 'No records for this day. You can add one manually below.',
   'saat': 'hours',
   'Saat': 'Hours',
