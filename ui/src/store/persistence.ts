@@ -36,8 +36,7 @@ function parseObject(text: string): Loose | null {
 export type StoredRecords = { kind: 'records'; data: StoreData } | { kind: 'none' } | { kind: 'unusable'; text: string };
 
 // Reads `velora:v1`. Absent or empty is nothing; unparsable, or without a notes or domains array, is unusable.
-export function loadStoredData(): StoredRecords {
-  const text = readLocal(storeKey);
+export function loadStoredData(text: string | null = readLocal(storeKey)): StoredRecords {
   if (!text) return { kind: 'none' };
   const parsed = parseObject(text);
   const notes = parsed ? readCollection('notes', parsed.notes) : null;

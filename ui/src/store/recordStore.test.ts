@@ -124,8 +124,8 @@ describe('first start', () => {
     expect(shell.writes).toEqual([local()]);
   });
 
-  it('outside the shell saves the welcome note at once', () => {
-    open();
+  it('outside the shell saves the welcome note at once, without waiting for a frame', () => {
+    open({ afterFirstFrame: () => {} });
     expect(JSON.parse(local()!).notes[0].id).toBe('n-welcome');
   });
 

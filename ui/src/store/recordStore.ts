@@ -4,7 +4,7 @@
 // that could replace the user's records is written before the store knows where those records are.
 import { isDesktopShell } from '../desktop/shell';
 import { loadTimer, saveTimer, timerHeartbeatMs } from './timerState';
-import { removeLocal, writeLocalOutcome } from '../desktop/localStore';
+import { readLocal, removeLocal, writeLocalOutcome } from '../desktop/localStore';
 import { startView } from './operations';
 import {
   firstRunData,
@@ -85,6 +85,8 @@ export class RecordStore {
   private readonly afterFirstFrame: (run: () => void) => void;
   private fromLocal = false;
   private unusableText: string | null = null;
+  // The stored text, read at start so that a first run (nothing stored) saves at once; parsed only when loading.
+  private storedText: string | null | undefined;
 
   private backupReady = false;
   // Until the records' whereabouts are known (the backup file is being read, or could not be read), nothing is
@@ -121,7 +123,8 @@ export class RecordStore {
 
   private load(): StoreSnapshot {
     const now = this.now();
-    const stored = loadStoredData();
+    const stored = loadStoredData(this.storedText === undefined ? readLocal(storeKey) : this.storedText);
+    this.storedText = null;
     this.fromLocal = stored.kind === 'records';
     this.unusableText = stored.kind === 'unusable' ? stored.text : null;
     const data = stored.kind === 'records' ? stored.data : firstRunData(now);
@@ -149,7 +152,11 @@ export class RecordStore {
     this.live = true;
     if (!this.started) {
       this.started = true;
-      this.afterFirstFrame(() => this.open());
+      if (this.loaded === null) this.storedText = readLocal(storeKey);
+      const nothingStored = this.loaded !== null ? !this.fromLocal && this.unusableText === null : !this.storedText;
+      // Nothing stored: the first-run content is small and goes to local storage at once.
+      if (nothingStored) this.open();
+      else this.afterFirstFrame(() => this.open());
     } else if (this.pendingBackup) {
       this.scheduleBackup(this.pendingBackup.text, this.pendingBackup.delay);
     }
