@@ -6,7 +6,7 @@ import '@fontsource/dm-sans/600.css';
 import '@fontsource/dm-sans/700.css';
 import './frame/styles/theme.css';
 import './frame/styles/controls.css';
-import { App } from './frame/App';
+import { App } from './app/App';
 
 const root = document.getElementById('root');
 if (root) {

@@ -1,7 +1,7 @@
 // Where the records live between runs: local storage `velora:v1` and, inside the shell, the backup file in the
 // application-data folder. The store decides when to call these; they never throw.
-import { invoke, isDesktopShell } from '../frame/desktop/shell';
-import { readLocal, writeLocal } from './localStore';
+import { invoke, isDesktopShell } from '../desktop/shell';
+import { readLocal, writeLocal } from '../desktop/localStore';
 import { newNote } from './model';
 import { collectionNames, type Domain, type Note, type StoreData } from './types';
 

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { timerKey } from '../work/timerState';
+import { timerKey } from './timerState';
 import * as ops from './operations';
 import { backupFileName, storeKey, unusableStoreKey } from './persistence';
 import { RecordStore } from './recordStore';

@@ -1,9 +1,9 @@
 // The live store behind StoreProvider: holds the state, applies operations, and saves. Local storage is written at
 // once after every change; the backup file 1.5 s after the last change, and only once the read of the backup file
 // at start has ended. When local storage refuses the text, the backup file becomes the copy that counts.
-import { isDesktopShell } from '../frame/desktop/shell';
-import { loadTimer, saveTimer, timerHeartbeatMs } from '../work/timerState';
-import { removeLocal, writeLocalOutcome } from './localStore';
+import { isDesktopShell } from '../desktop/shell';
+import { loadTimer, saveTimer, timerHeartbeatMs } from './timerState';
+import { removeLocal, writeLocalOutcome } from '../desktop/localStore';
 import { startView } from './operations';
 import {
   firstRunData,

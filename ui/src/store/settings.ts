@@ -1,5 +1,5 @@
 // The small Settings record that several screens read and write. Reading always yields a complete, normalised record.
-import { readLocal, writeLocal } from './localStore';
+import { readLocal, writeLocal } from '../desktop/localStore';
 import type { Settings } from './types';
 
 export const settingsKey = 'velora:settings';

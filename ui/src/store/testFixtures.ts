@@ -1,5 +1,5 @@
 // Small records for the store's tests.
-import { idleTimer } from '../work/timerState';
+import { idleTimer } from './timerState';
 import { newNote } from './model';
 import type { Domain, Folder, Note, StoreState } from './types';
 

@@ -1,6 +1,6 @@
 // The stopwatch operations of the store. Pauses are not kept: a saved entry holds the first start and the
 // counted time only.
-import { idleTimer, timerSeconds } from '../work/timerState';
+import { idleTimer, timerSeconds } from './timerState';
 import { toDayKey } from './model';
 import { addWork } from './operations';
 import type { StoreState } from './types';

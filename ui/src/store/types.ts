@@ -1,11 +1,9 @@
 // Records of the seven collections, the saved StoreData object, Settings and the in-memory merge plan.
 // Every record is replaced, never changed in place: the save path caches each record's JSON by identity.
 
-export interface EncryptedBody {
-  ct: string;
-  iv: string;
-  salt: string;
-}
+import type { EncryptedBody } from '../crypto/sealedText';
+
+export type { EncryptedBody };
 
 export interface Note {
   id: string;

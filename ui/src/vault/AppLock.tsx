@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
-import { isDesktopShell } from '../frame/desktop/shell';
+import { isDesktopShell } from '../desktop/shell';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { LogoMark } from '../frame/ui/LogoMark';
 import { LanguageToggle } from './LanguageToggle';

@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
-import { installFakeShell, removeFakeShell } from '../frame/desktop/fakeShell';
+import { installFakeShell, removeFakeShell } from '../desktop/fakeShell';
 import { applyLang } from '../frame/i18n/translate';
 import { SectionLock, useSectionPassword } from './SectionLock';
 

@@ -1,5 +1,5 @@
 import { createContext, useCallback, useContext, useEffect, useRef, useState, type ReactNode } from 'react';
-import { isDesktopShell } from '../frame/desktop/shell';
+import { isDesktopShell } from '../desktop/shell';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { SectionLockPanel } from './LockFields';
 import { biometricUnlock } from './lockPassword';

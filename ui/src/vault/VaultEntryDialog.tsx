@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
-import { Icon } from '../frame/ui/Icon';
+import { FormDialog } from '../frame/ui/Modal';
 import { generatePassword } from './generatePassword';
 import { RowButton } from './RowButton';
 import './vault.css';
@@ -55,69 +55,59 @@ export function VaultEntryDialog({ initial, onClose, onAdd, onUpdate }: VaultEnt
   };
 
   return (
-    <div className="modal-overlay">
-      <div className="modal-box wide vault-dialog" role="dialog" aria-label={initial ? t('Kaydı düzenle') : t('Yeni kayıt')}>
-        <div className="modal-title">
-          <Icon name="lock" size={16} />
-          <span>{initial ? t('Kaydı düzenle') : t('Yeni kayıt')}</span>
-          <button type="button" className="modal-x" aria-label={t('Kapat')} onClick={onClose}>
-            <Icon name="x" size={15} />
-          </button>
-        </div>
-        <div className="form-two">
-          <label className="fld">
-            <span>{t('Başlık')}</span>
-            <input autoFocus value={form.title} onChange={set('title')} placeholder={t('ör: Hostinger — müşteri X')} />
-          </label>
-          <label className="fld">
-            <span>URL</span>
-            <input value={form.url} onChange={set('url')} placeholder="panel.hosting-ornek.com" />
-          </label>
-        </div>
-        <label className="fld">
-          <span>{t('Kullanıcı adı / e-posta')}</span>
-          <input value={form.username} onChange={set('username')} />
-        </label>
-        <div className="fld">
-          <label htmlFor="vault-dialog-password">{t('Parola')}</label>
-          <div className="vault-pw-row">
-            <input
-              id="vault-dialog-password"
-              type={visible ? 'text' : 'password'}
-              value={form.password}
-              onChange={set('password')}
-            />
-            <RowButton
-              icon={visible ? 'eye-off' : 'eye'}
-              label={visible ? t('Gizle') : t('Göster')}
-              onClick={() => setVisible((v) => !v)}
-            />
-            <RowButton
-              icon="plus2"
-              label={t('Rastgele üret')}
-              onClick={() => {
-                setPasswordTouched(true);
-                setForm((f) => ({ ...f, password: generatePassword() }));
-                setVisible(true);
-              }}
-            />
-          </div>
-          {foreign && !passwordTouched && <div className="vault-foreign">{t('Bu kayıt başka bir parolayla korunuyor.')}</div>}
-        </div>
-        <label className="fld">
-          <span>{t('Not')}</span>
-          <input value={form.note} onChange={set('note')} placeholder={t('Ek bilgi')} />
-        </label>
-        {failed && <div className="pw-err">{t('Kayıt kaydedilemedi.')}</div>}
-        <div className="modal-actions">
-          <button type="button" className="pill-btn" onClick={onClose}>
-            {t('İptal')}
-          </button>
-          <button type="button" className="pill-btn primary" disabled={saving} onClick={() => void save()}>
-            {t('Kaydet')}
-          </button>
-        </div>
-      </div>
+    <FormDialog
+      title={initial ? t('Kaydı düzenle') : t('Yeni kayıt')}
+      icon="lock"
+      className="wide vault-dialog"
+      onClose={onClose}
+      onSave={() => void save()}
+      saveDisabled={saving}
+    >
+    <div className="form-two">
+      <label className="fld">
+        <span>{t('Başlık')}</span>
+        <input autoFocus value={form.title} onChange={set('title')} placeholder={t('ör: Hostinger — müşteri X')} />
+      </label>
+      <label className="fld">
+        <span>URL</span>
+        <input value={form.url} onChange={set('url')} placeholder="panel.hosting-ornek.com" />
+      </label>
     </div>
+    <label className="fld">
+      <span>{t('Kullanıcı adı / e-posta')}</span>
+      <input value={form.username} onChange={set('username')} />
+    </label>
+    <div className="fld">
+      <label htmlFor="vault-dialog-password">{t('Parola')}</label>
+      <div className="vault-pw-row">
+        <input
+          id="vault-dialog-password"
+          type={visible ? 'text' : 'password'}
+          value={form.password}
+          onChange={set('password')}
+        />
+        <RowButton
+          icon={visible ? 'eye-off' : 'eye'}
+          label={visible ? t('Gizle') : t('Göster')}
+          onClick={() => setVisible((v) => !v)}
+        />
+        <RowButton
+          icon="plus2"
+          label={t('Rastgele üret')}
+          onClick={() => {
+            setPasswordTouched(true);
+            setForm((f) => ({ ...f, password: generatePassword() }));
+            setVisible(true);
+          }}
+        />
+      </div>
+      {foreign && !passwordTouched && <div className="vault-foreign">{t('Bu kayıt başka bir parolayla korunuyor.')}</div>}
+    </div>
+    <label className="fld">
+      <span>{t('Not')}</span>
+      <input value={form.note} onChange={set('note')} placeholder={t('Ek bilgi')} />
+    </label>
+    {failed && <div className="pw-err">{t('Kayıt kaydedilemedi.')}</div>}
+    </FormDialog>
   );
 }

@@ -1,58 +1,12 @@
-import type { ReactNode } from 'react';
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installFakeShell, removeFakeShell } from '../frame/desktop/fakeShell';
-import { LanguageProvider } from '../frame/i18n/LanguageProvider';
+import { installFakeShell, removeFakeShell } from '../desktop/fakeShell';
 import { applyLang } from '../frame/i18n/translate';
-import { ConfirmProvider } from '../frame/ui/ConfirmProvider';
 import { StoreProvider } from '../store/StoreProvider';
-import type { VaultEntry } from '../store/types';
 import { setLockPassword } from './lockPassword';
-import { newVaultSalt } from './protectedPassword';
-import { SettingsDialog } from '../frame/settings/SettingsDialog';
-import { SectionLock } from './SectionLock';
 import { VaultKeys } from './vaultKeys';
+import { appPassword, entry, openVault, row, seed, slow, storedVault } from './testFixtures';
 import { VaultScreen } from './VaultScreen';
-
-// Waits on key derivations (200,000 iterations each) get room while other test files run in parallel.
-const slow = { timeout: 5000 };
-
-const appPassword = 'app-pass';
-
-function seed(vault: unknown[]) {
-  const data = { notes: [], folders: [], domains: [], finance: [], bookmarks: [], vault, work: [] };
-  localStorage.setItem('velora:v1', JSON.stringify(data));
-}
-
-function storedVault(): VaultEntry[] {
-  return JSON.parse(localStorage.getItem('velora:v1') ?? '{}').vault;
-}
-
-async function openVault(vault: unknown[] = [], beside?: ReactNode) {
-  seed(vault);
-  await setLockPassword(appPassword);
-  render(
-    <LanguageProvider>
-      <StoreProvider>
-        <ConfirmProvider>
-          <SectionLock title="Şifre Kasası">
-            <VaultScreen />
-          </SectionLock>
-          {beside}
-        </ConfirmProvider>
-      </StoreProvider>
-    </LanguageProvider>,
-  );
-  fireEvent.change(screen.getByPlaceholderText('Parola'), { target: { value: appPassword } });
-  fireEvent.click(screen.getByRole('button', { name: /Aç/ }));
-  await screen.findByText('Kayıt ekle', {}, slow);
-}
-
-const row = (label: string) => screen.getByText(label).closest('tr')!;
-
-async function entry(title: string, password: string, keys = new VaultKeys(appPassword), salt = newVaultSalt()) {
-  return { title, username: `${title}-user`, password: await keys.protect(password, salt), url: '', note: '', id: `v-${title}` };
-}
 
 beforeEach(() => applyLang('tr'));
 afterEach(() => {
@@ -206,37 +160,6 @@ describe('VaultScreen', () => {
     const confirmBox = screen.getByText('Kaydı sil').closest('.modal-box') as HTMLElement;
     fireEvent.click(within(confirmBox).getByRole('button', { name: 'Sil' }));
     await waitFor(() => expect(storedVault()).toEqual([]), slow);
-  });
-});
-
-describe('VaultScreen and a change of the app password', () => {
-  it('keeps opening every entry, and protects new ones, under the new password', async () => {
-    await openVault(
-      [await entry('Kept', 'kept-pw')],
-      <SettingsDialog theme="dark" onToggle={() => {}} onClose={() => {}} />,
-    );
-    fireEvent.click(screen.getByRole('tab', { name: 'Güvenlik' }));
-    fireEvent.change(screen.getByLabelText('Mevcut parola'), { target: { value: appPassword } });
-    fireEvent.change(screen.getByLabelText('Yeni parola'), { target: { value: 'next-pass' } });
-    fireEvent.change(screen.getByLabelText('Yeni parola (tekrar)'), { target: { value: 'next-pass' } });
-    fireEvent.click(screen.getByText('Değiştir'));
-    await screen.findByText('Parola değiştirildi.', {}, slow);
-
-    // The dialog covers the screen meanwhile; the entry opens again once the new key is derived.
-    await waitFor(() => expect(within(row('Kept')).getByLabelText('Göster')).toBeEnabled(), slow);
-    fireEvent.click(within(row('Kept')).getByLabelText('Göster'));
-    await waitFor(() => expect(row('Kept')).toHaveTextContent('kept-pw'), slow);
-    fireEvent.click(screen.getByText('Kayıt ekle'));
-    const dialog = screen.getByRole('dialog', { name: 'Yeni kayıt' });
-    fireEvent.change(within(dialog).getByPlaceholderText('ör: Hostinger — müşteri X'), { target: { value: 'New' } });
-    fireEvent.change(within(dialog).getByLabelText('Parola'), { target: { value: 'new-pw' } });
-    fireEvent.click(within(dialog).getByText('Kaydet'));
-    await waitFor(() => expect(storedVault()).toHaveLength(2), slow);
-    const keys = new VaultKeys('next-pass');
-    expect(await Promise.all(storedVault().map((e) => keys.reveal(e.password)))).toEqual([
-      { kind: 'open', text: 'new-pw' },
-      { kind: 'open', text: 'kept-pw' },
-    ]);
   });
 });
 

@@ -1,4 +1,4 @@
-import { installFakeShell, removeFakeShell } from '../frame/desktop/fakeShell';
+import { installFakeShell, removeFakeShell } from '../desktop/fakeShell';
 import { biometricUnlock, checkLockPassword, hasLockPassword, hashLockPassword, setLockPassword } from './lockPassword';
 
 // Computed independently (PBKDF2-HMAC-SHA-256, 200,000 rounds, salt "tolvex-cadu-prim-k3", 32 bytes, Base64).

@@ -1,18 +1,13 @@
 // The app password's verifier: the only trace of the password that is stored. It is derived with fixed parameters,
 // so the same password gives the same text on every installation.
-import { invoke, isDesktopShell } from '../frame/desktop/shell';
-import { readLocal, writeLocal } from '../store/localStore';
+import { bytesToBase64 } from '../crypto/base64';
+import { invoke, isDesktopShell } from '../desktop/shell';
+import { readLocal, writeLocal } from '../desktop/localStore';
 
 const lockKey = 'velora:lock';
 const salt = 'tolvex-cadu-prim-k3';
 const iterations = 200_000;
 const touchIdReason = 'Velora CRM kilidini aç';
-
-function toBase64(bytes: Uint8Array): string {
-  let binary = '';
-  for (const byte of bytes) binary += String.fromCharCode(byte);
-  return btoa(binary);
-}
 
 export async function hashLockPassword(password: string): Promise<string> {
   const encoder = new TextEncoder();
@@ -22,7 +17,7 @@ export async function hashLockPassword(password: string): Promise<string> {
     baseKey,
     256,
   );
-  return toBase64(new Uint8Array(bits));
+  return bytesToBase64(new Uint8Array(bits));
 }
 
 export function hasLockPassword(): boolean {

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { base64ToBytes, deriveVaultKey, newVaultSalt, openPassword, protectPassword } from './protectedPassword';
+import { base64ToBytes } from '../crypto/base64';
+import { deriveVaultKey, newVaultSalt, openPassword, protectPassword } from './protectedPassword';
 import { reprotectVault, VaultKeys, writeSaltFor } from './vaultKeys';
 
 describe('protected vault passwords', () => {

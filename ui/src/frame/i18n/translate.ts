@@ -1,6 +1,6 @@
 // The current language lives outside React so that code outside components (notifications, native dialog texts)
 // translates in it too; LanguageProvider only mirrors it into state.
-import { readLocal, writeLocal } from '../../store/localStore';
+import { readLocal, writeLocal } from '../../desktop/localStore';
 import { englishDictionary } from './en';
 
 export type Lang = 'tr' | 'en';

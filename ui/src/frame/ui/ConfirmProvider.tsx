@@ -1,6 +1,6 @@
 import { createContext, useCallback, useContext, useEffect, useRef, useState, type ReactNode } from 'react';
 import { useTranslate } from '../i18n/LanguageProvider';
-import { Icon } from './Icon';
+import { Modal } from './Modal';
 
 export interface ConfirmOptions {
   title?: ReactNode;
@@ -67,17 +67,12 @@ function ConfirmDialog({ pending }: { pending: Pending }) {
   const t = useTranslate();
   const { options, settle } = pending;
   return (
-    <div className="modal-overlay">
-      <div className="modal-box" role="dialog" aria-modal="true">
-        <div className="modal-title">
-          <Icon name="trash" size={16} />
-          <span>{options.title ?? t('Emin misin?')}</span>
-          <button type="button" className="modal-x" aria-label={t('Kapat')} onClick={() => settle(false)}>
-            <Icon name="x" size={15} />
-          </button>
-        </div>
-        <p className="modal-text">{options.message}</p>
-        <div className="modal-actions">
+    <Modal
+      title={options.title ?? t('Emin misin?')}
+      icon="trash"
+      onClose={() => settle(false)}
+      actions={
+        <>
           <button type="button" className="pill-btn" onClick={() => settle(false)}>
             {t('İptal')}
           </button>
@@ -88,8 +83,10 @@ function ConfirmDialog({ pending }: { pending: Pending }) {
           >
             {options.confirmLabel ?? t('Sil')}
           </button>
-        </div>
-      </div>
-    </div>
+        </>
+      }
+    >
+      <p className="modal-text">{options.message}</p>
+    </Modal>
   );
 }

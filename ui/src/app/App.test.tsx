@@ -1,0 +1,65 @@
+import { act, fireEvent, render, screen } from '@testing-library/react';
+import { App, firstUpdateCheckMs, updateCheckEveryMs } from './App';
+import { installFakeShell, removeFakeShell } from '../desktop/fakeShell';
+import { applyLang } from '../frame/i18n/translate';
+
+const root = document.documentElement;
+
+beforeEach(() => {
+  applyLang('tr');
+  root.removeAttribute('data-theme');
+  root.removeAttribute('data-bg');
+});
+afterEach(() => {
+  removeFakeShell();
+  vi.useRealTimers();
+});
+
+describe('root', () => {
+  it('goes from first run through the lock into the window', async () => {
+    render(<App />);
+    fireEvent.change(screen.getByLabelText('Yeni parola'), { target: { value: 'velora-test' } });
+    fireEvent.change(screen.getByLabelText('Parola tekrar'), { target: { value: 'velora-test' } });
+    fireEvent.click(screen.getByRole('button', { name: /Parolayı Kaydet/ }));
+    const field = await screen.findByLabelText('Parola');
+    expect(screen.getByText('Devam etmek için parolanı gir')).toBeInTheDocument();
+    fireEvent.change(field, { target: { value: 'velora-test' } });
+    fireEvent.submit(field);
+    expect(await screen.findByRole('navigation')).toHaveClass('rail');
+    expect(document.querySelector('.statusbar')).toHaveTextContent('Yerel · kayıtlı');
+  });
+
+  it('applies the stored theme and palette at start and toggles the theme from the window', async () => {
+    localStorage.setItem('velora:theme', 'light');
+    localStorage.setItem('velora:bg', 'yesil-koyu');
+    // Open at once through Touch ID so the window is there.
+    installFakeShell({ biometric_auth: true });
+    localStorage.setItem('velora:lock', 'x'.repeat(44));
+    render(<App />);
+    expect(root.dataset.theme).toBe('light');
+    expect(root.getAttribute('data-bg')).toBe('yesil-koyu');
+    fireEvent.click(await screen.findByRole('button', { name: 'Tema değiştir' }));
+    expect(root.dataset.theme).toBe('dark');
+    expect(localStorage.getItem('velora:theme')).toBe('dark');
+  });
+
+  it('checks for updates 3 s after start and then every 6 hours, silently, also while locked', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval'] });
+    localStorage.setItem('velora:lock', 'x'.repeat(44));
+    const invoke = installFakeShell({ 'plugin:updater|check': null, biometric_auth: false });
+    const checks = () => invoke.mock.calls.filter(([cmd]) => cmd === 'plugin:updater|check').length;
+    const view = render(<App />);
+    act(() => vi.advanceTimersByTime(firstUpdateCheckMs - 1));
+    expect(checks()).toBe(0);
+    act(() => vi.advanceTimersByTime(1));
+    expect(checks()).toBe(1);
+    act(() => vi.advanceTimersByTime(updateCheckEveryMs - firstUpdateCheckMs));
+    expect(checks()).toBe(2);
+    expect(screen.getByText('Devam etmek için parolanı gir')).toBeInTheDocument();
+    await act(async () => {});
+    expect(invoke.mock.calls.some(([cmd]) => cmd === 'plugin:dialog|message')).toBe(false);
+    view.unmount();
+    act(() => vi.advanceTimersByTime(updateCheckEveryMs * 2));
+    expect(checks()).toBe(2);
+  });
+});

@@ -1,0 +1,48 @@
+import { useCallback, useEffect, useState } from 'react';
+import { StoreProvider } from '../store/StoreProvider';
+import { AppLock } from '../vault/AppLock';
+import { FirstRunGate } from '../vault/FirstRunGate';
+import { checkForUpdate } from './checkForUpdate';
+import { installWindowDrag } from '../desktop/windowDrag';
+import { LanguageProvider } from '../frame/i18n/LanguageProvider';
+import { ConfirmProvider } from '../frame/ui/ConfirmProvider';
+import { AppWindow } from './window/AppWindow';
+import { applyTheme, restoreBackground, storedTheme, toggledTheme, type Theme } from './window/theme';
+
+export const firstUpdateCheckMs = 3_000;
+export const updateCheckEveryMs = 21_600_000;
+
+// The root lives for the page's whole life, outside the app lock: the theme, the palette attribute and the
+// update schedule keep running while the app is locked.
+export function App() {
+  const [theme, setTheme] = useState<Theme>(storedTheme);
+  const toggleTheme = useCallback(() => setTheme(toggledTheme), []);
+
+  useEffect(() => applyTheme(theme), [theme]);
+
+  useEffect(() => {
+    restoreBackground();
+    const removeDrag = installWindowDrag();
+    const first = window.setTimeout(() => void checkForUpdate(false), firstUpdateCheckMs);
+    const repeat = window.setInterval(() => void checkForUpdate(false), updateCheckEveryMs);
+    return () => {
+      removeDrag();
+      window.clearTimeout(first);
+      window.clearInterval(repeat);
+    };
+  }, []);
+
+  return (
+    <LanguageProvider>
+      <StoreProvider>
+        <ConfirmProvider>
+          <FirstRunGate>
+            <AppLock>
+              <AppWindow theme={theme} onToggle={toggleTheme} />
+            </AppLock>
+          </FirstRunGate>
+        </ConfirmProvider>
+      </StoreProvider>
+    </LanguageProvider>
+  );
+}

@@ -1,0 +1,87 @@
+import { useEffect, useState } from 'react';
+import { useStoreOps } from '../../store/StoreProvider';
+import { useTranslate } from '../../frame/i18n/LanguageProvider';
+import { Icon } from '../../frame/ui/Icon';
+import { TooltipLayer } from '../../frame/ui/TooltipLayer';
+import { NavRail } from './NavRail';
+import { ScreenRouter } from './ScreenRouter';
+import { SettingsDialogSlot, TimerDialogSlot, WindowServices } from './slots';
+import { StatusBar } from './StatusBar';
+import { TitleBar } from './TitleBar';
+import type { Theme } from './theme';
+import { windowShortcut } from './shortcuts';
+import './window.css';
+
+interface AppWindowProps {
+  theme: Theme;
+  onToggle: () => void;
+}
+
+// Exists only while the app is unlocked: its flags (dialogs, focus mode) start off after every unlock.
+export function AppWindow({ theme, onToggle }: AppWindowProps) {
+  const t = useTranslate();
+  const { setScreen, addNote } = useStoreOps();
+  const [settingsOpen, setSettingsOpen] = useState(false);
+  const [timerOpen, setTimerOpen] = useState(false);
+  const [focus, setFocus] = useState(false);
+
+  useEffect(() => {
+    document.documentElement.classList.toggle('focus-mode', focus);
+    return () => document.documentElement.classList.remove('focus-mode');
+  }, [focus]);
+
+  // Caught on the whole window, fields and the editor included; re-bound when the store's operations change so
+  // it always calls the current ones.
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      const shortcut = windowShortcut(event);
+      if (shortcut === null) return;
+      if (shortcut === 'exit-focus') {
+        setFocus(false);
+        return;
+      }
+      event.preventDefault();
+      if (shortcut === 'new-note') {
+        setScreen('notes');
+        addNote();
+      } else if (shortcut === 'toggle-timer') {
+        setTimerOpen((open) => !open);
+      } else if (shortcut === 'search') {
+        document.querySelector<HTMLInputElement>('.cmdk input')?.focus();
+      } else {
+        setFocus((on) => !on);
+      }
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [setScreen, addNote]);
+
+  return (
+    <div className="window">
+      <WindowServices />
+      <TooltipLayer />
+      <TitleBar
+        theme={theme}
+        onToggle={onToggle}
+        focus={focus}
+        onFocus={() => setFocus(!focus)}
+        onTimer={() => setTimerOpen(true)}
+      />
+      {focus && (
+        <button type="button" className="focus-exit" title={t('Odaktan çık (Esc)')} onClick={() => setFocus(false)}>
+          <Icon name="x" size={14} />
+          {t('Odaktan çık')}
+        </button>
+      )}
+      <div className="body-row">
+        <NavRail onSettings={() => setSettingsOpen(true)} />
+        <main className="stage">
+          <ScreenRouter />
+        </main>
+      </div>
+      <StatusBar />
+      {settingsOpen && <SettingsDialogSlot theme={theme} onToggle={onToggle} onClose={() => setSettingsOpen(false)} />}
+      {timerOpen && <TimerDialogSlot onClose={() => setTimerOpen(false)} />}
+    </div>
+  );
+}

@@ -1,0 +1,30 @@
+import { useStoreValue } from '../../store/StoreProvider';
+import type { SaveStatus } from '../../store/types';
+import { useTranslate } from '../../frame/i18n/LanguageProvider';
+
+const saveTexts: Readonly<Record<SaveStatus, string>> = {
+  saved: 'Yerel · kayıtlı',
+  'backup-only': 'Yerel kayıt başarısız · yedek dosyaya yazıldı',
+  failed: 'Kaydedilemedi',
+};
+
+// The left item tells the outcome of the last save, so a refused write is never shown as saved.
+export function StatusBar() {
+  const t = useTranslate();
+  const notes = useStoreValue((s) => s.notes);
+  const domains = useStoreValue((s) => s.domains);
+  const saveStatus = useStoreValue((s) => s.saveStatus);
+  const kept = notes.filter((note) => !note.deleted).length;
+  return (
+    <footer className="statusbar">
+      <span className={`sb-save ${saveStatus}`}>
+        <span className="sb-dot" />
+        {t(saveTexts[saveStatus])}
+      </span>
+      <span className="sb-gap" />
+      <span className="mono">{t('{n} not', { n: kept })}</span>
+      <span className="mono">{t('{n} domain', { n: domains.length })}</span>
+      <span className="mono">Velora CRM</span>
+    </footer>
+  );
+}

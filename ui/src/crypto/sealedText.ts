@@ -1,0 +1,69 @@
+// A text at rest under a password: AES-GCM with a 256-bit key derived by PBKDF2-SHA-256. The salt travels with the
+// sealed text, so a restored file carries what it needs; each sealing takes a fresh IV.
+import { base64ToBytes, bytesToBase64 } from './base64';
+
+export interface EncryptedBody {
+  ct: string;
+  iv: string;
+  salt: string;
+}
+
+export const sealSaltBytes = 16;
+export const sealIvBytes = 12;
+
+function subtle(): SubtleCrypto {
+  return globalThis.crypto.subtle;
+}
+
+export function isEncryptedBody(value: unknown): value is EncryptedBody {
+  if (typeof value !== 'object' || value === null) return false;
+  const v = value as Record<string, unknown>;
+  return typeof v.ct === 'string' && typeof v.iv === 'string' && typeof v.salt === 'string';
+}
+
+export function newSealSalt(bytes = sealSaltBytes): string {
+  return bytesToBase64(globalThis.crypto.getRandomValues(new Uint8Array(bytes)));
+}
+
+export async function deriveSealKey(password: string, salt: string, iterations: number): Promise<CryptoKey> {
+  const base = await subtle().importKey('raw', new TextEncoder().encode(password), 'PBKDF2', false, ['deriveKey']);
+  return subtle().deriveKey(
+    { name: 'PBKDF2', hash: 'SHA-256', salt: base64ToBytes(salt), iterations },
+    base,
+    { name: 'AES-GCM', length: 256 },
+    false,
+    ['encrypt', 'decrypt'],
+  );
+}
+
+// Under a key already derived for `salt` (one derivation serves many texts).
+export async function sealWithKey(text: string, key: CryptoKey, salt: string): Promise<EncryptedBody> {
+  const iv = globalThis.crypto.getRandomValues(new Uint8Array(sealIvBytes));
+  const ct = await subtle().encrypt({ name: 'AES-GCM', iv }, key, new TextEncoder().encode(text));
+  return { ct: bytesToBase64(new Uint8Array(ct)), iv: bytesToBase64(iv), salt };
+}
+
+// Null for a wrong key, a damaged member, Base64 that does not decode or a text that is not UTF-8.
+export async function openWithKey(sealed: EncryptedBody, key: CryptoKey): Promise<string | null> {
+  try {
+    const plain = await subtle().decrypt({ name: 'AES-GCM', iv: base64ToBytes(sealed.iv) }, key, base64ToBytes(sealed.ct));
+    return new TextDecoder('utf-8', { fatal: true }).decode(plain);
+  } catch {
+    return null;
+  }
+}
+
+// One text, one fresh salt: rejects only when Web Crypto itself fails.
+export async function sealText(text: string, password: string, iterations: number): Promise<EncryptedBody> {
+  const salt = newSealSalt();
+  return sealWithKey(text, await deriveSealKey(password, salt, iterations), salt);
+}
+
+// Null for a wrong password or damaged members, never a rejection.
+export async function openSealedText(sealed: EncryptedBody, password: string, iterations: number): Promise<string | null> {
+  try {
+    return await openWithKey(sealed, await deriveSealKey(password, sealed.salt, iterations));
+  } catch {
+    return null;
+  }
+}
