@@ -3,6 +3,7 @@
 
 #include "common/atomic_file.h"
 #include "common/file_io.h"
+#include "common/json_text.h"
 #include "common/running_executable.h"
 #include "common/unicode_text.h"
 #include "mcp/mcp.h"
@@ -37,7 +38,7 @@ result<config> read_config(const std::filesystem::path& path) {
   if (unicode::is_blank(text.value())) return c;
   // A byte-order mark is not JSON, though the parser would skip it.
   if (text.value().starts_with("\xEF\xBB\xBF")) return make_error(invalid_config_text);
-  c.value = json::parse(text.value(), nullptr, /*allow_exceptions=*/false);
+  c.value = parse_json_text(text.value());
   if (c.value.is_discarded() || !c.value.is_object()) return make_error(invalid_config_text);
   return c;
 }

@@ -1,5 +1,6 @@
 #include "lib/updater/update_service.h"
 
+#include "common/json_text.h"
 #include "lib/updater/file_replace.h"
 #include "lib/updater/https_download.h"
 #include "lib/updater/minisign_signature.h"
@@ -27,7 +28,7 @@ result<std::optional<update_offer>> parse_update_feed(const std::string& feed_te
                                                       const std::string& current_version) {
   auto current = parse_semantic_version(current_version);
   if (!current) return make_error(current.error());
-  nlohmann::json feed = nlohmann::json::parse(feed_text, nullptr, false);
+  nlohmann::json feed = parse_json_text(feed_text);
   if (feed.is_discarded() || !feed.is_object()) return make_error("update feed is not a JSON object");
   auto version_text = optional_text(feed, "version");
   if (!version_text) return make_error("update feed has no version");
