@@ -59,7 +59,9 @@ status write_config(const std::filesystem::path& dir, const config& c) {
   const std::string text = c.value.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
   files::atomic_write_options options;
   options.new_file_mode = private_mode;
-  options.temporary = dir / (std::string(config_name) + temporary_suffix);
+  options.temporary_suffix = temporary_suffix;
+  // A configuration kept elsewhere behind a link (a dotfiles folder, say) is updated where it lives.
+  options.follow_links = true;
   return files::write_file_atomically(path, text, options);
 }
 
