@@ -1,5 +1,8 @@
 // The shell services through the router: file round trips and refusals, whole-file writes, start at login.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
@@ -133,6 +136,22 @@ TEST_F(FileService, RefusalsTouchNothing) {
   EXPECT_FALSE(fs::exists(app / "a.md"));
   EXPECT_FALSE(fs::exists(root / "outside" / "new.md"));
   EXPECT_FALSE(fs::exists(app / "data-backup.json"));
+}
+
+// A FIFO in the inbox is refused at once; reading it must not wait for a writer, and the reads after it are
+// answered too.
+TEST_F(FileService, SpecialFilesAreRefusedWithoutBlocking) {
+  ASSERT_TRUE(call(router, "plugin:fs|mkdir", {{"path", "gelen"}, {"recursive", true}}).ok());
+  const fs::path fifo = app / "gelen" / "boru.md";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(app / "gelen" / "not.md") << "# Not";
+  EXPECT_EQ(error_of(call(router, "plugin:fs|read_text_file", {{"path", "gelen/boru.md"}})),
+            "cannot read " + fifo.string() + ": not a file");
+  EXPECT_EQ(call(router, "plugin:fs|read_text_file", {{"path", "gelen/not.md"}}).value(), "# Not");
+  EXPECT_EQ(call(router, "plugin:fs|stat", {{"path", "gelen/boru.md"}}).value()["isFile"], false);
+  // Lets a reader go that blocked all the same.
+  const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  if (writer >= 0) ::close(writer);
 }
 
 TEST_F(FileService, DialogPickedFileMayBeWrittenAgain) {
