@@ -50,9 +50,9 @@ status write_file_atomically(const std::filesystem::path& requested, std::string
   const std::filesystem::path target = options.follow_links ? final_target(requested) : requested;
   const write_seam& sys = options.seam != nullptr ? *options.seam : real_write_seam();
   struct stat existing {};
-  const mode_t mode = ::stat(target.c_str(), &existing) == 0
-                          ? (existing.st_mode & 07777)
-                          : options.new_file_mode.value_or(umasked_default_mode());
+  const mode_t new_mode = options.new_file_mode.value_or(umasked_default_mode());
+  const mode_t mode =
+      !options.replace_mode && ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : new_mode;
 
   std::string temporary;
   unique_fd fd;

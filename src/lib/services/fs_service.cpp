@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/atomic_file.h"
+#include "common/file_io.h"
 #include "common/os_error.h"
 #include "common/unique_fd.h"
 #include "lib/platform/serial_worker.h"
@@ -85,15 +86,17 @@ bridge::reply_value remove_path(const fs::path& path) {
   return json(nullptr);
 }
 
+// Whether `path` is `folder` or below it; both are absolute and plain (no "." or ".." parts).
+bool lies_within(const fs::path& path, const fs::path& folder) {
+  auto [in_folder, in_path] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+  return in_folder == folder.end() || (in_folder->empty() && std::next(in_folder) == folder.end());
+}
+
+// Every folder the page makes lies in the application-data folder (the grant allows no other), and holds
+// the user's records: only the user may enter it.
 bridge::reply_value make_dir(const fs::path& path, bool recursive) {
-  std::error_code ec;
-  if (recursive) {
-    fs::create_directories(path, ec);
-    if (!ec && fs::is_directory(path, ec)) return json(nullptr);
-    return make_error(ec ? os_error_text("cannot make the folder", path.string(), ec.value())
-                         : "cannot make the folder " + path.string() + ": a file is in the way");
-  }
-  if (::mkdir(path.c_str(), 0777) != 0) return make_error(os_error("cannot make the folder", path));
+  auto made = files::make_private_dir(path, recursive);
+  if (!made) return make_error("cannot make the folder " + path.string() + ": " + made.error());
   return json(nullptr);
 }
 
@@ -123,6 +126,11 @@ bridge::reply_value read_text(const fs::path& path) {
 bridge::reply_value write_text(const fs_environment& env, const fs::path& path, std::string_view text) {
   files::atomic_write_options options;
   options.seam = &env.writes;
+  // Only the user may read what the app writes: new files are 0600. In the application-data folder an older
+  // file with wider rights is tightened too; a file elsewhere the user picked keeps the rights it has.
+  options.new_file_mode = 0600;
+  auto base = grant::canonical_app_data(env.app_data);
+  options.replace_mode = base && lies_within(path, base.value());
   auto written = files::write_file_atomically(path, text, options);
   if (!written) return make_error("cannot write " + path.string() + ": " + written.error());
   return json(nullptr);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/app_paths.h"
+#include "common/file_io.h"
 #include "lib/assets/page_server.h"
 #include "lib/commands/command_table.h"
 #include "lib/shell/navigation_rules.h"
@@ -131,10 +132,12 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 
 WebKitWebContext* app_web_context(shell_application& shell) {
   if (shell.web_context) return shell.web_context.get();
+  // The web view's storage holds the user's records: the data folder and the storage folder are the user's
+  // alone, also when an older start left them open to others. WebKit reports its own failures; a folder
+  // that cannot be made is not fatal.
   const std::filesystem::path webdata = app_data_dir() / "webdata";
-  std::error_code ec;
-  std::filesystem::create_directories(webdata,
-                                      ec);  // WebKit reports its own failures; a missing folder is not fatal
+  (void)files::make_private_dir(webdata.parent_path(), true);
+  (void)files::make_private_dir(webdata, true);
   g_autoptr(WebKitWebsiteDataManager) data = webkit_website_data_manager_new(
       "base-data-directory", webdata.c_str(), "base-cache-directory", (webdata / "cache").c_str(), nullptr);
   shell.web_context =
