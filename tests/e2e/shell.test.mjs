@@ -208,3 +208,19 @@ describe('tool-server mode', () => {
     }
   });
 });
+
+describe('desktop mode without a display', () => {
+  test('ends with status 101 and one line on standard error', async () => {
+    const profile = await makeProfile();
+    try {
+      const env = profileEnv(profile);
+      for (const name of ['DISPLAY', 'WAYLAND_DISPLAY', 'GDK_BACKEND']) delete env[name];
+      const result = await runExecutable(releaseExecutable, [], { env, timeoutMs: 10000 });
+      assert.equal(result.timedOut, false);
+      assert.equal(result.code, 101, result.stderr);
+      assert.equal(result.stderr, 'Velora CRM cannot start: no display is set (DISPLAY or WAYLAND_DISPLAY)\n');
+    } finally {
+      await profile.remove();
+    }
+  });
+});
