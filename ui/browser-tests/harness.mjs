@@ -43,7 +43,8 @@ export async function serveDist() {
   return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((done) => server.close(done)) };
 }
 
-export async function startBrowser() {
+// `args` are further Chromium switches.
+export async function startBrowser({ args = [] } = {}) {
   const profile = await mkdtemp(join(tmpdir(), 'velora-chromium-'));
   await mkdir(screenshotDir, { recursive: true });
   const context = await chromium.launchPersistentContext(profile, {
@@ -60,6 +61,7 @@ export async function startBrowser() {
       '--disable-background-networking',
       '--disable-component-update',
       '--disable-sync',
+      ...args,
     ],
   });
   return {
