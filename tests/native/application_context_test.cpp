@@ -83,9 +83,10 @@ TEST(ApplicationContext, HoldsTheCompiledInConfiguration) {
   EXPECT_EQ(ctx.config.service_settings.at("updater").at("pubkey"), ctx.config.updater.pubkey);
   EXPECT_EQ(ctx.config.service_settings.at("updater").size(), 2u);
 
-  // The grant: 116 commands, window main only, the opener limited to the four schemes.
+  // The grant: 117 commands (the fingerprint check among them), window main only, the opener limited to the
+  // four schemes.
   const auto& allowed = ctx.grant.parsed.at("allowed");
-  EXPECT_EQ(allowed.size(), 116u);
+  EXPECT_EQ(allowed.size(), 117u);
   for (const auto& [command, entries] : allowed.items()) {
     ASSERT_EQ(entries.size(), 1u) << command;
     EXPECT_EQ(entries[0].at("windows"), nlohmann::json::array({"main"})) << command;

@@ -28,11 +28,13 @@ std::shared_ptr<const bridge::command_router> real_table() {
 // that reads arguments; none is left pending, none runs. The commands without arguments ignore what they are
 // sent (and some would quit, restart or go to the network), so they are only named here.
 TEST(CommandTable, EveryCommandRefusesWrongTypedArguments) {
-  const std::set<std::string> without_arguments = {"mcp_command",
+  const std::set<std::string> without_arguments = {"app_data_folder",
+                                                   "mcp_command",
                                                    "plugin:app|version",
                                                    "plugin:autostart|disable",
                                                    "plugin:autostart|enable",
                                                    "plugin:autostart|is_enabled",
+                                                   "plugin:biometric|is_available",
                                                    "plugin:process|restart",
                                                    "plugin:updater|check",
                                                    "plugin:window|internal_toggle_maximize",
