@@ -112,7 +112,7 @@ describe('assistant bridge, app and tool server together', () => {
     assert.deepEqual(
       await app.execute(`return [...document.querySelectorAll('.claude-link .cl-app')].map((r) => r.innerText.replace(/\\s+/g, ' ').trim())`),
       [
-        'Claude Desktop Not connected The Claude app on your computer Connect',
+        'Claude Desktop Not connected The Claude app on this computer Connect',
         'Claude Code Not installed Claude in VS Code, Cursor or the terminal Download',
       ],
     );
