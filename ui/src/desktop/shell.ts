@@ -62,6 +62,8 @@ export interface ShellCommands {
   'plugin:app|version': { args: Record<string, never>; result: string };
   'plugin:window|start_dragging': { args: Record<string, never>; result: null };
   'plugin:window|internal_toggle_maximize': { args: Record<string, never>; result: null };
+  // Whether the desktop has a fingerprint reader with an enrolled finger, which biometric_auth then asks.
+  'plugin:biometric|is_available': { args: Record<string, never>; result: boolean };
   biometric_auth: { args: { reason: string }; result: boolean };
   set_tray_tooltip: { args: { text: string }; result: null };
   claude_desktop: { args: { action: 'status' | 'link' | 'unlink' }; result: string };

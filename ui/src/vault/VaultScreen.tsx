@@ -18,7 +18,7 @@ import './vault.css';
 const copyMarkMs = 1200;
 const mask = '••••••••••';
 
-// The vault's key comes from the password its section lock was opened with. Opened another way (Touch ID), the
+// The vault's key comes from the password its section lock was opened with. Opened another way (a fingerprint), the
 // screen asks for the app password once more before any password can be read or written.
 export function VaultScreen() {
   const sectionPassword = useSectionPassword();

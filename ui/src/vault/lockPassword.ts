@@ -41,7 +41,18 @@ export async function setLockPassword(password: string): Promise<boolean> {
   }
 }
 
-// Touch ID through the shell; outside it, and on any failure of the command, false.
+// Whether the lock screens offer the fingerprint (the Touch ID stand-in): only inside the shell and only where a
+// reader with an enrolled finger exists; on any failure of the command, false.
+export async function fingerprintAvailable(): Promise<boolean> {
+  if (!isDesktopShell()) return false;
+  try {
+    return (await invoke('plugin:biometric|is_available')) === true;
+  } catch {
+    return false;
+  }
+}
+
+// A fingerprint through the shell; outside it, and on any failure of the command, false.
 export async function biometricUnlock(): Promise<boolean> {
   if (!isDesktopShell()) return false;
   try {
