@@ -48,7 +48,7 @@ test('the lock screen refuses a wrong password and opens with the right one', as
 
 test('the rail switches screens and the protected ones ask for the password on every entry', async () => {
   for (const [label, expected] of [
-    ['Domain', 'Domain'],
+    ['Domain', 'Domain / Hosting / Mail'],
     ['Mesai', 'Mesai'],
     ['Bağlantılar', 'Bağlantılar'],
     ['Notlar', 'Notlar'],

@@ -100,7 +100,7 @@ describe('one profile over four starts', () => {
   });
 
   test('the rail, focus mode and the theme work in the shell', async () => {
-    for (const [label, expected] of [['Domain', 'Domain'], ['Mesai', 'Mesai'], ['Bağlantılar', 'Bağlantılar']]) {
+    for (const [label, expected] of [['Domain', 'Domain / Hosting / Mail'], ['Mesai', 'Mesai'], ['Bağlantılar', 'Bağlantılar']]) {
       await app.click(`.rail .rail-btn[aria-label="${label}"]`);
       await app.waitFor(`document.querySelector('.sec-head .h')?.textContent === ${JSON.stringify(expected)}`);
     }
