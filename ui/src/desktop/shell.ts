@@ -97,3 +97,15 @@ export async function invoke<K extends ShellCommand>(
   if (!b) return Promise.reject('not available');
   return (await b.invoke(cmd, args[0] ?? {})) as ShellCommands[K]['result'];
 }
+
+// For the yes-or-no questions: true only when the shell answers true; outside the shell, and on any failure, false.
+export async function shellAnswersYes<K extends ShellCommand>(
+  cmd: K,
+  ...args: ShellCommands[K]['args'] extends Record<string, never> ? [] : [ShellCommands[K]['args']]
+): Promise<boolean> {
+  try {
+    return (await invoke(cmd, ...args)) === true;
+  } catch {
+    return false;
+  }
+}
