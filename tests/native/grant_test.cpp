@@ -108,7 +108,7 @@ TEST(CommandGrant, CompiledGrantOfWindowMain) {
   ASSERT_TRUE(parsed.ok()) << parsed.error();
   const command_grant& grant = parsed.value();
 
-  EXPECT_EQ(grant.allowed.size(), 116u);
+  EXPECT_EQ(grant.allowed.size(), 117u);
   EXPECT_TRUE(grant.denied.empty());
   for (const auto& [id, entries] : grant.allowed) {
     ASSERT_EQ(entries.size(), 1u) << id;

@@ -85,8 +85,9 @@ describe('one profile over four starts', () => {
     pressKeys(mainWindow(), 'Return');
     await bodyHas('Devam etmek için parolanı gir');
     assert.equal((await app.execute(`return localStorage.getItem('velora:lock')`)).length, 44);
-    // Inside the shell the lock offers Touch ID; on this system it answers no and the lock stays closed.
-    assert.equal(await app.execute(`return !!document.querySelector('.lock-touch')`), true);
+    // This system has no fingerprint reader: once the shell has said so, the lock offers no fingerprint.
+    await app.waitFor(`document.querySelector('.lock-form')?.dataset.fingerprint === 'absent'`);
+    assert.equal(await app.execute(`return !!document.querySelector('.lock-touch')`), false);
     await app.screenshot('frame-lock.png');
 
     typeText(mainWindow(), 'yanlis-parola');

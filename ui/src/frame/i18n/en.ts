@@ -31,7 +31,7 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'Şifre Kasası': 'Password Vault',
   'Ayarlar': 'Settings',
   'Odak modu': 'Focus mode',
-  'Odak modu (⌘.)': 'Focus mode (⌘.)',
+  'Odak modu (Ctrl+.)': 'Focus mode (Ctrl+.)',
   'Tema değiştir': 'Toggle theme',
   'Açık tema': 'Light theme',
   'Koyu tema': 'Dark theme',
@@ -79,7 +79,8 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'Parola hatalı, tekrar dene.': 'Wrong password, try again.',
   'Kilidi Aç': 'Unlock',
   'Kontrol ediliyor…': 'Checking…',
-  'Touch ID ile aç': 'Unlock with Touch ID',
+  'Parmak iziyle aç': 'Unlock with fingerprint',
+  'Yedek dosyası kaydedilemedi.': 'The backup file could not be saved.',
   'Ana parolanı belirle': 'Set your master password',
   'Bu parola uygulamayı, şifre kasasını ve finans bölümünü korur. Kimse göremez — unutma.':
     "This password protects the app, the vault and finance. No one can see it — don't forget it.",
@@ -113,8 +114,8 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'Uygulama dili': 'App language',
   'Koyu veya açık görünüm': 'Dark or light appearance',
   'Girişte başlat': 'Launch at login',
-  'Mac açılışında arka planda başlasın (bildirimler için)':
-    'Start in the background when the Mac boots (for notifications)',
+  'Bilgisayar açılışında arka planda başlasın (bildirimler için)':
+    'Start in the background when the computer starts (for notifications)',
   'Etkin': 'On',
   'Devre dışı': 'Off',
   'Parolayı değiştir': 'Change password',
