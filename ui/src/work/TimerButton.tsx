@@ -16,7 +16,7 @@ export function TimerButton({ onOpen }: { onOpen: () => void }) {
   let className = 'tb-ghost tb-timer';
   if (running) className += ' running';
   else if (elapsed > 0) className += ' paused';
-  let tooltip = t('Mesai sayacı (⌘T)');
+  let tooltip = t('Mesai sayacı (Ctrl+T)');
   if (running) tooltip = t('Çalışıyor · {time}', { time });
   else if (!idleLook) tooltip = t('Duraklatıldı · {time}', { time });
   return (

@@ -61,7 +61,7 @@ describe('stopwatch', () => {
       </>,
     );
     expect(timerButton()).not.toHaveClass('running');
-    expect(timerButton()).toHaveAttribute('data-tooltip', 'Mesai sayacı (⌘T)');
+    expect(timerButton()).toHaveAttribute('data-tooltip', 'Mesai sayacı (Ctrl+T)');
     expect(timerButton().querySelector('.tb-timer-val')).toBeNull();
     expect(box()).toHaveTextContent('Başlat’a bas, sayaç işlemeye başlasın');
     expect(button('Bitir ve kaydet')).toBeDisabled();

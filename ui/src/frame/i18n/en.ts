@@ -170,7 +170,7 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'Yedek dosyası okunamadı · kaydedilmiyor': 'Backup file could not be read · not saving',
   // Work hours
   'Mesai sayacı': 'Work timer',
-  'Mesai sayacı (⌘T)': 'Work timer (⌘T)',
+  'Mesai sayacı (Ctrl+T)': 'Work timer (Ctrl+T)',
   'Çalışıyor · {time}': 'Running · {time}',
   'Duraklatıldı · {time}': 'Paused · {time}',
   'Çalışıyor': 'Running',
