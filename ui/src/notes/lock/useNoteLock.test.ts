@@ -77,7 +77,7 @@ async function lockWith(lock: () => ReturnType<typeof useNoteLock>, first: strin
   await act(async () => lock().dialog!.onSubmit());
 }
 
-describe('locking and removing a lock', () => {
+describe('with a cipher under test and fake timers', () => {
   let cipher: ReturnType<typeof fakeCipher>;
   let sealer: NoteSealer;
   beforeEach(() => {
@@ -87,137 +87,130 @@ describe('locking and removing a lock', () => {
   });
   afterEach(() => vi.useRealTimers());
 
-  it.each([
-    ['blanks only', '   ', '   ', 'Parola boş olamaz.'],
-    ['fields that differ in a trailing blank', 'pw', 'pw ', 'Parolalar eşleşmiyor.'],
-  ])('refuses %s', async (_, first, second, error) => {
-    const { lock, writes } = mount([makeNote('a', { body: '<p>x</p>' })], sealer);
-    await lockWith(lock, first, second);
-    expect(lock().dialog?.error).toBe(error);
-    act(() => lock().dialog!.onFirstChange(first + 'z'));
-    expect(lock().dialog?.error).toBe('');
-    expect(writes).toEqual([]);
+  describe('locking and removing a lock', () => {
+    it.each([
+      ['blanks only', '   ', '   ', 'Parola boş olamaz.'],
+      ['fields that differ in a trailing blank', 'pw', 'pw ', 'Parolalar eşleşmiyor.'],
+    ])('refuses %s', async (_, first, second, error) => {
+      const { lock, writes } = mount([makeNote('a', { body: '<p>x</p>' })], sealer);
+      await lockWith(lock, first, second);
+      expect(lock().dialog?.error).toBe(error);
+      act(() => lock().dialog!.onFirstChange(first + 'z'));
+      expect(lock().dialog?.error).toBe('');
+      expect(writes).toEqual([]);
+    });
+
+    it('locks with the password as typed, keeps the editor open and seals again 600 ms later', async () => {
+      const { lock, writes, noteOf } = mount([makeNote('a', { body: '<p>x</p>' })], sealer);
+      await lockWith(lock, ' pw ');
+      expect(noteOf('a')).toMatchObject({ locked: true, body: '' });
+      expect(cipher.textOf(noteOf('a').enc)).toEqual({ text: '<p>x</p>', password: ' pw ' });
+      expect(lock()).toMatchObject({ dialog: null, shownLocked: false, openUnlocked: true, editorBody: '<p>x</p>' });
+
+      act(() => lock().onBody('<p>y</p>'));
+      await act(() => vi.advanceTimersByTimeAsync(599));
+      expect(writes).toHaveLength(1);
+      await act(() => vi.advanceTimersByTimeAsync(1));
+      expect(writes).toHaveLength(2);
+      expect(cipher.textOf(noteOf('a').enc)).toEqual({ text: '<p>y</p>', password: ' pw ' });
+      expectNoClearText(writes);
+    });
+
+    it('removes the lock with the current plain text and writes nothing pending or in flight afterwards', async () => {
+      const { lock, writes, noteOf } = mount([makeNote('a', { body: '<p>x</p>' })], sealer);
+      await lockWith(lock, 'pw');
+      await act(() => vi.advanceTimersByTimeAsync(600));
+      cipher.hold(true);
+      act(() => lock().onBody('<p>in flight</p>'));
+      await act(() => vi.advanceTimersByTimeAsync(600));
+      act(() => lock().onBody('<p>latest</p>'));
+      act(() => lock().onLock());
+      expect(noteOf('a')).toMatchObject({ locked: false, enc: null, body: '<p>latest</p>' });
+      const count = writes.length;
+      cipher.held.forEach((release) => release());
+      await act(() => vi.advanceTimersByTimeAsync(2000));
+      expect(writes).toHaveLength(count);
+      act(() => lock().onBody('<p>plain again</p>'));
+      expect(noteOf('a').body).toBe('<p>plain again</p>');
+    });
+
+    it('closes the dialog on cancel without writing', async () => {
+      const { lock, writes } = mount([makeNote('a')], sealer);
+      act(() => lock().onLock());
+      act(() => lock().dialog!.onCancel());
+      expect(lock().dialog).toBeNull();
+      expect(writes).toEqual([]);
+    });
   });
 
-  it('locks with the password as typed, keeps the editor open and seals again 600 ms later', async () => {
-    const { lock, writes, noteOf } = mount([makeNote('a', { body: '<p>x</p>' })], sealer);
-    await lockWith(lock, ' pw ');
-    expect(noteOf('a')).toMatchObject({ locked: true, body: '' });
-    expect(cipher.textOf(noteOf('a').enc)).toEqual({ text: '<p>x</p>', password: ' pw ' });
-    expect(lock()).toMatchObject({ dialog: null, shownLocked: false, openUnlocked: true, editorBody: '<p>x</p>' });
+  describe('re-encryption of an open unlocked note', () => {
+    async function openLocked() {
+      const m = mount([makeNote('a', { body: '<p>x</p>' }), makeNote('b', { body: '<p>other</p>' })], sealer);
+      await lockWith(m.lock, 'pw');
+      await act(() => vi.advanceTimersByTimeAsync(600));
+      m.writes.length = 0;
+      return m;
+    }
 
-    act(() => lock().onBody('<p>y</p>'));
-    await act(() => vi.advanceTimersByTimeAsync(599));
-    expect(writes).toHaveLength(1);
-    await act(() => vi.advanceTimersByTimeAsync(1));
-    expect(writes).toHaveLength(2);
-    expect(cipher.textOf(noteOf('a').enc)).toEqual({ text: '<p>y</p>', password: ' pw ' });
-    expectNoClearText(writes);
-  });
+    it('waits 600 ms after the last change', async () => {
+      const { lock, writes, noteOf } = await openLocked();
+      act(() => lock().onBody('<p>1</p>'));
+      await act(() => vi.advanceTimersByTimeAsync(400));
+      act(() => lock().onBody('<p>2</p>'));
+      await act(() => vi.advanceTimersByTimeAsync(599));
+      expect(writes).toEqual([]);
+      await act(() => vi.advanceTimersByTimeAsync(1));
+      expect(writes).toHaveLength(1);
+      expect(writes[0].patch).toEqual({ enc: noteOf('a').enc, body: '' });
+      expect(cipher.textOf(noteOf('a').enc)?.text).toBe('<p>2</p>');
+    });
 
-  it('removes the lock with the current plain text and writes nothing pending or in flight afterwards', async () => {
-    const { lock, writes, noteOf } = mount([makeNote('a', { body: '<p>x</p>' })], sealer);
-    await lockWith(lock, 'pw');
-    await act(() => vi.advanceTimersByTimeAsync(600));
-    cipher.hold(true);
-    act(() => lock().onBody('<p>in flight</p>'));
-    await act(() => vi.advanceTimersByTimeAsync(600));
-    act(() => lock().onBody('<p>latest</p>'));
-    act(() => lock().onLock());
-    expect(noteOf('a')).toMatchObject({ locked: false, enc: null, body: '<p>latest</p>' });
-    const count = writes.length;
-    cipher.held.forEach((release) => release());
-    await act(() => vi.advanceTimersByTimeAsync(2000));
-    expect(writes).toHaveLength(count);
-    act(() => lock().onBody('<p>plain again</p>'));
-    expect(noteOf('a').body).toBe('<p>plain again</p>');
-  });
+    it('seals at once on leaving, then asks for the password again', async () => {
+      const { hook, lock, writes, noteOf } = await openLocked();
+      act(() => lock().onBody('<p>left</p>'));
+      act(() => hook.result.current.setActiveId('b'));
+      await tick();
+      expect(writes).toHaveLength(1);
+      expect(cipher.textOf(noteOf('a').enc)?.text).toBe('<p>left</p>');
+      expect(lock()).toMatchObject({ shownLocked: false, openUnlocked: false, editorBody: '<p>other</p>' });
+      await act(() => vi.advanceTimersByTimeAsync(5000));
+      expect(writes).toHaveLength(1);
+      act(() => hook.result.current.setActiveId('a'));
+      expect(lock()).toMatchObject({ shownLocked: true, openUnlocked: false });
+    });
 
-  it('closes the dialog on cancel without writing', async () => {
-    const { lock, writes } = mount([makeNote('a')], sealer);
-    act(() => lock().onLock());
-    act(() => lock().dialog!.onCancel());
-    expect(lock().dialog).toBeNull();
-    expect(writes).toEqual([]);
-  });
-});
+    it('seals on leaving the screen', async () => {
+      const { hook, lock, writes } = await openLocked();
+      act(() => lock().onBody('<p>bye</p>'));
+      hook.unmount();
+      await tick();
+      expect(writes).toHaveLength(1);
+      expect(cipher.textOf(writes[0].patch.enc!)?.text).toBe('<p>bye</p>');
+    });
 
-describe('re-encryption of an open unlocked note', () => {
-  let cipher: ReturnType<typeof fakeCipher>;
-  let sealer: NoteSealer;
-  beforeEach(() => {
-    vi.useFakeTimers();
-    cipher = fakeCipher();
-    sealer = createNoteSealer({ encrypt: cipher.encrypt });
-  });
-  afterEach(() => vi.useRealTimers());
+    it('never lets an earlier encryption replace a later one', async () => {
+      const { lock, writes, noteOf } = await openLocked();
+      cipher.hold(true);
+      act(() => lock().onBody('<p>old</p>'));
+      await act(() => vi.advanceTimersByTimeAsync(600));
+      act(() => lock().onBody('<p>new</p>'));
+      await act(() => vi.advanceTimersByTimeAsync(600));
+      const [older, newer] = cipher.held;
+      await act(async () => newer());
+      await act(async () => older());
+      expect(writes).toHaveLength(1);
+      expect(cipher.textOf(noteOf('a').enc)?.text).toBe('<p>new</p>');
+    });
 
-  async function openLocked() {
-    const m = mount([makeNote('a', { body: '<p>x</p>' }), makeNote('b', { body: '<p>other</p>' })], sealer);
-    await lockWith(m.lock, 'pw');
-    await act(() => vi.advanceTimersByTimeAsync(600));
-    m.writes.length = 0;
-    return m;
-  }
-
-  it('waits 600 ms after the last change', async () => {
-    const { lock, writes, noteOf } = await openLocked();
-    act(() => lock().onBody('<p>1</p>'));
-    await act(() => vi.advanceTimersByTimeAsync(400));
-    act(() => lock().onBody('<p>2</p>'));
-    await act(() => vi.advanceTimersByTimeAsync(599));
-    expect(writes).toEqual([]);
-    await act(() => vi.advanceTimersByTimeAsync(1));
-    expect(writes).toHaveLength(1);
-    expect(writes[0].patch).toEqual({ enc: noteOf('a').enc, body: '' });
-    expect(cipher.textOf(noteOf('a').enc)?.text).toBe('<p>2</p>');
-  });
-
-  it('seals at once on leaving, then asks for the password again', async () => {
-    const { hook, lock, writes, noteOf } = await openLocked();
-    act(() => lock().onBody('<p>left</p>'));
-    act(() => hook.result.current.setActiveId('b'));
-    await tick();
-    expect(writes).toHaveLength(1);
-    expect(cipher.textOf(noteOf('a').enc)?.text).toBe('<p>left</p>');
-    expect(lock()).toMatchObject({ shownLocked: false, openUnlocked: false, editorBody: '<p>other</p>' });
-    await act(() => vi.advanceTimersByTimeAsync(5000));
-    expect(writes).toHaveLength(1);
-    act(() => hook.result.current.setActiveId('a'));
-    expect(lock()).toMatchObject({ shownLocked: true, openUnlocked: false });
-  });
-
-  it('seals on leaving the screen', async () => {
-    const { hook, lock, writes } = await openLocked();
-    act(() => lock().onBody('<p>bye</p>'));
-    hook.unmount();
-    await tick();
-    expect(writes).toHaveLength(1);
-    expect(cipher.textOf(writes[0].patch.enc!)?.text).toBe('<p>bye</p>');
-  });
-
-  it('never lets an earlier encryption replace a later one', async () => {
-    const { lock, writes, noteOf } = await openLocked();
-    cipher.hold(true);
-    act(() => lock().onBody('<p>old</p>'));
-    await act(() => vi.advanceTimersByTimeAsync(600));
-    act(() => lock().onBody('<p>new</p>'));
-    await act(() => vi.advanceTimersByTimeAsync(600));
-    const [older, newer] = cipher.held;
-    await act(async () => newer());
-    await act(async () => older());
-    expect(writes).toHaveLength(1);
-    expect(cipher.textOf(noteOf('a').enc)?.text).toBe('<p>new</p>');
-  });
-
-  it('sends an ordinary note\'s changes to the store and ignores changes while the lock screen shows', async () => {
-    const { hook, lock, noteOf } = await openLocked();
-    act(() => hook.result.current.setActiveId('b'));
-    act(() => lock().onBody('<p>b2</p>'));
-    expect(noteOf('b').body).toBe('<p>b2</p>');
-    act(() => hook.result.current.setActiveId('a'));
-    act(() => lock().onBody('<p>leak</p>'));
-    expect(noteOf('a').body).toBe('');
+    it('sends an ordinary note\'s changes to the store and ignores changes while the lock screen shows', async () => {
+      const { hook, lock, noteOf } = await openLocked();
+      act(() => hook.result.current.setActiveId('b'));
+      act(() => lock().onBody('<p>b2</p>'));
+      expect(noteOf('b').body).toBe('<p>b2</p>');
+      act(() => hook.result.current.setActiveId('a'));
+      act(() => lock().onBody('<p>leak</p>'));
+      expect(noteOf('a').body).toBe('');
+    });
   });
 });
 
