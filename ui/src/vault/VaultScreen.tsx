@@ -3,7 +3,7 @@ import { openExternal } from '../desktop';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { useConfirm } from '../frame/ui/ConfirmProvider';
 import { Icon } from '../frame/ui/Icon';
-import { useStore } from '../store/StoreProvider';
+import { useStoreOps, useStoreValue } from '../store/StoreProvider';
 import { onAppPasswordChange } from './appPasswordChange';
 import { RowButton } from './RowButton';
 import { SectionLockPanel } from './LockFields';
@@ -47,7 +47,8 @@ type DialogState = null | { entry: VaultView | null };
 function VaultList({ appPassword }: { appPassword: string }) {
   const t = useTranslate();
   const confirm = useConfirm();
-  const { vault, addVault, updateVault, deleteVault } = useStore();
+  const vault = useStoreValue((s) => s.vault);
+  const { addVault, updateVault, deleteVault } = useStoreOps();
   const session = useVaultSession(appPassword, vault, updateVault);
   const views = useMemo(() => vault.map(viewOf), [vault]);
   const [search, setSearch] = useState('');

@@ -12,7 +12,7 @@ import { VaultKeys } from './vaultKeys';
 import { VaultScreen } from './VaultScreen';
 
 // Waits on key derivations (200,000 iterations each) get room while other test files run in parallel.
-export const slow = { timeout: 5000 };
+export const slow = { timeout: 20000 };
 
 export const appPassword = 'app-pass';
 

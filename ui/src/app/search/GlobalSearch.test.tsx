@@ -1,12 +1,13 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { applyLang } from '../../frame/i18n/translate';
-import { StoreProvider, useStore } from '../../store/StoreProvider';
+import { StoreProvider, useStoreValue } from '../../store/StoreProvider';
 import { domain, note } from '../../store/testFixtures';
 import { GlobalSearch, searchBlurCloseMs } from './GlobalSearch';
 
 function Probe() {
-  const { screen: current, activeNoteId } = useStore();
+  const current = useStoreValue((s) => s.screen);
+  const activeNoteId = useStoreValue((s) => s.activeNoteId);
   return <output data-testid="probe">{`${current}|${activeNoteId}`}</output>;
 }
 

@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { useStore } from '../../store/StoreProvider';
+import { useStoreOps, useStoreValue } from '../../store/StoreProvider';
 import { useTranslate } from '../../frame/i18n/LanguageProvider';
 import { Icon } from '../../frame/ui/Icon';
 import { searchEverything } from './searchEverything';
@@ -11,7 +11,9 @@ export const searchBlurCloseMs = 160;
 
 export function GlobalSearch() {
   const t = useTranslate();
-  const { notes, domains, openNote, setScreen } = useStore();
+  const notes = useStoreValue((s) => s.notes);
+  const domains = useStoreValue((s) => s.domains);
+  const { openNote, setScreen } = useStoreOps();
   const [typed, setTyped] = useState('');
   const [open, setOpen] = useState(false);
   const closeTimer = useRef<ReturnType<typeof setTimeout> | null>(null);

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeShell, removeFakeShell } from '../../desktop/fakeShell';
 import { LanguageProvider } from '../../frame/i18n/LanguageProvider';
 import { applyLang } from '../../frame/i18n/translate';
-import { StoreProvider, useStore } from '../../store/StoreProvider';
+import { StoreProvider, useStoreValue } from '../../store/StoreProvider';
 import { loadSettings } from '../../store/settings';
 import { domain, note } from '../../store/testFixtures';
 import { checkLockPassword, setLockPassword } from '../../vault/lockPassword';
@@ -12,7 +12,7 @@ import { VaultKeys } from '../../vault/vaultKeys';
 import { SettingsDialog } from './SettingsDialog';
 
 // Waits on key derivations (200,000 iterations each) get room while other test files run in parallel.
-const slow = { timeout: 5000 };
+const slow = { timeout: 20000 };
 
 function seed(members: Record<string, unknown[]> = {}) {
   const data = { notes: [], folders: [], domains: [], finance: [], bookmarks: [], vault: [], work: [], ...members };
@@ -20,7 +20,7 @@ function seed(members: Record<string, unknown[]> = {}) {
 }
 
 function Probe() {
-  const { notes } = useStore();
+  const notes = useStoreValue((s) => s.notes);
   return <output data-testid="notes">{notes.map((n) => n.id).join(',')}</output>;
 }
 

@@ -5,7 +5,7 @@ import { useTranslate } from '../../frame/i18n/LanguageProvider';
 import { Icon } from '../../frame/ui/Icon';
 import { Modal } from '../../frame/ui/Modal';
 import { loadSettings, saveSettings } from '../../store/settings';
-import { useStore } from '../../store/StoreProvider';
+import { useStoreOps, useStoreReader, useStoreValue } from '../../store/StoreProvider';
 import { announceAppPasswordChange } from '../../vault/appPasswordChange';
 import { checkLockPassword, setLockPassword } from '../../vault/lockPassword';
 import { changeAppPassword, type PasswordFields, type PasswordMessage } from './changeAppPassword';
@@ -30,7 +30,11 @@ function thresholdTexts() {
 // Everything typed here lives as long as the dialog: switching tabs keeps it, closing drops it.
 export function SettingsDialog({ theme, onToggle, onClose }: SettingsDialogProps) {
   const t = useTranslate();
-  const store = useStore();
+  const vault = useStoreValue((s) => s.vault);
+  const noteCount = useStoreValue((s) => s.notes.length);
+  const domainCount = useStoreValue((s) => s.domains.length);
+  const { importData, replaceVault } = useStoreOps();
+  const readStore = useStoreReader();
   const [tab, setTab] = useState<SettingsTabId>('genel');
   const [version, setVersion] = useState('');
   const [checking, setChecking] = useState(false);
@@ -40,11 +44,11 @@ export function SettingsDialog({ theme, onToggle, onClose }: SettingsDialogProps
   const [thresholds, setThresholds] = useState(thresholdTexts);
   const [launchAtLogin, setLaunchFlag] = useState(false);
   const mounted = useRef(true);
-  const latestVault = useRef(store.vault);
+  const latestVault = useRef(vault);
 
   useEffect(() => {
-    latestVault.current = store.vault;
-  }, [store.vault]);
+    latestVault.current = vault;
+  }, [vault]);
 
   useEffect(() => {
     mounted.current = true;
@@ -65,7 +69,6 @@ export function SettingsDialog({ theme, onToggle, onClose }: SettingsDialogProps
     if (changing) return;
     setMessage(null);
     setChanging(true);
-    const { replaceVault } = store;
     const result = await changeAppPassword(passwords, {
       checkLockPassword,
       setLockPassword,
@@ -80,7 +83,7 @@ export function SettingsDialog({ theme, onToggle, onClose }: SettingsDialogProps
   };
 
   const exportBackup = () => {
-    const { notes, folders, domains, finance, bookmarks, vault, work } = store;
+    const { notes, folders, domains, finance, bookmarks, vault, work } = readStore();
     void saveTextFile(backupFileName, backupText({ notes, folders, domains, finance, bookmarks, vault, work }), [
       { name: 'JSON', extensions: ['json'] },
     ]);
@@ -100,7 +103,7 @@ export function SettingsDialog({ theme, onToggle, onClose }: SettingsDialogProps
       return;
     }
     if (!window.confirm(t('Mevcut tüm veriler bu yedekle değiştirilecek. Devam edilsin mi?'))) return;
-    store.importData(data);
+    importData(data);
     onClose();
   };
 
@@ -157,8 +160,8 @@ export function SettingsDialog({ theme, onToggle, onClose }: SettingsDialogProps
         )}
         {tab === 'veri' && (
           <DataPane
-            noteCount={store.notes.length}
-            domainCount={store.domains.length}
+            noteCount={noteCount}
+            domainCount={domainCount}
             onExport={exportBackup}
             onRestore={(file) => void restoreBackup(file)}
           />

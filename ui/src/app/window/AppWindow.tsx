@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import { useStore } from '../../store/StoreProvider';
+import { useStoreOps } from '../../store/StoreProvider';
 import { useTranslate } from '../../frame/i18n/LanguageProvider';
 import { Icon } from '../../frame/ui/Icon';
 import { TooltipLayer } from '../../frame/ui/TooltipLayer';
@@ -20,7 +20,7 @@ interface AppWindowProps {
 // Exists only while the app is unlocked: its flags (dialogs, focus mode) start off after every unlock.
 export function AppWindow({ theme, onToggle }: AppWindowProps) {
   const t = useTranslate();
-  const { setScreen, addNote } = useStore();
+  const { setScreen, addNote } = useStoreOps();
   const [settingsOpen, setSettingsOpen] = useState(false);
   const [timerOpen, setTimerOpen] = useState(false);
   const [focus, setFocus] = useState(false);

@@ -1,4 +1,4 @@
-import { useStore } from '../../store/StoreProvider';
+import { useStoreOps, useStoreValue } from '../../store/StoreProvider';
 import { useTranslate } from '../../frame/i18n/LanguageProvider';
 import { Icon } from '../../frame/ui/Icon';
 import { LogoMark } from '../../frame/ui/LogoMark';
@@ -7,7 +7,9 @@ import { renewalBadgeCount } from './renewalBadge';
 
 export function NavRail({ onSettings }: { onSettings: () => void }) {
   const t = useTranslate();
-  const { screen, setScreen, domains } = useStore();
+  const screen = useStoreValue((s) => s.screen);
+  const domains = useStoreValue((s) => s.domains);
+  const { setScreen } = useStoreOps();
   const badge = renewalBadgeCount(domains, Date.now());
   return (
     <nav className="rail">

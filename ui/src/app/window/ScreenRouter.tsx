@@ -1,5 +1,5 @@
 import type { ComponentType } from 'react';
-import { useStore } from '../../store/StoreProvider';
+import { useStoreValue } from '../../store/StoreProvider';
 import { SectionLock } from '../../vault/SectionLock';
 import { VaultScreen } from '../../vault/VaultScreen';
 import { useTranslate } from '../../frame/i18n/LanguageProvider';
@@ -24,7 +24,7 @@ const knownScreens = new Set(navItems.map((item) => item.id));
 // two protected screens never share a lock.
 export function ScreenRouter() {
   const t = useTranslate();
-  const { screen } = useStore();
+  const screen = useStoreValue((s) => s.screen);
   const id = knownScreens.has(screen) ? screen : 'notes';
   const Screen = screens[id] ?? EmptyScreen;
   const protection = protectedScreens[id];
@@ -40,7 +40,7 @@ export function ScreenRouter() {
 
 function EmptyScreen() {
   const t = useTranslate();
-  const { screen } = useStore();
+  const screen = useStoreValue((s) => s.screen);
   const item = navItems.find((entry) => entry.id === screen) ?? navItems[0];
   return (
     <div className="screen-col">

@@ -1,4 +1,4 @@
-import { useStore } from '../../store/StoreProvider';
+import { useStoreValue } from '../../store/StoreProvider';
 import type { SaveStatus } from '../../store/types';
 import { useTranslate } from '../../frame/i18n/LanguageProvider';
 
@@ -11,7 +11,9 @@ const saveTexts: Readonly<Record<SaveStatus, string>> = {
 // The left item tells the outcome of the last save, so a refused write is never shown as saved.
 export function StatusBar() {
   const t = useTranslate();
-  const { notes, domains, saveStatus } = useStore();
+  const notes = useStoreValue((s) => s.notes);
+  const domains = useStoreValue((s) => s.domains);
+  const saveStatus = useStoreValue((s) => s.saveStatus);
   const kept = notes.filter((note) => !note.deleted).length;
   return (
     <footer className="statusbar">

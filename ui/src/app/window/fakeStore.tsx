@@ -53,10 +53,18 @@ export function FakeStoreProvider({ initial, children }: { initial?: Partial<Fak
   return <FakeContext.Provider value={value}>{children}</FakeContext.Provider>;
 }
 
-export function useStore(): FakeStoreValue {
+function useFake(): FakeStoreValue {
   const value = useContext(FakeContext);
-  if (!value) throw new Error('useStore must be used within StoreProvider');
+  if (!value) throw new Error('The store is used outside StoreProvider');
   return value;
+}
+
+export function useStoreValue<T>(selector: (state: FakeStoreState) => T): T {
+  return selector(useFake());
+}
+
+export function useStoreOps(): Pick<FakeStoreValue, 'setScreen' | 'addNote'> {
+  return useFake();
 }
 
 export const StoreProvider = FakeStoreProvider;
