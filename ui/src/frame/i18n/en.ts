@@ -173,7 +173,6 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'Bu nota bir parola belirle. Her açışta bu parola sorulacak.':
     'Set a password for this note. It will be asked each time you open it.',
   'Parola (tekrar)': 'Password (again)',
-  'Kilitle': 'Lock',
   'Parola boş olamaz.': 'Password cannot be empty.',
   'Not şifrelenemedi.': 'The note could not be encrypted.',
   'Not şifrelenemedi; değişiklikler bekletiliyor.': 'The note could not be encrypted; your changes are kept.',
