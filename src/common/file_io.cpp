@@ -4,41 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
+
+#include "common/os_error.h"
+#include "common/unique_fd.h"
 
 namespace velora_crm_lib::files {
-namespace {
-
-// Closes the descriptor when it goes out of scope.
-class fd_guard {
- public:
-  explicit fd_guard(int fd) : fd_(fd) {}
-  ~fd_guard() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  fd_guard(const fd_guard&) = delete;
-  fd_guard& operator=(const fd_guard&) = delete;
-  int get() const { return fd_; }
-  // Closes now so that a failed close (a late write error on some file systems) is seen.
-  int release_and_close() {
-    const int rc = ::close(fd_);
-    fd_ = -1;
-    return rc;
-  }
-
- private:
-  int fd_;
-};
-
-}  // namespace
-
-std::string os_error_text(int error_number) {
-  char buffer[256];
-  // GNU strerror_r returns the text, which may or may not live in the buffer.
-  return ::strerror_r(error_number, buffer, sizeof buffer);
-}
 
 bool exists(const std::filesystem::path& path) {
   struct stat st {};
@@ -68,7 +39,7 @@ result<std::string> read_file(const std::filesystem::path& path, std::size_t res
 }
 
 status read_file_into(const std::filesystem::path& path, std::string& data, std::size_t reserve_extra) {
-  fd_guard fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  unique_fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return make_error(os_error_text(errno));
   struct stat st {};
   std::size_t expected = 0;
@@ -95,7 +66,7 @@ status read_file_into(const std::filesystem::path& path, std::string& data, std:
 
 status write_file(const std::filesystem::path& path, std::string_view data,
                   std::optional<mode_t> exact_mode) {
-  fd_guard fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, exact_mode.value_or(0644)));
+  unique_fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, exact_mode.value_or(0644)));
   if (fd.get() < 0) return make_error(os_error_text(errno));
   if (exact_mode && ::fchmod(fd.get(), *exact_mode) != 0) return make_error(os_error_text(errno));
   std::size_t written = 0;
@@ -107,7 +78,7 @@ status write_file(const std::filesystem::path& path, std::string_view data,
     }
     written += static_cast<std::size_t>(n);
   }
-  if (fd.release_and_close() != 0) return make_error(os_error_text(errno));
+  if (fd.close() != 0) return make_error(os_error_text(errno));
   return ok_status();
 }
 

@@ -13,9 +13,6 @@
 
 namespace velora_crm_lib::files {
 
-// The operating system's text for an errno value, e.g. "No such file or directory".
-std::string os_error_text(int error_number);
-
 // Status checks follow symbolic links; "exists" means the entry's metadata can be read.
 bool exists(const std::filesystem::path& path);
 bool is_directory(const std::filesystem::path& path);

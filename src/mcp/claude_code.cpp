@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "common/file_io.h"
+#include "common/os_error.h"
+#include "common/running_executable.h"
 #include "common/unicode_text.h"
 #include "mcp/child_process.h"
 #include "mcp/mcp.h"
@@ -94,7 +96,7 @@ velora_crm_lib::status claude_code_in::run(const std::vector<std::string>& args)
   request.environment = environment_with({{"HOME", home_.string()}, {"PATH", child_path}});
   request.time_limit = time_limit_;
   const child_outcome outcome = run_child(request);
-  if (outcome.start_error != 0) return make_error(files::os_error_text(outcome.start_error));
+  if (outcome.start_error != 0) return make_error(os_error_text(outcome.start_error));
   if (outcome.timed_out) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(time_limit_).count();
     return make_error("Claude Code didn't finish within " + std::to_string(seconds) +

@@ -1,11 +1,9 @@
 // Registration with Claude Desktop: the app edits the client's configuration file itself.
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "common/atomic_file.h"
 #include "common/file_io.h"
+#include "common/running_executable.h"
 #include "common/unicode_text.h"
 #include "mcp/mcp.h"
 
@@ -58,10 +56,10 @@ status write_config(const std::filesystem::path& dir, const config& c) {
     }
   }
   const std::string text = c.value.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-  const std::filesystem::path temporary = dir / (std::string(config_name) + temporary_suffix);
-  if (auto written = files::write_file(temporary, text, mode); !written) return written;
-  if (::rename(temporary.c_str(), path.c_str()) != 0) return make_error(files::os_error_text(errno));
-  return ok_status();
+  files::atomic_write_options options;
+  options.new_file_mode = private_mode;
+  options.temporary = dir / (std::string(config_name) + temporary_suffix);
+  return files::write_file_atomically(path, text, options);
 }
 
 }  // namespace
@@ -111,19 +109,6 @@ result<std::string> claude_desktop_in(const std::filesystem::path& client_dir, c
     return std::string("unlinked");
   }
   return make_error("unknown action " + std::string(action));
-}
-
-result<std::string> running_executable() {
-  std::string buffer(4096, '\0');
-  for (;;) {
-    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (n < 0) return make_error(files::os_error_text(errno));
-    if (static_cast<std::size_t>(n) < buffer.size()) {
-      buffer.resize(static_cast<std::size_t>(n));
-      return unicode::lossy_utf8(buffer);
-    }
-    buffer.resize(buffer.size() * 2);
-  }
 }
 
 result<std::string> claude_desktop(const std::string& action) {

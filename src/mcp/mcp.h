@@ -21,9 +21,6 @@ int run();
 result<std::string> claude_desktop(const std::string& action);
 result<std::string> claude_code(const std::string& action);
 
-// The running executable's path, invalid UTF-8 replaced by U+FFFD.
-result<std::string> running_executable();
-
 // Claude Desktop's folder: $XDG_CONFIG_HOME/Claude (when absolute), else $HOME/.config/Claude.
 std::filesystem::path claude_desktop_dir(const std::filesystem::path& home,
                                          const env_lookup& env = process_env);

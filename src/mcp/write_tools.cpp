@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/file_io.h"
+#include "common/os_error.h"
 #include "common/unicode_text.h"
 #include "mcp/norm.h"
 #include "mcp/share_file.h"
@@ -76,9 +77,9 @@ result<written_item> write_item(const std::filesystem::path& inbox, const std::s
     const std::string name = item_name(ms, pid);
     const int err = system.rename_no_replace(temporary, inbox / name);
     if (err == 0) return written_item{inbox / name, name.substr(0, name.size() - 3)};
-    if (err != EEXIST) return make_error(files::os_error_text(err));
+    if (err != EEXIST) return make_error(os_error_text(err));
   }
-  return make_error(files::os_error_text(EEXIST));
+  return make_error(os_error_text(EEXIST));
 }
 
 bool has_failure_marker(const std::filesystem::path& failures, const std::string& stem) {

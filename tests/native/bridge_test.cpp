@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "bridge_harness.h"
-#include "lib/bridge/native_commands.h"
+#include "lib/commands/native_commands.h"
 #include "mcp/mcp.h"
 
 namespace {
@@ -16,9 +16,9 @@ using bridge_harness::call;
 using bridge_harness::error_of;
 using nlohmann::json;
 
-command_router router_with_natives(bridge::native_environment env = {}) {
+command_router router_with_natives(commands::native_environment env = {}) {
   command_router router(bridge_harness::test_grant());
-  bridge::register_native_commands(router, std::move(env));
+  commands::register_native_commands(router, std::move(env));
   router.add_service("app", "version", [](bridge::command_call c) { c.reply.send(json("0.6.2")); });
   return router;
 }
@@ -89,7 +89,7 @@ TEST(NativeCommands, BiometricAuthAnswersWithoutBlocking) {
   EXPECT_EQ(call(router_with_natives(), "biometric_auth", json{{"reason", ""}}).value(), false);
 
   // A prompt answered from another thread: the reply comes back on the main loop.
-  bridge::native_environment async_env;
+  commands::native_environment async_env;
   async_env.device_owner = [](const std::string&, std::function<void(bool)> done) {
     std::thread([done = std::move(done)] { done(true); }).detach();
   };
@@ -107,7 +107,7 @@ TEST(NativeCommands, BiometricAuthAnswersWithoutBlocking) {
   EXPECT_EQ(replied_on, main_thread);
 
   // No answer in time, and a prompt that goes away unanswered.
-  bridge::native_environment silent;
+  commands::native_environment silent;
   std::function<void(bool)> kept;
   silent.device_owner = [&kept](const std::string&, std::function<void(bool)> done) {
     kept = std::move(done);
@@ -117,7 +117,7 @@ TEST(NativeCommands, BiometricAuthAnswersWithoutBlocking) {
             "timed out waiting on channel");
   kept(true);  // a late answer changes nothing
 
-  bridge::native_environment dropping;
+  commands::native_environment dropping;
   dropping.device_owner = [](const std::string&, std::function<void(bool)>) {};
   EXPECT_EQ(error_of(call(router_with_natives(dropping), "biometric_auth", json{{"reason", "r"}})),
             "channel is empty and sending half is closed");
@@ -128,11 +128,11 @@ TEST(NativeCommands, TrayTooltipGoesToTheHook) {
   EXPECT_TRUE(call(router, "set_tray_tooltip", json{{"text", "x"}}).value().is_null());  // no tray yet
 
   std::vector<std::string> seen;
-  bridge::set_tray_tooltip_hook([&](const std::string& text) { seen.push_back(text); });
+  commands::set_tray_tooltip_hook([&](const std::string& text) { seen.push_back(text); });
   EXPECT_TRUE(
       call(router, "set_tray_tooltip", json{{"text", "example.com: 3 gün"}, {"extra", 1}}).value().is_null());
   EXPECT_TRUE(call(router, "set_tray_tooltip", json{{"text", ""}}).value().is_null());
-  bridge::set_tray_tooltip_hook(nullptr);
+  commands::set_tray_tooltip_hook(nullptr);
   EXPECT_EQ(seen, (std::vector<std::string>{"example.com: 3 gün", ""}));
 }
 

@@ -1,12 +1,13 @@
 // The shell services through the router: file round trips and refusals, whole-file writes, start at login.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "bridge_harness.h"
-#include "lib/services/atomic_file.h"
+#include "common/atomic_file.h"
 #include "lib/services/autostart_entry.h"
 #include "lib/services/fs_service.h"
 #include "lib/services/shell_services.h"
@@ -143,14 +144,62 @@ TEST_F(FileService, DialogPickedFileMayBeWrittenAgain) {
   EXPECT_EQ(read_all(chosen), "22");
 }
 
+// A disk that fills up halfway, a flush or a rename that fails: the old backup stays whole, no temporary file
+// is left behind, and the page hears why.
+TEST_F(FileService, FailedWriteKeepsTheOldFileWhole) {
+  ASSERT_TRUE(call(router, "plugin:fs|mkdir", {{"path", "."}, {"recursive", true}}).ok());
+  const std::string old_backup = "{\"notes\":[{\"title\":\"Eski\"}]}";
+  ASSERT_TRUE(
+      call(router, "plugin:fs|write_text_file", {{"path", "data-backup.json"}, {"data", old_backup}}).ok());
+
+  const files::write_seam& real = files::real_write_seam();
+  files::write_seam full_disk = real;
+  full_disk.write = [real, calls = std::make_shared<int>(0)](int fd, const void* data, std::size_t size) {
+    if ((*calls)++ == 0) return real.write(fd, data, size / 2);
+    errno = ENOSPC;
+    return ssize_t{-1};
+  };
+  files::write_seam failing_flush = real;
+  failing_flush.sync = [](int) {
+    errno = EIO;
+    return -1;
+  };
+  files::write_seam failing_rename = real;
+  failing_rename.rename = [](const char*, const char*) {
+    errno = EROFS;
+    return -1;
+  };
+  struct failing_step {
+    const char* what;
+    files::write_seam seam;
+    const char* reason;
+  };
+  const failing_step steps[] = {
+      {"disk full", full_disk, "No space left on device"},
+      {"flush", failing_flush, "Input/output error"},
+      {"rename", failing_rename, "Read-only file system"},
+  };
+  const fs::path backup = app / "data-backup.json";
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    bridge::command_router failing{bridge_harness::test_grant()};
+    services::register_fs_service(failing, {app, picked, step.seam});
+    auto written = call(failing, "plugin:fs|write_text_file",
+                        {{"path", "data-backup.json"}, {"data", std::string(100000, 'n')}});
+    EXPECT_EQ(error_of(written), "cannot write " + backup.string() + ": " + step.reason);
+    EXPECT_EQ(read_all(backup), old_backup);
+    EXPECT_EQ(std::distance(fs::directory_iterator(app), fs::directory_iterator()), 1);
+  }
+}
+
 TEST(AtomicFile, ConcurrentWritesLeaveOneWholeText) {
   bridge_harness::temp_folder temp;
   const fs::path target = temp.path() / "data-backup.json";
   const std::string a(200000, 'a');
   const std::string b(300000, 'b');
   for (int round = 0; round < 20; ++round) {
-    std::thread one([&] { EXPECT_TRUE(services::write_file_atomically(target, a).ok()); });
-    std::thread two([&] { EXPECT_TRUE(services::write_file_atomically(target, b).ok()); });
+    std::thread one([&] { EXPECT_TRUE(files::write_file_atomically(target, a).ok()); });
+    std::thread two([&] { EXPECT_TRUE(files::write_file_atomically(target, b).ok()); });
     one.join();
     two.join();
     const std::string text = read_all(target);

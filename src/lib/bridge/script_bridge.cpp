@@ -4,6 +4,7 @@
 
 #include "lib/bridge/page_shim.h"
 #include "lib/platform/gobject_ref.h"
+#include "lib/platform/signal_state.h"
 
 namespace velora_crm_lib::bridge {
 namespace {
@@ -74,12 +75,10 @@ void install_script_bridge(WebKitWebView* view, WebKitUserContentManager* ucm,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, app_pages, nullptr);
   webkit_user_content_manager_add_script(ucm, shim);
 
-  auto* state = new bridge_state{view, std::move(router), std::move(window_label)};
   const std::string signal = std::string("script-message-with-reply-received::") + message_handler_name;
-  g_signal_connect_data(
-      ucm, signal.c_str(), G_CALLBACK(on_call), state,
-      [](gpointer data, GClosure*) { delete static_cast<bridge_state*>(data); },
-      static_cast<GConnectFlags>(0));
+  connect_with_state(
+      ucm, signal.c_str(), G_CALLBACK(on_call),
+      std::make_unique<bridge_state>(bridge_state{view, std::move(router), std::move(window_label)}));
   webkit_user_content_manager_register_script_message_handler_with_reply(ucm, message_handler_name, nullptr);
 }
 

@@ -7,10 +7,10 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "common/os_error.h"
 #include "lib/platform/fatal.h"
 
 #ifndef MFD_EXEC
@@ -22,7 +22,7 @@ namespace {
 
 std::string system_error(const std::string& what) {
   const int error = errno;
-  return what + ": " + std::strerror(error);
+  return what + ": " + os_error_text(error);
 }
 
 // One way of handing the image to the loader. `system_refused` tells a system that will not run code from

@@ -2,9 +2,9 @@
 
 #include <pthread.h>
 
-#include <cstring>
 #include <memory>
 
+#include "common/os_error.h"
 #include "lib/platform/fatal.h"
 
 namespace velora_crm_lib {
@@ -30,13 +30,13 @@ void* thread_main(void* raw) {
 
 status run_joined_thread(const std::string& name, std::size_t stack_bytes, std::function<void()> job) {
   pthread_attr_t attr;
-  if (int rc = pthread_attr_init(&attr); rc != 0) return make_error(std::strerror(rc));
+  if (int rc = pthread_attr_init(&attr); rc != 0) return make_error(os_error_text(rc));
   int rc = pthread_attr_setstacksize(&attr, stack_bytes);
   auto payload = std::make_unique<thread_job>(thread_job{name, std::move(job)});
   pthread_t thread{};
   if (rc == 0) rc = pthread_create(&thread, &attr, thread_main, payload.get());
   pthread_attr_destroy(&attr);
-  if (rc != 0) return make_error(std::strerror(rc));
+  if (rc != 0) return make_error(os_error_text(rc));
   payload.release();  // the thread owns it now
   pthread_join(thread, nullptr);
   return ok_status();

@@ -2,7 +2,8 @@
 
 #include <system_error>
 
-#include "lib/services/atomic_file.h"
+#include "common/atomic_file.h"
+#include "common/os_error.h"
 
 namespace velora_crm_lib::services {
 namespace {
@@ -59,14 +60,17 @@ status enable_autostart(const fs::path& entry, const std::string& executable) {
   std::error_code ec;
   fs::create_directories(entry.parent_path(), ec);
   if (ec)
-    return make_error("start at login: cannot make " + entry.parent_path().string() + ": " + ec.message());
-  return write_file_atomically(entry, autostart_entry_text(executable));
+    return make_error("start at login: " +
+                      os_error_text("cannot make", entry.parent_path().string(), ec.value()));
+  auto written = files::write_file_atomically(entry, autostart_entry_text(executable));
+  if (!written) return make_error("cannot write " + entry.string() + ": " + written.error());
+  return ok_status();
 }
 
 status disable_autostart(const fs::path& entry) {
   std::error_code ec;
   fs::remove(entry, ec);
-  if (ec) return make_error("start at login: cannot remove " + entry.string() + ": " + ec.message());
+  if (ec) return make_error("start at login: " + os_error_text("cannot remove", entry.string(), ec.value()));
   return ok_status();
 }
 

@@ -8,12 +8,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "lib/services/atomic_file.h"
+#include "common/atomic_file.h"
+#include "common/os_error.h"
+#include "common/unique_fd.h"
 
 namespace velora_crm_lib::services {
 namespace {
@@ -21,15 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct fd_closer {
-  int fd;
-  ~fd_closer() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-std::string os_error(const char* what, const std::string& path) {
-  return std::string(what) + " " + path + ": " + std::strerror(errno);
+std::string os_error(const char* what, const fs::path& path) {
+  return os_error_text(what, path.string(), errno);
 }
 
 // The resolved, allowed absolute path for argument `key`, or the refusal.
@@ -52,7 +46,7 @@ std::int64_t millis(const struct timespec& t) {
 
 bridge::reply_value read_dir(const fs::path& path) {
   DIR* dir = ::opendir(path.c_str());
-  if (dir == nullptr) return make_error(os_error("cannot list", path.string()));
+  if (dir == nullptr) return make_error(os_error("cannot list", path));
   std::unique_ptr<DIR, int (*)(DIR*)> owned(dir, ::closedir);
   std::vector<json> entries;
   while (const dirent* entry = ::readdir(dir)) {
@@ -73,7 +67,7 @@ bridge::reply_value read_dir(const fs::path& path) {
 
 bridge::reply_value stat_path(const fs::path& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return make_error(os_error("cannot read the status of", path.string()));
+  if (::stat(path.c_str(), &st) != 0) return make_error(os_error("cannot read the status of", path));
   return json{{"isFile", S_ISREG(st.st_mode)},
               {"isDirectory", S_ISDIR(st.st_mode)},
               {"isSymlink", false},
@@ -84,9 +78,9 @@ bridge::reply_value stat_path(const fs::path& path) {
 
 bridge::reply_value remove_path(const fs::path& path) {
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return make_error(os_error("cannot remove", path.string()));
+  if (::lstat(path.c_str(), &st) != 0) return make_error(os_error("cannot remove", path));
   const int rc = S_ISDIR(st.st_mode) ? ::rmdir(path.c_str()) : ::unlink(path.c_str());
-  if (rc != 0) return make_error(os_error("cannot remove", path.string()));
+  if (rc != 0) return make_error(os_error("cannot remove", path));
   return json(nullptr);
 }
 
@@ -95,27 +89,27 @@ bridge::reply_value make_dir(const fs::path& path, bool recursive) {
   if (recursive) {
     fs::create_directories(path, ec);
     if (!ec && fs::is_directory(path, ec)) return json(nullptr);
-    return make_error("cannot make the folder " + path.string() + ": " +
-                      (ec ? ec.message() : "a file is in the way"));
+    return make_error(ec ? os_error_text("cannot make the folder", path.string(), ec.value())
+                         : "cannot make the folder " + path.string() + ": a file is in the way");
   }
-  if (::mkdir(path.c_str(), 0777) != 0) return make_error(os_error("cannot make the folder", path.string()));
+  if (::mkdir(path.c_str(), 0777) != 0) return make_error(os_error("cannot make the folder", path));
   return json(nullptr);
 }
 
 bridge::reply_value read_text(const fs::path& path) {
   // The resolved path holds no links, so refusing to follow one closes the gap between check and open.
-  fd_closer file{::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
-  if (file.fd < 0) return make_error(os_error("cannot read", path.string()));
+  unique_fd file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (!file) return make_error(os_error("cannot read", path));
   struct stat st {};
-  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
     return make_error("cannot read " + path.string() + ": not a file");
   }
   std::string text;
   char buffer[65536];
   for (;;) {
-    const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return make_error(os_error("cannot read", path.string()));
+    if (n < 0) return make_error(os_error("cannot read", path));
     if (n == 0) break;
     text.append(buffer, static_cast<size_t>(n));
   }
@@ -157,7 +151,7 @@ void register_fs_service(bridge::command_router& router, fs_environment environm
     auto to = allowed_path(*env, call, "newPath");
     if (!to) return call.reply.send(make_error(to.error()));
     if (::rename(from.value().c_str(), to.value().c_str()) != 0) {
-      return call.reply.send(make_error(os_error("cannot rename", from.value().string())));
+      return call.reply.send(make_error(os_error("cannot rename", from.value())));
     }
     call.reply.send(json(nullptr));
   });
@@ -167,9 +161,12 @@ void register_fs_service(bridge::command_router& router, fs_environment environm
     if (!contents) return call.reply.send(make_error(contents.error()));
     auto path = allowed_path(*env, call, "path");
     if (!path) return call.reply.send(make_error(path.error()));
-    auto written = write_file_atomically(path.value(), contents.value());
+    files::atomic_write_options options;
+    options.seam = &env->writes;
+    auto written = files::write_file_atomically(path.value(), contents.value(), options);
     call.reply.send(written ? bridge::reply_value(json(nullptr))
-                            : bridge::reply_value(make_error(written.error())));
+                            : bridge::reply_value(make_error("cannot write " + path.value().string() + ": " +
+                                                             written.error())));
   });
 }
 

@@ -5,14 +5,16 @@
 #include <filesystem>
 #include <memory>
 
+#include "common/atomic_file.h"
 #include "lib/bridge/dispatch.h"
 #include "lib/grant/path_scope.h"
 
 namespace velora_crm_lib::services {
 
 struct fs_environment {
-  std::filesystem::path app_data;               // as configured; made canonical at each call
-  std::shared_ptr<grant::picked_paths> picked;  // shared with the dialog service
+  std::filesystem::path app_data;                       // as configured; made canonical at each call
+  std::shared_ptr<grant::picked_paths> picked;          // shared with the dialog service
+  files::write_seam writes = files::real_write_seam();  // a test's stand-in fails writes like a full disk
 };
 
 // Commands and arguments (relative paths are relative to the application-data folder):

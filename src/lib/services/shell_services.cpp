@@ -5,9 +5,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "lib/bridge/native_commands.h"
+#include "common/os_error.h"
+#include "common/running_executable.h"
 #include "lib/grant/url_scope.h"
 #include "lib/platform/gobject_ref.h"
+#include "lib/platform/signal_state.h"
 #include "lib/services/autostart_entry.h"
 
 namespace velora_crm_lib::services {
@@ -47,12 +49,27 @@ void open_url(command_call call) {
 
 // ---- dialogs
 
-// Owns a native file chooser (the one reference its constructor gives) until it answers.
+// Owns a native file chooser (the one reference its constructor gives) until it answers: a native dialog is
+// no widget, so nothing else keeps it while it shows.
 struct save_dialog {
   gobject_ref<GtkFileChooserNative> chooser;
   bridge::reply_handle reply;
   std::shared_ptr<grant::picked_paths> picked;
 };
+
+void on_save_answered(GtkNativeDialog*, gint response, gpointer data) {
+  auto& dialog = *static_cast<save_dialog*>(data);
+  // Dropping the chooser ends the signal's hold on this state, which then goes once this handler returns.
+  gobject_ref<GtkFileChooserNative> chooser = std::move(dialog.chooser);
+  if (response != GTK_RESPONSE_ACCEPT) return dialog.reply.send(json(nullptr));
+  g_autofree gchar* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser.get()));
+  if (chosen == nullptr) return dialog.reply.send(json(nullptr));
+  // The user chose this file: the file service may write it for the rest of the run.
+  auto resolved = grant::resolve_request_path("/", chosen);
+  if (!resolved) return dialog.reply.send(make_error(resolved.error()));
+  dialog.picked->add(resolved.value());
+  dialog.reply.send(json(std::string(chosen)));
+}
 
 void add_filters(GtkFileChooser* chooser, const json& filters) {
   for (const auto& filter : filters) {
@@ -76,10 +93,9 @@ void dialog_save(const shell_environment& env, command_call call) {
   if (!filters) return call.reply.send(make_error(filters.error()));
 
   GtkWindow* parent = env.main_window ? env.main_window() : nullptr;
-  GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
-      title.value().value_or("Kaydet").c_str(), parent, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
-  auto* state =
-      new save_dialog{gobject_ref<GtkFileChooserNative>::adopt(chooser), std::move(call.reply), env.picked};
+  auto owned = gobject_ref<GtkFileChooserNative>::adopt(gtk_file_chooser_native_new(
+      title.value().value_or("Kaydet").c_str(), parent, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr));
+  GtkFileChooserNative* chooser = owned.get();
   GtkFileChooser* as_chooser = GTK_FILE_CHOOSER(chooser);
   gtk_file_chooser_set_do_overwrite_confirmation(as_chooser, TRUE);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
@@ -90,19 +106,9 @@ void dialog_save(const shell_environment& env, command_call call) {
   }
   if (filters.value()) add_filters(as_chooser, *filters.value());
 
-  g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkNativeDialog*, gint response, gpointer data) {
-                     std::unique_ptr<save_dialog> dialog(static_cast<save_dialog*>(data));
-                     if (response != GTK_RESPONSE_ACCEPT) return dialog->reply.send(json(nullptr));
-                     g_autofree gchar* chosen =
-                         gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog->chooser.get()));
-                     if (chosen == nullptr) return dialog->reply.send(json(nullptr));
-                     // The user chose this file: the file service may write it for the rest of the run.
-                     auto resolved = grant::resolve_request_path("/", chosen);
-                     if (!resolved) return dialog->reply.send(make_error(resolved.error()));
-                     dialog->picked->add(resolved.value());
-                     dialog->reply.send(json(std::string(chosen)));
-                   }),
-                   state);
+  connect_with_state(
+      chooser, "response", G_CALLBACK(on_save_answered),
+      std::make_unique<save_dialog>(save_dialog{std::move(owned), std::move(call.reply), env.picked}));
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
 }
 
@@ -111,6 +117,12 @@ struct message_dialog {
   std::string ok_label;
   std::string cancel_label;
 };
+
+void on_message_answered(GtkDialog* self, gint response, gpointer data) {
+  auto& state = *static_cast<message_dialog*>(data);
+  state.reply.send(json(response == GTK_RESPONSE_OK ? state.ok_label : state.cancel_label));
+  gtk_widget_destroy(GTK_WIDGET(self));
+}
 
 void dialog_message(const shell_environment& env, command_call call) {
   auto message = bridge::string_arg(call, "message");
@@ -137,19 +149,14 @@ void dialog_message(const shell_environment& env, command_call call) {
     gtk_window_set_title(GTK_WINDOW(dialog), title.value()->c_str());
     gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", message.value().c_str());
   }
-  auto* state = new message_dialog{std::move(call.reply), ok_label.value().value_or("OK"),
-                                   cancel_label.value().value_or("Cancel")};
+  auto state = std::make_unique<message_dialog>(message_dialog{
+      std::move(call.reply), ok_label.value().value_or("OK"), cancel_label.value().value_or("Cancel")});
   if (cancel_label.value())
     gtk_dialog_add_button(GTK_DIALOG(dialog), state->cancel_label.c_str(), GTK_RESPONSE_CANCEL);
   gtk_dialog_add_button(GTK_DIALOG(dialog), state->ok_label.c_str(), GTK_RESPONSE_OK);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
-  g_signal_connect(
-      dialog, "response", G_CALLBACK(+[](GtkDialog* self, gint response, gpointer data) {
-        std::unique_ptr<message_dialog> state(static_cast<message_dialog*>(data));
-        state->reply.send(json(response == GTK_RESPONSE_OK ? state->ok_label : state->cancel_label));
-        gtk_widget_destroy(GTK_WIDGET(self));
-      }),
-      state);
+  // A dialog that goes with its window unanswered drops the state, and with it the page's call settles.
+  connect_with_state(dialog, "response", G_CALLBACK(on_message_answered), std::move(state));
   gtk_widget_show_all(dialog);
 }
 
@@ -203,7 +210,7 @@ void exec_self(const std::string& executable) {
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   ::execv(executable.c_str(), argv.data());
-  g_warning("restart failed: %s", g_strerror(errno));
+  g_warning("restart failed: %s", os_error_text(errno).c_str());
 }
 
 void register_shell_services(bridge::command_router& router, shell_environment environment) {
@@ -217,7 +224,7 @@ void register_shell_services(bridge::command_router& router, shell_environment e
 
   router.add_service("autostart", "enable", [env](command_call call) {
     if (env->autostart_entry.empty()) return call.reply.send(make_error(no_config_folder));
-    auto exe = bridge::running_executable();
+    auto exe = running_executable();
     if (!exe) return call.reply.send(make_error(exe.error()));
     call.reply.send(from_status(enable_autostart(env->autostart_entry, exe.value())));
   });

@@ -1,5 +1,9 @@
 #include "lib/shell/page_dialogs.h"
 
+#include <memory>
+
+#include "lib/platform/signal_state.h"
+
 namespace velora_crm_lib {
 
 namespace {
@@ -20,37 +24,39 @@ GtkWidget* message_dialog(WebKitWebView* view, GtkMessageType type, GtkButtonsTy
   return dialog;
 }
 
-// The page's dialog object stays referenced until the user answers; the page waits meanwhile.
+// Releases the page's dialog object: a dialog closed without an answer gives the page false or null.
+struct script_dialog_release {
+  void operator()(WebKitScriptDialog* dialog) const {
+    webkit_script_dialog_close(dialog);
+    webkit_script_dialog_unref(dialog);
+  }
+};
+
+// The page waits until the user answers. The box's "response" handler owns this state, so it goes, and the
+// page is released, when the box is destroyed: after an answer, or with the window while still open.
 struct pending_box {
-  WebKitScriptDialog* dialog;
-  GtkWidget* entry;  // prompt only
+  std::unique_ptr<WebKitScriptDialog, script_dialog_release> dialog;
+  GtkWidget* entry = nullptr;  // prompt only; a child of the box
 };
 
 void on_box_answered(GtkDialog* widget, int response, gpointer data) {
-  auto* pending = static_cast<pending_box*>(data);
+  auto& pending = *static_cast<pending_box*>(data);
+  WebKitScriptDialog* dialog = pending.dialog.get();
   const bool accepted = response == GTK_RESPONSE_OK;
-  switch (webkit_script_dialog_get_dialog_type(pending->dialog)) {
+  switch (webkit_script_dialog_get_dialog_type(dialog)) {
     case WEBKIT_SCRIPT_DIALOG_CONFIRM:
     case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
-      webkit_script_dialog_confirm_set_confirmed(pending->dialog, accepted);
+      webkit_script_dialog_confirm_set_confirmed(dialog, accepted);
       break;
     case WEBKIT_SCRIPT_DIALOG_PROMPT:
       // Without a text set the page's prompt() gives null.
       if (accepted)
-        webkit_script_dialog_prompt_set_text(pending->dialog, gtk_entry_get_text(GTK_ENTRY(pending->entry)));
+        webkit_script_dialog_prompt_set_text(dialog, gtk_entry_get_text(GTK_ENTRY(pending.entry)));
       break;
     case WEBKIT_SCRIPT_DIALOG_ALERT:
       break;
   }
   gtk_widget_destroy(GTK_WIDGET(widget));
-}
-
-// Also reached when the window goes with the box still open: the page is released unanswered (false, null).
-void on_box_destroyed(GtkWidget*, gpointer data) {
-  auto* pending = static_cast<pending_box*>(data);
-  webkit_script_dialog_close(pending->dialog);
-  webkit_script_dialog_unref(pending->dialog);
-  delete pending;
 }
 
 gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer) {
@@ -63,7 +69,8 @@ gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpoin
     gtk_widget_show(box);
     return TRUE;
   }
-  auto* pending = new pending_box{webkit_script_dialog_ref(dialog), nullptr};
+  auto pending = std::make_unique<pending_box>();
+  pending->dialog.reset(webkit_script_dialog_ref(dialog));
   GtkWidget* box = message_dialog(view, GTK_MESSAGE_QUESTION, GTK_BUTTONS_OK_CANCEL, text);
   gtk_window_set_modal(GTK_WINDOW(box), TRUE);
   if (type == WEBKIT_SCRIPT_DIALOG_PROMPT) {
@@ -74,8 +81,7 @@ gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpoin
     gtk_box_pack_end(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(box))), pending->entry, FALSE, FALSE, 0);
     gtk_widget_show(pending->entry);
   }
-  g_signal_connect(box, "response", G_CALLBACK(on_box_answered), pending);
-  g_signal_connect(box, "destroy", G_CALLBACK(on_box_destroyed), pending);
+  connect_with_state(box, "response", G_CALLBACK(on_box_answered), std::move(pending));
   gtk_widget_show(box);
   return TRUE;
 }

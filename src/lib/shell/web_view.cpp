@@ -7,7 +7,7 @@
 
 #include "common/app_paths.h"
 #include "lib/assets/page_server.h"
-#include "lib/bridge/bridge.h"
+#include "lib/commands/command_table.h"
 #include "lib/shell/navigation_rules.h"
 #include "lib/shell/page_dialogs.h"
 
@@ -196,7 +196,7 @@ result<WebKitWebView*> create_app_web_view(shell_application& shell, const confi
   g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), nullptr);
   connect_page_dialogs(view);
 
-  attach_command_bridge(view, ucm, shell.ctx);
+  commands::attach_command_bridge(view, ucm, shell.ctx);
   return view;
 }
 

@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "lib/bridge/native_commands.h"
+#include "lib/commands/native_commands.h"
 #include "lib/tray/status_notifier_item.h"
 
 namespace velora_crm_lib {
 namespace {
 
-// The icon lives as long as the process; set_tray_tooltip reaches it through the bridge's hook.
+// The icon lives as long as the process; set_tray_tooltip reaches it through the command table's hook.
 std::unique_ptr<tray::status_notifier_item>& main_tray_icon() {
   static std::unique_ptr<tray::status_notifier_item> icon;
   return icon;
@@ -54,7 +54,7 @@ status setup_tray(shell_application& shell) {
       tray::tray_actions{[app] { toggle_window(*app); }, [app] { on_tray_menu(*app, "quit"); }});
   if (!item) return make_error(item.error());
   main_tray_icon() = std::move(item).value();
-  bridge::set_tray_tooltip_hook([](const std::string& text) {
+  commands::set_tray_tooltip_hook([](const std::string& text) {
     if (auto& icon = main_tray_icon()) icon->set_tooltip(text);
   });
   return ok_status();

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "lib/bridge/native_commands.h"
+#include "common/running_executable.h"
 
 namespace velora_crm_lib::updater {
 
@@ -12,7 +12,7 @@ std::shared_ptr<update_service> configured_update_service(const application_cont
   settings.public_key = ctx.config.updater.pubkey;
   settings.current_version = ctx.package.version_text;
   // Left empty when the system cannot name the executable: an install then fails and changes nothing.
-  if (auto exe = bridge::running_executable()) settings.target = exe.value();
+  if (auto exe = running_executable()) settings.target = exe.value();
   return std::make_shared<update_service>(std::move(settings));
 }
 

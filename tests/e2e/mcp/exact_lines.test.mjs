@@ -1,4 +1,5 @@
-// The documented request and reply lines, byte for byte, through the real executable's standard input and output.
+// Request and reply lines as clients depend on them (member order, error codes and texts, which lines get no
+// reply), byte for byte, through the real executable's standard input and output.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -23,7 +24,7 @@ function runServer(input, dataDir) {
 
 const parseError = '{"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"}';
 
-test('documented exchanges give exactly the documented lines', async () => {
+test('each request line gives exactly the reply line a client expects', async () => {
   const folder = sharingFolder();
   try {
     const exchanges = [

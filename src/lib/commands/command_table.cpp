@@ -1,19 +1,21 @@
-#include "lib/bridge/command_table.h"
+#include "lib/commands/command_table.h"
 
 #include "common/app_paths.h"
-#include "lib/bridge/native_commands.h"
+#include "lib/bridge/script_bridge.h"
+#include "lib/commands/native_commands.h"
+#include "lib/platform/fatal.h"
 #include "lib/services/autostart_entry.h"
 #include "lib/services/fs_service.h"
 #include "lib/services/shell_services.h"
 #include "lib/updater/update_commands.h"
 
-namespace velora_crm_lib::bridge {
+namespace velora_crm_lib::commands {
 
-result<std::shared_ptr<const command_router>> build_command_router(const application_context& ctx,
-                                                                   WebKitWebView* view) {
+result<std::shared_ptr<const bridge::command_router>> build_command_router(const application_context& ctx,
+                                                                           WebKitWebView* view) {
   auto grant = grant::parse_command_grant(ctx.grant.raw_json);
   if (!grant) return make_error("invalid command grant: " + grant.error());
-  auto router = std::make_shared<command_router>(std::move(grant).value());
+  auto router = std::make_shared<bridge::command_router>(std::move(grant).value());
 
   register_native_commands(*router);
 
@@ -40,7 +42,14 @@ result<std::shared_ptr<const command_router>> build_command_router(const applica
   // Further services add their commands here with router->add_service(service, command, handler); each is
   // reachable only as far as the grant allows it.
 
-  return std::shared_ptr<const command_router>(std::move(router));
+  return std::shared_ptr<const bridge::command_router>(std::move(router));
 }
 
-}  // namespace velora_crm_lib::bridge
+void attach_command_bridge(WebKitWebView* view, WebKitUserContentManager* ucm,
+                           const application_context& ctx) {
+  auto router = build_command_router(ctx, view);
+  if (!router) fatal(router.error());
+  bridge::install_script_bridge(view, ucm, std::move(router).value(), ctx.main_window_label);
+}
+
+}  // namespace velora_crm_lib::commands

@@ -8,7 +8,7 @@
 #include "lib/bridge/dispatch.h"
 #include "lib/services/device_owner_auth.h"
 
-namespace velora_crm_lib::bridge {
+namespace velora_crm_lib::commands {
 
 // The tray layer plugs in here; until it does, the tooltip goes nowhere. Called on the main thread.
 using tray_tooltip_hook = std::function<void(const std::string& text)>;
@@ -19,9 +19,6 @@ struct native_environment {
   std::chrono::milliseconds device_owner_wait{60000};
 };
 
-void register_native_commands(command_router& router, native_environment env = {});
+void register_native_commands(bridge::command_router& router, native_environment env = {});
 
-// The path of the running executable as the system reports it, invalid UTF-8 replaced by U+FFFD.
-result<std::string> running_executable();
-
-}  // namespace velora_crm_lib::bridge
+}  // namespace velora_crm_lib::commands

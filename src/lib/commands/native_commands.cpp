@@ -1,15 +1,22 @@
-#include "lib/bridge/native_commands.h"
+#include "lib/commands/native_commands.h"
 
 #include <glib.h>
 
 #include <memory>
 #include <mutex>
-#include <thread>
 
+#include "common/running_executable.h"
+#include "lib/platform/serial_worker.h"
 #include "mcp/mcp.h"
 
-namespace velora_crm_lib::bridge {
+namespace velora_crm_lib::commands {
 namespace {
+
+using bridge::command_call;
+using bridge::reply_handle;
+using bridge::reply_value;
+using bridge::run_on_main;
+using bridge::string_arg;
 
 std::mutex tray_hook_mutex;
 tray_tooltip_hook tray_hook;  // guarded by tray_hook_mutex
@@ -77,15 +84,7 @@ void set_tray_tooltip_hook(tray_tooltip_hook hook) {
   tray_hook = std::move(hook);
 }
 
-result<std::string> running_executable() {
-  g_autoptr(GError) error = nullptr;
-  g_autofree gchar* path = g_file_read_link("/proc/self/exe", &error);
-  if (path == nullptr) return make_error(error->message);
-  g_autofree gchar* valid = g_utf8_make_valid(path, -1);
-  return std::string(valid);
-}
-
-void register_native_commands(command_router& router, native_environment env) {
+void register_native_commands(bridge::command_router& router, native_environment env) {
   router.add_native("biometric_auth",
                     [env = std::move(env)](command_call call) { biometric_auth(env, std::move(call)); });
 
@@ -109,18 +108,18 @@ void register_native_commands(command_router& router, native_environment env) {
                            : reply_value(make_error(status.error())));
   });
 
-  // The AI command-line tool may take seconds: run it on its own thread and reply from the main loop.
-  router.add_native("claude_code", [](command_call call) {
-    std::thread([call = std::move(call)]() mutable {
-      auto action = string_arg(call, "action");
-      reply_value value = make_error(action ? std::string() : action.error());
-      if (action) {
-        auto status = mcp::claude_code(action.value());
-        value =
-            status ? reply_value(nlohmann::json(status.value())) : reply_value(make_error(status.error()));
-      }
-      call.reply.send_from_worker(std::move(value));
-    }).detach();
+  // The AI command-line tool may take seconds: its runs queue on one worker thread, one after another (two
+  // runs at once would edit the tool's configuration together), and reply from the main loop.
+  auto claude_code_worker = std::make_shared<serial_worker>();
+  router.add_native("claude_code", [claude_code_worker](command_call call) {
+    auto action = string_arg(call, "action");
+    if (!action) return call.reply.send(make_error(action.error()));
+    auto reply = std::make_shared<reply_handle>(std::move(call.reply));
+    claude_code_worker->post([action = std::move(action).value(), reply] {
+      auto status = mcp::claude_code(action);
+      reply->send_from_worker(status ? reply_value(nlohmann::json(status.value()))
+                                     : reply_value(make_error(status.error())));
+    });
   });
 
   router.add_native("mcp_command", [](command_call call) {
@@ -129,4 +128,4 @@ void register_native_commands(command_router& router, native_environment env) {
   });
 }
 
-}  // namespace velora_crm_lib::bridge
+}  // namespace velora_crm_lib::commands
