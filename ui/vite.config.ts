@@ -3,9 +3,14 @@ import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import { fileURLToPath } from 'node:url';
 
+// The exchange-rate service's origin (VELORA_FX_HOST, for example https://rates.example.com); the built page holds
+// the whole address as one literal.
+const ratesOrigin = (process.env.VELORA_FX_HOST || 'https://open.er-api.com').replace(/\/+$/, '');
+
 // The built front end lands in the repository's dist/, which the native build embeds.
 export default defineConfig({
   plugins: [react()],
+  define: { __VELORA_RATES_URL__: JSON.stringify(`${ratesOrigin}/v6/latest/USD`) },
   base: '/',
   build: {
     outDir: fileURLToPath(new URL('../dist', import.meta.url)),

@@ -146,11 +146,13 @@ async function waitForDriver(base, timeoutMs) {
 }
 
 // Starts the automation-enabled executable with the profile and opens a WebDriver session on window main.
+// `browserOptions` adds to the session's webkitgtk:browserOptions (for example `certificates` to trust).
 export async function startApp({
   profile,
   executable = automationExecutable,
   args = [],
   env: extraEnv = {},
+  browserOptions = {},
   timeoutMs = 30000,
 }) {
   requireDisplay();
@@ -178,7 +180,9 @@ export async function startApp({
         headers: { 'content-type': 'application/json' },
         body: JSON.stringify({
           capabilities: {
-            alwaysMatch: { 'webkitgtk:browserOptions': { targetAddress: `127.0.0.1:${inspectorPort}` } },
+            alwaysMatch: {
+              'webkitgtk:browserOptions': { ...browserOptions, targetAddress: `127.0.0.1:${inspectorPort}` },
+            },
           },
         }),
       });

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "bridge_harness.h"
+#include "common/app_paths.h"
 #include "lib/commands/native_commands.h"
 #include "mcp/mcp.h"
 
@@ -141,6 +142,7 @@ TEST(NativeCommands, ExecutablePathAndClientRegistration) {
   char exe[4096] = {};
   ASSERT_GT(::readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
   EXPECT_EQ(call(router, "mcp_command", json::object()).value(), exe);
+  EXPECT_EQ(call(router, "app_data_folder", json::object()).value(), velora_crm_lib::app_data_dir().string());
 
   // The registration commands hand back exactly what the registration operations answer.
   for (const char* action : {"Status", "bogus"}) {

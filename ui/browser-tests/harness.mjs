@@ -18,21 +18,22 @@ const contentTypes = {
   '.woff2': 'font/woff2',
   '.svg': 'image/svg+xml',
   '.png': 'image/png',
+  '.ttf': 'font/ttf',
   '.json': 'application/json',
 };
 
-// Paths that name no file get index.html, as the shell's page server does.
-export async function serveDist() {
+// Paths that name no file get index.html, as the shell's page server does. `root` serves another built page.
+export async function serveDist(root = distDir) {
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url ?? '/', 'http://127.0.0.1').pathname);
-    const target = normalize(join(distDir, path));
-    const inside = target === distDir || target.startsWith(distDir + sep);
-    let file = inside && path !== '/' ? target : join(distDir, 'index.html');
+    const target = normalize(join(root, path));
+    const inside = target === root || target.startsWith(root + sep);
+    let file = inside && path !== '/' ? target : join(root, 'index.html');
     let body;
     try {
       body = await readFile(file);
     } catch {
-      file = join(distDir, 'index.html');
+      file = join(root, 'index.html');
       body = await readFile(file);
     }
     response.writeHead(200, { 'content-type': contentTypes[extname(file)] ?? 'application/octet-stream' });
@@ -43,7 +44,8 @@ export async function serveDist() {
   return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((done) => server.close(done)) };
 }
 
-export async function startBrowser() {
+// `args` are further Chromium switches.
+export async function startBrowser({ args = [] } = {}) {
   const profile = await mkdtemp(join(tmpdir(), 'velora-chromium-'));
   await mkdir(screenshotDir, { recursive: true });
   const context = await chromium.launchPersistentContext(profile, {
@@ -60,6 +62,7 @@ export async function startBrowser() {
       '--disable-background-networking',
       '--disable-component-update',
       '--disable-sync',
+      ...args,
     ],
   });
   return {

@@ -61,7 +61,7 @@ test('the rail switches screens and the protected ones ask for the password on e
   const field = page.getByLabel('Parola', { exact: true });
   await field.fill(password);
   await field.press('Enter');
-  await page.locator('.sec-head .h', { hasText: 'Gelir-Gider' }).waitFor();
+  await page.locator('.sec-head .h', { hasText: 'Gelir – Gider' }).waitFor();
   await page.locator('.rail').getByRole('button', { name: 'Şifre Kasası' }).click();
   await page.getByText('Kasa parola korumalı.').waitFor();
   const active = await page.locator('.rail .rail-btn.active').getAttribute('aria-label');

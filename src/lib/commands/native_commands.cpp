@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "common/app_paths.h"
 #include "common/running_executable.h"
 #include "lib/platform/serial_worker.h"
 #include "mcp/mcp.h"
@@ -126,6 +127,10 @@ void register_native_commands(bridge::command_router& router, native_environment
     auto path = running_executable();
     call.reply.send(path ? reply_value(nlohmann::json(path.value())) : reply_value(make_error(path.error())));
   });
+
+  // The assistant bridge's index file tells an assistant where the inbox lies; only the shell knows the folder.
+  router.add_native("app_data_folder",
+                    [](command_call call) { call.reply.send(nlohmann::json(app_data_dir().string())); });
 }
 
 }  // namespace velora_crm_lib::commands

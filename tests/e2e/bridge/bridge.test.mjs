@@ -10,7 +10,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { promisify } from 'node:util';
 
-import { automationExecutable, makeProfile, startApp } from '../harness.mjs';
+import { automationExecutable, makeProfile, nativeWindowsOf, startApp } from '../harness.mjs';
 
 const run = promisify(execFile);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -73,10 +73,31 @@ async function dialogWindow(title) {
   throw new Error(`no dialog titled ${title}`);
 }
 
+// Polls until `probe` answers true (or something truthy), for at most `ms`.
+async function until(probe, what, ms = 15000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    try {
+      if (await probe()) return;
+    } catch {
+      // not there yet
+    }
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(50);
+  }
+}
+
+// A dialog found by title may not be viewable yet on a loaded machine: focus it once it takes the focus.
+async function focusWindow(id) {
+  await until(async () => {
+    await xdo('windowfocus', '--sync', id);
+    return (await xdo('getwindowfocus')) === id;
+  }, `focus of window ${id}`);
+}
+
 async function pressIn(title, ...keys) {
   const id = await dialogWindow(title);
-  await xdo('windowfocus', '--sync', id);
-  await sleep(300);
+  await focusWindow(id);
   for (const key of keys) {
     if (key.type) await xdo('type', '--delay', '5', key.type);
     else await xdo('key', '--clearmodifiers', key);
@@ -344,6 +365,9 @@ describe('window', () => {
       const [, x, y] = /Position: (-?\d+),(-?\d+)/.exec(await xdo('getwindowgeometry', id));
       return { x: Number(x), y: Number(y) };
     };
+    // A dialog of an earlier test may still be closing over the window on a loaded machine.
+    await until(() => nativeWindowsOf(app.pid).filter((w) => w.name !== '').length === 1, 'window main alone on screen');
+    await focusWindow(id);
     const start = await position();
     await xdo('mousemove', String(start.x + 200), String(start.y + 30));
     await sleep(100);

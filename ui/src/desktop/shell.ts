@@ -67,6 +67,7 @@ export interface ShellCommands {
   claude_desktop: { args: { action: 'status' | 'link' | 'unlink' }; result: string };
   claude_code: { args: { action: 'status' | 'link' | 'unlink' }; result: string };
   mcp_command: { args: Record<string, never>; result: string };
+  app_data_folder: { args: Record<string, never>; result: string };
 }
 
 export type ShellCommand = keyof ShellCommands;

@@ -2,7 +2,7 @@ import { useState } from 'react';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { FormDialog } from '../frame/ui/Modal';
 import { generatePassword } from './generatePassword';
-import { RowButton } from './RowButton';
+import { RowButton } from '../frame/ui/RowButton';
 import './vault.css';
 
 // The five texts the dialog edits; the password in clear, only in memory while the dialog is open.

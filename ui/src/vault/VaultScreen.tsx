@@ -2,10 +2,11 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { openExternal } from '../desktop';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { useConfirm } from '../frame/ui/ConfirmProvider';
-import { Icon } from '../frame/ui/Icon';
+import { ScreenHead } from '../frame/ui/ScreenHead';
+import { SearchFilter } from '../frame/ui/SearchFilter';
 import { useStoreOps, useStoreValue } from '../store/StoreProvider';
 import { onAppPasswordChange } from './appPasswordChange';
-import { RowButton } from './RowButton';
+import { RowButton } from '../frame/ui/RowButton';
 import { SectionLockPanel } from './LockFields';
 import { useLockForm } from './useLockForm';
 import { useSectionPassword } from './SectionLock';
@@ -126,22 +127,13 @@ function VaultList({ appPassword }: { appPassword: string }) {
 
   return (
     <div className="screen-col">
-      <div className="sec-head">
-        <div>
-          <div className="h">{t('Şifre Kasası')}</div>
-          <div className="sub">{t('{n} kayıt · uygulama kilidiyle korunur', { n: vault.length })}</div>
-        </div>
-        <div className="spacer" />
-        <button type="button" className="pill-btn primary" onClick={() => setDialog({ entry: null })}>
-          <Icon name="plus" size={14} /> {t('Kayıt ekle')}
-        </button>
-      </div>
-      <div className="crm-filters">
-        <label className="filter grow">
-          <Icon name="search" size={14} />
-          <input value={search} placeholder={t('Kasada ara…')} onChange={(e) => setSearch(e.target.value)} />
-        </label>
-      </div>
+      <ScreenHead
+        title={t('Şifre Kasası')}
+        sub={t('{n} kayıt · uygulama kilidiyle korunur', { n: vault.length })}
+        addLabel={t('Kayıt ekle')}
+        onAdd={() => setDialog({ entry: null })}
+      />
+      <SearchFilter value={search} onChange={setSearch} placeholder={t('Kasada ara…')} />
       {vault.length === 0 ? (
         <div className="notes-empty">
           {t('Kayıt yok. Müşteri panel/hosting/FTP girişlerini “Kayıt ekle” ile sakla.')}

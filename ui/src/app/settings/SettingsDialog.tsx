@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
+import { AssistantLinkPanel } from '../../assistant/AssistantLinkPanel';
 import { getAppVersion, getLaunchAtLogin, saveTextFile, setLaunchAtLogin } from '../../desktop';
 import { checkForUpdate } from '../checkForUpdate';
 import { useTranslate } from '../../frame/i18n/LanguageProvider';
@@ -169,7 +170,7 @@ export function SettingsDialog({ theme, onToggle, onClose }: SettingsDialogProps
         {tab === 'bildirim' && (
           <NotificationsPane values={thresholds} onValues={setThresholds} onSave={saveThresholds} />
         )}
-        {/* The assistant link panel is mounted here once it exists. */}
+        {tab === 'claude' && <AssistantLinkPanel />}
         {tab === 'hakkinda' && <AboutPane version={version} checking={checking} onCheck={checkUpdatesNow} />}
       </div>
     </div>

@@ -2,11 +2,17 @@ import type { ComponentType } from 'react';
 import { useStoreValue } from '../../store/StoreProvider';
 import { SectionLock } from '../../vault/SectionLock';
 import { VaultScreen } from '../../vault/VaultScreen';
+import { FinanceScreen } from '../../finance/FinanceScreen';
+import { LinksScreen } from '../../links/LinksScreen';
 import { useTranslate } from '../../frame/i18n/LanguageProvider';
 import { navItems } from './navItems';
 
 // Screen id → its screen. A screen not yet listed here shows the empty screen frame under its rail label.
-const screens: Readonly<Record<string, ComponentType>> = { vault: VaultScreen };
+const screens: Readonly<Record<string, ComponentType>> = {
+  vault: VaultScreen,
+  finance: FinanceScreen,
+  bookmarks: LinksScreen,
+};
 
 interface Protection {
   title: string;

@@ -1,8 +1,12 @@
 // Places in the window that other areas fill. Each stand-in draws nothing (the search slot keeps its place in the
 // bar) until the real component replaces it here.
+import { lazy, Suspense } from 'react';
 import { GlobalSearch } from '../search/GlobalSearch';
 import { SettingsDialog } from '../settings/SettingsDialog';
 import type { Theme } from './theme';
+
+// Its own file, loaded the first time the window renders; nothing stands in its place meanwhile.
+const InboxService = lazy(() => import('../../assistant/InboxService').then((m) => ({ default: m.InboxService })));
 
 // The title-bar search field; Command/Control+K focuses the first input inside `.cmdk`.
 export function TitleBarSearch() {
@@ -25,5 +29,9 @@ export function TimerDialogSlot(_props: { onClose: () => void }) {
 // Background services that live only while the app is unlocked: note reminders, renewal notices and the
 // assistant inbox (the last one loaded lazily).
 export function WindowServices() {
-  return null;
+  return (
+    <Suspense fallback={null}>
+      <InboxService />
+    </Suspense>
+  );
 }

@@ -58,7 +58,7 @@ export function FormDialog({ onClose, onSave, onDelete, saveDisabled, saveLabel,
         <>
           {onDelete && (
             <button type="button" className="pill-btn danger-btn modal-delete" onClick={onDelete}>
-              {t('Sil')}
+              <Icon name="trash" size={14} /> {t('Sil')}
             </button>
           )}
           <button type="button" className="pill-btn" onClick={onClose}>

@@ -1,4 +1,4 @@
-import { Icon } from '../frame/ui/Icon';
+import { Icon } from './Icon';
 
 interface RowButtonProps {
   icon: string;
@@ -9,7 +9,7 @@ interface RowButtonProps {
   disabled?: boolean;
 }
 
-// The small square icon button of the vault's rows and of its dialog's password row.
+// The small square icon button of a table row (open, copy, delete) and of a dialog's field row.
 export function RowButton({ icon, label, onClick, className = 'row-open', disabled }: RowButtonProps) {
   return (
     <button

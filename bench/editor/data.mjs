@@ -1,0 +1,39 @@
+// Notes of the size a user meets: about 2.5 KB of body each (1,000 of them fill the web view's 5 MiB local storage
+// quota at two bytes a Turkish character), with headings, lists, checklists and links between notes.
+const words = ['müşteri', 'yenileme', 'domain', 'hosting', 'fatura', 'toplantı', 'teklif', 'tasarım', 'ödeme', 'sunucu',
+  'e-posta', 'proje', 'takvim', 'içerik', 'görsel', 'sözleşme', 'bakım', 'yedek', 'güncelleme', 'rapor'];
+
+function sentence(seed, length) {
+  const out = [];
+  for (let i = 0; i < length; i++) out.push(words[(seed * 7 + i * 13) % words.length]);
+  return `${out.join(' ')}.`;
+}
+
+export function benchNote(i) {
+  let body = `<h2>${sentence(i, 4)}</h2>`;
+  for (let p = 0; p < 5; p++) body += `<p>${sentence(i + p, 36)} [[Not ${(i + p + 1) % 1000}]]</p>`;
+  body += '<ul data-type="taskList">';
+  for (let t = 0; t < 4; t++) {
+    body += `<li data-checked="${t % 2 === 0}" data-type="taskItem"><label><input type="checkbox"${t % 2 === 0 ? ' checked="checked"' : ''}><span></span></label><div><p>${sentence(i + t, 8)}</p></div></li>`;
+  }
+  body += '</ul>';
+  return {
+    id: `n-${i.toString(36).padStart(5, '0')}`,
+    title: `Not ${i}`,
+    body,
+    tags: ['iş'],
+    pinned: false,
+    locked: false,
+    enc: null,
+    deleted: false,
+    archived: false,
+    reminder: null,
+    color: null,
+    folderId: null,
+    updated: 1700000000000 + i,
+  };
+}
+
+export function benchNotes(count) {
+  return Array.from({ length: count }, (_, i) => benchNote(i));
+}

@@ -1,0 +1,124 @@
+import { describe, expect, test } from 'vitest';
+import { mergeNotes } from '../store/noteOperations';
+import { folder, note, storeState } from '../store/testFixtures';
+import type { Folder, MergePlan, Note } from '../store/types';
+import { parseInboxItem } from './inboxItem';
+import { planInboxMerge } from './inboxPlan';
+
+const now = 1_800_000_000_000;
+const task = (text: string, checked = false) =>
+  `<li data-type="taskItem" data-checked="${checked}"><label><input type="checkbox"><span></span></label><div><p>${text}</p></div></li>`;
+const tasks = (...items: string[]) => `<ul data-type="taskList">${items.join('')}</ul>`;
+
+// The body converter of these tests: a task line becomes a task item, any other text one paragraph.
+function toHtml(markdown: string): string {
+  const lines = markdown.split('\n');
+  if (lines.every((l) => l.startsWith('- [ ] '))) return tasks(...lines.map((l) => task(l.slice(6))));
+  return `<p>${markdown}</p>`;
+}
+
+function plan(files: [string, string][], notes: Note[] = [], folders: Folder[] = []) {
+  const counts: Record<string, number> = {};
+  const makeId = (prefix: string) => `${prefix}-${(counts[prefix] = (counts[prefix] ?? 0) + 1)}`;
+  const items = files.map(([name, text]) => parseInboxItem(name, text, toHtml));
+  return planInboxMerge(items, notes, folders, makeId, now);
+}
+
+const named = (name: string, id: string, parentId: string | null = null): Folder => ({ ...folder(id, parentId), name });
+const folderNames = (p: MergePlan) => (p.folders ?? []).map((f) => [f.name, f.parentId]);
+
+describe('planInboxMerge: new notes and folders', () => {
+  test('a new note is a complete record in the folder its header names; later items are older', () => {
+    const p = plan([['1.md', 'klasor: Projeler\n# A\nx'], ['2.md', '# B\ny'], ['3.md', '# C\nz']], [], [named('Projeler', 'f-p')]);
+    expect(p.notes?.map((n) => [n.title, n.body, n.folderId, n.updated])).toEqual([
+      ['A', '<p>x</p>', 'f-p', now],
+      ['B', '<p>y</p>', 'f-1', now - 1],
+      ['C', '<p>z</p>', 'f-1', now - 2],
+    ]);
+    expect(p.notes?.[0]).toEqual({
+      id: 'n-1', title: 'A', body: '<p>x</p>', tags: [], pinned: false, locked: false, enc: null, deleted: false,
+      archived: false, reminder: null, color: null, folderId: 'f-p', updated: now,
+    });
+    // One "Claude" folder for both notes without a header.
+    expect(folderNames(p)).toEqual([['Claude', null]]);
+  });
+
+  test.each([
+    ['a path is found by its folder path', 'müşteriler / ACME', [named('Müşteriler', 'm'), named('Acme', 'a', 'm')], 'a', []],
+    ['a slash without blanks is read as a path', 'Müşteriler/Acme', [named('Müşteriler', 'm'), named('Acme', 'a', 'm')], 'a', []],
+    ['a name finds a nested folder when no path or top-level name matches', 'acme', [named('X', 'x'), named('Acme', 'a', 'x')], 'a', []],
+    ['a top-level name wins over a nested one', 'acme', [named('X', 'x'), named('Acme', 'n', 'x'), named('Acme', 't')], 't', []],
+    ['an unknown folder without the create flag goes to Claude', 'Yok', [], 'f-1', [['Claude', null]]],
+    ['an existing nested Claude is the default folder', 'Yok', [named('X', 'x'), named('claude', 'c', 'x')], 'c', []],
+  ])('%s', (_label, header, folders, folderId, created) => {
+    const p = plan([['1.md', `klasor: ${header}\n# T\n`]], [], folders);
+    expect(p.notes?.[0].folderId).toBe(folderId);
+    expect(folderNames(p)).toEqual(created);
+  });
+
+  test('the create flag makes the missing parts of a path, cut to 60 characters', () => {
+    const long = 'u'.repeat(80);
+    const fresh = plan([['1.md', `klasor: Müşteriler / Acme\nyeni-klasor: evet\n# T\n`], ['2.md', `klasor: ${long}\nyeni-klasor: e\n# U\n`]]);
+    expect(folderNames(fresh)).toEqual([['Müşteriler', null], ['Acme', 'f-1'], ['u'.repeat(60), null]]);
+    expect(fresh.notes?.map((n) => n.folderId)).toEqual(['f-2', 'f-3']);
+    const partly = plan([['1.md', 'klasor: Müşteriler / Acme\nyeni-klasor: evet\n# T\n']], [], [named('müşteriler', 'm')]);
+    expect(folderNames(partly)).toEqual([['Acme', 'm']]);
+  });
+
+  test('folders the plan creates are found by its later items: one scan never makes "Claude" twice', () => {
+    const p = plan([
+      ['1.md', 'klasor: Claude\nyeni-klasor: evet\n# A\n'],
+      ['2.md', '# B\n'],
+      ['3.md', 'klasor: Yeni / Alt\nyeni-klasor: evet\n# C\n'],
+      ['4.md', 'klasor: yeni / alt\nyeni-klasor: evet\n# D\n'],
+    ]);
+    expect(folderNames(p)).toEqual([['Claude', null], ['Yeni', null], ['Alt', 'f-2']]);
+    expect(p.notes?.map((n) => n.folderId)).toEqual(['f-1', 'f-1', 'f-3', 'f-3']);
+  });
+});
+
+describe('planInboxMerge: appends and ticks', () => {
+  const open = note('open', { title: 'Alışveriş', body: tasks(task('Süt al'), task('Ekmek')), updated: 10 });
+
+  test('an append goes to the newest candidate with that title; without one it becomes a new note', () => {
+    const older = note('old', { title: 'alışveriş', updated: 5 });
+    const locked = note('locked', { title: 'Gizli', locked: true, updated: 50 });
+    const p = plan([['1.md', 'ekle: ALIŞVERİŞ\n\nek'], ['2.md', 'ekle: Gizli\nklasor: Arşiv\n\nmetin']], [older, open, locked], [named('Arşiv', 'a')]);
+    expect(p.appends).toEqual({ open: '<p>ek</p>' });
+    expect(p.notes?.map((n) => [n.title, n.body, n.folderId])).toEqual([['Gizli', '<p>metin</p>', 'a']]);
+  });
+
+  test('items of one scan build on each other: create, append, tick inside the new note', () => {
+    const p = plan([['1.md', '# Plan\n- [ ] a'], ['2.md', 'ekle: plan\n\n- [ ] b'], ['3.md', 'isaretle: PLAN\n- b']]);
+    expect(p.notes).toHaveLength(1);
+    expect(p.notes?.[0].body).toBe(tasks(task('a')) + tasks(task('b', true)));
+    expect(p.failed).toEqual([]);
+  });
+
+  test('a tick after an append to a store note is checked with that append applied, and merges in order', () => {
+    const p = plan([['1.md', 'ekle: Alışveriş\n\n- [ ] Çay'], ['2.md', 'isaretle: Alışveriş\n- çay\n- süt al'], ['3.md', 'ekle: Alışveriş\n\n- [ ] Çay']], [open]);
+    expect(p.failed).toEqual([]);
+    const merged = mergeNotes(storeState({ notes: [open] }), p, now).notes[0].body;
+    // The tick came before the second append, so the Çay that append brings stays open.
+    expect(merged).toBe(tasks(task('Süt al', true), task('Ekmek')) + tasks(task('Çay', true)) + tasks(task('Çay')));
+  });
+
+  test('two ticks of one note chain their changes', () => {
+    const p = plan([['1.md', 'isaretle: Alışveriş\n- Süt al'], ['2.md', 'isaretle: Alışveriş\n- Ekmek']], [open]);
+    expect(mergeNotes(storeState({ notes: [open] }), p, now).notes[0].body).toBe(tasks(task('Süt al', true), task('Ekmek', true)));
+  });
+
+  test.each([
+    ['a name matching no task', 'isaretle: Alışveriş\n- Süt al\n- Peynir', [open]],
+    ['no names', 'isaretle: Alışveriş\n', [open]],
+    ['a missing note', 'isaretle: Yok\n- a', [open]],
+    ['a locked note', 'isaretle: Alışveriş\n- Süt al', [{ ...open, locked: true }]],
+    ['an archived note', 'isaretle: Alışveriş\n- Süt al', [{ ...open, archived: true }]],
+    ['a note in the trash', 'isaretle: Alışveriş\n- Süt al', [{ ...open, deleted: true }]],
+  ])('a tick fails as a whole for %s', (_label, text, notes) => {
+    const p = plan([['t.md', text]], notes);
+    expect(p.failed).toEqual(['t.md']);
+    expect(p.transforms).toEqual({});
+    expect(p.notes).toEqual([]);
+  });
+});

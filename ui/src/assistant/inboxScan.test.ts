@@ -1,0 +1,128 @@
+import { beforeEach, describe, expect, test } from 'vitest';
+import { writeLocal } from '../desktop/localStore';
+import type { InboxItem } from './inboxItem';
+import { failureMarkerName, scanInbox } from './inboxScan';
+import { loadSeen, saveSeen, seenKey, selectNewItems } from './seenList';
+import { memoryFiles, type MemoryFiles } from './testFixtures';
+
+const now = Date.parse('2026-03-05T13:05:48.123Z');
+const toHtml = (md: string) => `<p>${md}</p>`;
+
+describe('selectNewItems', () => {
+  test('sorts by name, skips what was seen, and records only what did not fail', async () => {
+    const first = await selectNewItems(
+      [
+        { name: 'b.md', text: '# B' },
+        { name: 'a.md', text: '# A' },
+        { name: 'c.md', text: '# C' },
+      ],
+      toHtml,
+    );
+    expect(first.items.map((i) => i.title)).toEqual(['A', 'B', 'C']);
+    first.commit(['b.md']);
+    expect(loadSeen()).toHaveLength(2);
+
+    const again = await selectNewItems(
+      [
+        { name: 'a.md', text: '# A' },
+        { name: 'b.md', text: '# B' },
+        { name: 'c.md', text: '# C, changed' },
+      ],
+      toHtml,
+    );
+    // b failed last time and is tried again; c came back with another content.
+    expect(again.items.map((i) => i.file)).toEqual(['b.md', 'c.md']);
+  });
+
+  test('the key is the name and the first 16 bytes of the SHA-256 of the text, in hex', async () => {
+    const { commit } = await selectNewItems([{ name: 'x.md', text: 'abc' }], toHtml);
+    commit();
+    expect(loadSeen()).toEqual(['x.md:ba7816bf8f01cfea414140de5dae2223']);
+  });
+
+  test('the list keeps the last 500 entries; an unreadable list counts as empty', async () => {
+    saveSeen(Array.from({ length: 499 }, (_, i) => `old-${i}`));
+    const { commit } = await selectNewItems([{ name: 'p.md', text: '1' }, { name: 'q.md', text: '2' }], toHtml);
+    commit();
+    const seen = loadSeen();
+    expect(seen).toHaveLength(500);
+    expect(seen[0]).toBe('old-1');
+    writeLocal(seenKey, '{"not": "a list"}');
+    expect(loadSeen()).toEqual([]);
+  });
+});
+
+describe('scanInbox', () => {
+  let files: MemoryFiles;
+  let applied: InboxItem[][];
+  const scan = (failing: string[] = []) =>
+    scanInbox(
+      (items) => {
+        applied.push(items);
+        return items.filter((i) => failing.includes(i.file)).map((i) => i.file);
+      },
+      { files, toHtml, now: () => now },
+    );
+  const put = (name: string, text: string, age = 5000) => {
+    files.texts.set(`gelen/${name}`, text);
+    files.times.set(`gelen/${name}`, now - age);
+  };
+
+  beforeEach(() => {
+    files = memoryFiles();
+    applied = [];
+  });
+
+  test('takes settled .md files only, applies them together, deletes them and moves failures', async () => {
+    put('claude-1-1.md', '# A');
+    put('claude-2-1.MD', 'isaretle: X\n- y');
+    put('fresh.md', '# Young', 1499);
+    put('.hidden.md', '# H');
+    put('notes.txt', 'x');
+    put('claude-3-1.md.tmp', 'x');
+    files.folders.add('gelen/sub.md');
+
+    expect(await scan(['claude-2-1.MD'])).toBe(1);
+    expect(files.folders.has('gelen')).toBe(true);
+    expect(applied.map((items) => items.map((i) => i.file))).toEqual([['claude-1-1.md', 'claude-2-1.MD']]);
+    expect([...files.texts.keys()].sort()).toEqual([
+      'gelen/.hidden.md',
+      'gelen/claude-3-1.md.tmp',
+      'gelen/fresh.md',
+      'gelen/hatali/claude-2-1.2026-03-05T13-05-48-123Z.md',
+      'gelen/notes.txt',
+    ]);
+    expect(files.texts.get('gelen/hatali/claude-2-1.2026-03-05T13-05-48-123Z.md')).toBe('isaretle: X\n- y');
+  });
+
+  test('a file imported before is deleted without a second import; failed removals are retried', async () => {
+    put('a.md', '# A');
+    files.fail.add('remove:gelen/a.md');
+    expect(await scan()).toBe(1);
+    files.fail.clear();
+    expect(await scan()).toBe(0);
+    expect(applied).toHaveLength(1);
+    expect(files.texts.size).toBe(0);
+  });
+
+  test('an unreadable file, an unknown time and an empty or unlistable folder', async () => {
+    put('a.md', '# A');
+    files.times.delete('gelen/a.md');
+    put('b.md', '# B');
+    files.fail.add('read:gelen/b.md');
+    expect(await scan()).toBe(1);
+    expect([...files.texts.keys()]).toEqual(['gelen/b.md']);
+    files.fail.add('list:gelen');
+    expect(await scan()).toBe(0);
+  });
+
+  test('a scan that starts while another runs does nothing', async () => {
+    put('a.md', '# A');
+    const [first, second] = await Promise.all([scan(), scan()]);
+    expect([first, second]).toEqual([1, 0]);
+  });
+
+  test('the marker name keeps the stem and turns the time into a file name', () => {
+    expect(failureMarkerName('claude-1-2.MD', new Date(now))).toBe('claude-1-2.2026-03-05T13-05-48-123Z.md');
+  });
+});

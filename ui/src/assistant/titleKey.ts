@@ -1,0 +1,10 @@
+// How the inbox compares titles, task names and folder names: letter case, the Turkish dotted and dotless i and
+// runs of white space do not count.
+
+export function normalizeTitle(text: string): string {
+  return text.toLowerCase().replace(/i\u0307/g, 'i').replace(/ı/g, 'i');
+}
+
+export function titleKey(text: string): string {
+  return normalizeTitle(text.replace(/\s+/g, ' ').trim());
+}

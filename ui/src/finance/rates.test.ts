@@ -1,0 +1,117 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { installFakeHttp, removeFakeHttp } from '../desktop/fakeHttp';
+import {
+  freshForMs,
+  getRates,
+  readBaseCurrency,
+  readCachedRates,
+  ratesKey,
+  requestTimeoutMs,
+  saveBaseCurrency,
+} from './rates';
+
+const now = Date.UTC(2026, 2, 5, 12, 0);
+const hour = 60 * 60 * 1000;
+const served = { result: 'success', base_code: 'USD', rates: { USD: 1, TRY: 41.5, EUR: 0.92 } };
+const cache = (ts: number, rates: unknown = { USD: 1, TRY: 40 }) =>
+  localStorage.setItem(ratesKey, JSON.stringify({ rates, ts }));
+const stored = () => JSON.parse(localStorage.getItem(ratesKey) ?? 'null');
+
+afterEach(() => {
+  removeFakeHttp();
+  vi.useRealTimers();
+});
+
+describe('readCachedRates', () => {
+  it.each([
+    ['a valid value', JSON.stringify({ rates: { TRY: 40 }, ts: 5 }), { rates: { TRY: 40 }, ts: 5 }],
+    ['no value', null, null],
+    ['text that is not JSON', '{rates:', null],
+    ['rates of null', JSON.stringify({ rates: null, ts: 5 }), null],
+    ['a time stamp as text', JSON.stringify({ rates: { TRY: 40 }, ts: '5' }), null],
+    ['a JSON number', '42', null],
+  ])('%s', (_case, text, expected) => {
+    if (text !== null) localStorage.setItem(ratesKey, text);
+    expect(readCachedRates()).toEqual(expected);
+  });
+});
+
+describe('getRates', () => {
+  it.each([
+    ['11 hours old', now - 11 * hour, false, 0],
+    ['exactly 12 hours old', now - freshForMs, false, 1],
+    ['stamped in the future (a clock set back)', now + hour, false, 1],
+    ['fresh, but forced', now - hour, true, 1],
+  ])('with a cache %s asks the service %d time(s)', async (_case, ts, force, requests) => {
+    cache(ts);
+    const fake = installFakeHttp(() => served);
+    const rates = await getRates(force, () => now);
+    expect(fake).toHaveBeenCalledTimes(requests);
+    expect(rates?.ts).toBe(requests ? now : ts);
+  });
+
+  it('fetches past an unreadable cache, without the HTTP cache, and stores the answer with the time', async () => {
+    localStorage.setItem(ratesKey, 'not json');
+    const fake = installFakeHttp(() => served);
+    await expect(getRates(false, () => now)).resolves.toEqual({ rates: served.rates, ts: now });
+    expect(fake).toHaveBeenCalledWith(expect.stringMatching(/\/v6\/latest\/USD$/), expect.objectContaining({ cache: 'no-store' }));
+    expect(stored()).toEqual({ rates: served.rates, ts: now });
+  });
+
+  it.each([
+    ['an error result', () => ({ result: 'error', 'error-type': 'unknown-code' })],
+    ['a zero lira rate', () => ({ result: 'success', rates: { USD: 1, TRY: 0 } })],
+    ['no lira rate', () => ({ result: 'success', rates: { USD: 1, EUR: 0.9 } })],
+    ['a body that is not JSON', () => new Response('<html>busy</html>', { status: 200 })],
+    ['an HTTP error page', () => new Response(JSON.stringify(served), { status: 503 })],
+    [
+      'a network failure',
+      () => {
+        throw new TypeError('Failed to fetch');
+      },
+    ],
+  ])('on %s gives the stale cache unchanged, or null without one', async (_case, answer) => {
+    installFakeHttp(answer);
+    await expect(getRates(true, () => now)).resolves.toBeNull();
+    cache(now - 13 * hour);
+    await expect(getRates(false, () => now)).resolves.toEqual({ rates: { USD: 1, TRY: 40 }, ts: now - 13 * hour });
+    expect(stored().ts).toBe(now - 13 * hour);
+  });
+
+  it('gives up on a service that does not answer', async () => {
+    vi.useFakeTimers();
+    cache(now - 13 * hour);
+    installFakeHttp(
+      (_url, init) =>
+        new Promise((_resolve, reject) => init?.signal?.addEventListener('abort', () => reject(new DOMException('', 'AbortError')))),
+    );
+    const pending = getRates(true, () => now);
+    await vi.advanceTimersByTimeAsync(requestTimeoutMs);
+    await expect(pending).resolves.toEqual({ rates: { USD: 1, TRY: 40 }, ts: now - 13 * hour });
+  });
+
+  it('hands out fetched rates even when local storage refuses them', async () => {
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('full', 'QuotaExceededError');
+    });
+    installFakeHttp(() => served);
+    await expect(getRates(false, () => now)).resolves.toEqual({ rates: served.rates, ts: now });
+  });
+});
+
+describe('base currency', () => {
+  it.each([
+    [null, 'TRY'],
+    ['', 'TRY'],
+    ['EUR', 'EUR'],
+    ['GBP', 'TRY'],
+  ])('stored %j reads as %s', (value, expected) => {
+    if (value !== null) localStorage.setItem('velora:fxbase', value);
+    expect(readBaseCurrency()).toBe(expected);
+  });
+
+  it('survives as plain text', () => {
+    saveBaseCurrency('USD');
+    expect(localStorage.getItem('velora:fxbase')).toBe('USD');
+  });
+});

@@ -1,0 +1,128 @@
+// One note's editor: toolbar, floating format menu, title, tags, body, find bar and the links panel.
+import 'katex/dist/katex.min.css';
+import './editor.css';
+import { TextSelection } from '@tiptap/pm/state';
+import { EditorContent } from '@tiptap/react';
+import { useEffect, useMemo, useRef, useState } from 'react';
+import { useEditorStore } from './editorStore';
+import { BacklinksPanel } from './BacklinksPanel';
+import { TagRow, TitleField } from './DocHeader';
+import { EditorToolbar } from './EditorToolbar';
+import { findNext } from './findInNote';
+import { FindBar } from './FindBar';
+import { FormatBubble } from './FormatBubble';
+import type { NoteEditorProps } from './NoteEditor';
+import { backlinksOf } from './noteLinks';
+import { tagsOf, textOf } from './noteFields';
+import { imageFilesOf } from './readImageAsDataUrl';
+import { insertImageFiles, reloadBody, useNoteEngine } from './useNoteEngine';
+
+export function EditorColumn({ note, initialBody, onBody, showLinks, onToggleLinks, onLock, onDelete }: NoteEditorProps) {
+  const { notes, domains, updateNote, openNoteByTitle } = useEditorStore();
+  const [startBody] = useState(() => textOf(initialBody));
+  const [bodyHtml, setBodyHtml] = useState(startBody);
+  const editor = useNoteEngine(startBody, {
+    onChange: (html) => {
+      setBodyHtml(html);
+      onBody(html);
+    },
+    onWikilink: openNoteByTitle,
+  });
+
+  // The inbox raised `ext`: show the merged body without handing it back. A locked note keeps its document.
+  const seenExt = useRef(note.ext);
+  useEffect(() => {
+    if (note.ext === seenExt.current) return;
+    seenExt.current = note.ext;
+    if (note.locked) return;
+    const body = textOf(note.body);
+    reloadBody(editor, body);
+    setBodyHtml(body);
+  }, [note.ext, note.locked, note.body, editor]);
+
+  const title = textOf(note.title);
+  const tags = tagsOf(note);
+  const [startInTitle] = useState(() => title === '' && startBody === '');
+  const backlinks = useMemo(() => backlinksOf(notes, note), [notes, note]);
+
+  const find = useFindBar(editor);
+  const fileInput = useRef<HTMLInputElement>(null);
+
+  return (
+    <>
+      <EditorToolbar
+        editor={editor}
+        note={note}
+        notes={notes}
+        domains={domains}
+        backlinkCount={backlinks.length}
+        showLinks={showLinks}
+        onToggleLinks={onToggleLinks}
+        onLock={onLock}
+        onDelete={onDelete}
+        onChooseImage={() => fileInput.current?.click()}
+      />
+      <FormatBubble editor={editor} />
+      <input
+        ref={fileInput}
+        type="file"
+        accept="image/*"
+        hidden
+        onChange={(event) => {
+          insertImageFiles(() => (editor.isDestroyed ? null : editor), imageFilesOf(event.target.files));
+          // Cleared so that picking the same file again is a change too.
+          event.target.value = '';
+        }}
+      />
+      <div className="editor-wrap">
+        {find.open && (
+          <FindBar text={find.text} onText={find.setText} selectTick={find.tick} onNext={find.next} onClose={find.close} />
+        )}
+        <div className="editor">
+          <div className="doc">
+            <TitleField
+              title={title}
+              color={note.color}
+              autoFocus={startInTitle}
+              onTitle={(next) => updateNote(note.id, { title: next })}
+              onEnter={() => editor.commands.focus('end')}
+            />
+            <TagRow tags={tags} onTags={(next) => updateNote(note.id, { tags: next })} />
+            <EditorContent editor={editor} className="note-body" />
+          </div>
+        </div>
+        {showLinks && <BacklinksPanel backlinks={backlinks} bodyHtml={bodyHtml} onOpen={openNoteByTitle} />}
+      </div>
+    </>
+  );
+}
+
+function useFindBar(editor: ReturnType<typeof useNoteEngine>) {
+  const [open, setOpen] = useState(false);
+  const [text, setText] = useState('');
+  const [tick, setTick] = useState(0);
+
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if ((event.metaKey || event.ctrlKey) && event.key.toLowerCase() === 'f') {
+        event.preventDefault();
+        setOpen(true);
+        setTick((n) => n + 1);
+      } else if (event.key === 'Escape' && open) {
+        setOpen(false);
+      }
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [open]);
+
+  const next = () => {
+    const range = findNext(editor.state.doc, text, editor.state.selection.to);
+    if (!range) return;
+    editor.view.focus();
+    editor.view.dispatch(
+      editor.state.tr.setSelection(TextSelection.create(editor.state.doc, range.from, range.to)).scrollIntoView(),
+    );
+  };
+  return { open, text, setText, tick, next, close: () => setOpen(false) };
+}

@@ -1,0 +1,66 @@
+// A page that hosts the note editor the way the notes screen does, for the browser tests and the editor benchmark
+// (browser-tests/editor-page builds it; the app never imports it). `?lang=en` switches the language first.
+import '@fontsource/dm-sans/400.css';
+import '@fontsource/dm-sans/500.css';
+import '@fontsource/dm-sans/600.css';
+import '@fontsource/dm-sans/700.css';
+import '../../frame/styles/theme.css';
+import '../../frame/styles/controls.css';
+import { StrictMode, useState } from 'react';
+import { createRoot } from 'react-dom/client';
+import { LanguageProvider } from '../../frame/i18n/LanguageProvider';
+import { applyLang } from '../../frame/i18n/translate';
+import { TooltipLayer } from '../../frame/ui/TooltipLayer';
+import { StoreProvider, useStoreOps, useStoreValue } from '../../store/StoreProvider';
+import { NoteEditor } from './NoteEditor';
+
+function EditorHost() {
+  const notes = useStoreValue((s) => s.notes);
+  const activeNoteId = useStoreValue((s) => s.activeNoteId);
+  const screen = useStoreValue((s) => s.screen);
+  const { updateNote } = useStoreOps();
+  const [showLinks, setShowLinks] = useState(false);
+  const [events, setEvents] = useState<string[]>([]);
+  const note = notes.find((entry) => entry.id === activeNoteId) ?? null;
+  return (
+    <div style={{ display: 'flex', flexDirection: 'column', height: '100vh', background: 'var(--bg)' }}>
+      <div
+        className="host-state"
+        data-screen={screen}
+        data-active={activeNoteId ?? ''}
+        data-body-length={note?.body.length ?? 0}
+        data-events={events.join(',')}
+        hidden
+      />
+      {note && (
+        <NoteEditor
+          key={note.id}
+          note={note}
+          initialBody={note.body}
+          onBody={(body) => updateNote(note.id, { body })}
+          showLinks={showLinks}
+          onToggleLinks={() => setShowLinks(!showLinks)}
+          onLock={() => setEvents((list) => [...list, 'lock'])}
+          onDelete={() => setEvents((list) => [...list, 'delete'])}
+        />
+      )}
+    </div>
+  );
+}
+
+const lang = new URLSearchParams(location.search).get('lang');
+if (lang === 'en' || lang === 'tr') applyLang(lang);
+
+const root = document.getElementById('root');
+if (root) {
+  createRoot(root).render(
+    <StrictMode>
+      <LanguageProvider>
+        <StoreProvider>
+          <EditorHost />
+          <TooltipLayer />
+        </StoreProvider>
+      </LanguageProvider>
+    </StrictMode>,
+  );
+}

@@ -1,0 +1,26 @@
+// The note editor as the notes screen mounts it. The editing engine, KaTeX and the editor's styles load as their
+// own chunk the first time a note is opened, so nothing before that (the lock screen above all) waits for them.
+import { lazy, Suspense } from 'react';
+import type { Note } from '../../store/types';
+
+export interface NoteEditorProps {
+  note: Note;
+  // Read once, when the editor is created.
+  initialBody: string;
+  onBody: (html: string) => void;
+  showLinks: boolean;
+  onToggleLinks: () => void;
+  onLock: () => void;
+  onDelete: () => void;
+}
+
+const EditorColumn = lazy(() => import('./EditorColumn').then((module) => ({ default: module.EditorColumn })));
+
+export function NoteEditor(props: NoteEditorProps) {
+  return (
+    <Suspense fallback={<div className="editor-loading" style={{ flex: 1 }} />}>
+      {/* One engine per note: another note always gets a new editor. */}
+      <EditorColumn key={props.note.id} {...props} />
+    </Suspense>
+  );
+}

@@ -1,0 +1,42 @@
+// The editing engine's extensions for a note body, in the order they are installed.
+import type { AnyExtension } from '@tiptap/core';
+import { Image } from '@tiptap/extension-image';
+import { Mathematics } from '@tiptap/extension-mathematics';
+import { Placeholder } from '@tiptap/extension-placeholder';
+import { TableKit } from '@tiptap/extension-table';
+import { TaskItem } from '@tiptap/extension-task-item';
+import { TaskList } from '@tiptap/extension-task-list';
+import { FontSize, TextStyle } from '@tiptap/extension-text-style';
+import { StarterKit } from '@tiptap/starter-kit';
+import { Callout } from './callout';
+import { isAllowedAddress } from './linkAddress';
+import { Wikilink } from './wikilink';
+
+export interface NoteExtensionOptions {
+  placeholder: string;
+  onWikilink: (title: string) => void;
+}
+
+export function noteExtensions({ placeholder, onWikilink }: NoteExtensionOptions): AnyExtension[] {
+  return [
+    StarterKit.configure({
+      link: {
+        openOnClick: true,
+        autolink: true,
+        linkOnPaste: true,
+        defaultProtocol: 'http',
+        isAllowedUri: (address) => isAllowedAddress(address),
+      },
+    }),
+    TaskList,
+    TaskItem.configure({ nested: true }),
+    Placeholder.configure({ placeholder }),
+    TextStyle,
+    FontSize,
+    TableKit.configure({ table: { resizable: false } }),
+    Callout,
+    Image.configure({ inline: false, allowBase64: true }),
+    Mathematics,
+    Wikilink.configure({ onClick: onWikilink }),
+  ];
+}

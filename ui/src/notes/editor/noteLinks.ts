@@ -1,0 +1,62 @@
+// Links between notes, read from the text of each body: the HTML is parsed inertly, so entities are decoded and
+// attributes never count ("R&D" is stored as "R&amp;D" and still links both ways).
+import { extractLinks, htmlToText } from '../../store/model';
+import type { Domain, Note } from '../../store/types';
+import { textOf } from './noteFields';
+
+// Records are replaced, never changed in place: a note's links are parsed once per stored version, so a keystroke
+// parses only the note that changed.
+const linkedTitles = new WeakMap<Note, readonly string[]>();
+
+function lowerLinksOf(note: Note): readonly string[] {
+  let titles = linkedTitles.get(note);
+  if (titles === undefined) {
+    titles = extractLinks(htmlToText(textOf(note.body))).map((title) => title.toLowerCase());
+    linkedTitles.set(note, titles);
+  }
+  return titles;
+}
+
+// Notes that link to the open one, in store order. A locked note's stored body is empty, so it never links.
+export function backlinksOf(notes: readonly Note[], open: Note): Note[] {
+  const target = textOf(open.title).toLowerCase();
+  if (target === '') return [];
+  return notes.filter((note) => note.id !== open.id && !note.deleted && lowerLinksOf(note).includes(target));
+}
+
+// Titles the body links to, each exact text once, in order of first appearance.
+export function outLinksOf(bodyHtml: string): string[] {
+  return [...new Set(extractLinks(htmlToText(bodyHtml)))];
+}
+
+export const maxNoteHits = 6;
+export const maxDomainHits = 5;
+
+export interface LinkHits {
+  notes: Note[];
+  domains: Domain[];
+}
+
+export function linkPickerHits(notes: readonly Note[], domains: readonly Domain[], openId: string, query: string): LinkHits {
+  const q = query.trim().toLowerCase();
+  const noteHits: Note[] = [];
+  for (const note of notes) {
+    if (noteHits.length === maxNoteHits) break;
+    const title = textOf(note.title);
+    if (note.id === openId || note.deleted || title.trim() === '') continue;
+    if (q === '' || title.toLowerCase().includes(q)) noteHits.push(note);
+  }
+  const domainHits: Domain[] = [];
+  for (const domain of domains) {
+    if (domainHits.length === maxDomainHits) break;
+    if (textOf(domain.name).toLowerCase().includes(q)) domainHits.push(domain);
+  }
+  return { notes: noteHits, domains: domainHits };
+}
+
+// What Enter in the picker's field picks: the first note hit's title, else the first domain hit's name.
+export function firstPick(hits: LinkHits): string | null {
+  if (hits.notes.length > 0) return textOf(hits.notes[0].title);
+  if (hits.domains.length > 0) return textOf(hits.domains[0].name);
+  return null;
+}

@@ -1,0 +1,69 @@
+// Creates the editing engine for one note and wires its changes to the host. Loading a body is never a change:
+// the engine's own clean-up of a loaded document (the empty paragraph after a last table, say) is applied at once
+// without a hand-over, so opening a note never stores it again.
+import type { Editor } from '@tiptap/core';
+import type { EditorView } from '@tiptap/pm/view';
+import { useEditor, type UseEditorOptions } from '@tiptap/react';
+import { useLayoutEffect, useRef, useState } from 'react';
+import { translate } from '../../frame/i18n/translate';
+import { insertImage } from './blockActions';
+import { noteExtensions } from './extensions';
+import { imageFilesOf, readImageAsDataUrl } from './readImageAsDataUrl';
+
+interface EngineHandlers {
+  onChange: (html: string) => void;
+  onWikilink: (title: string) => void;
+}
+
+// Applies the engine's normalising plugins to the loaded document as a step that is neither a change nor undoable.
+export function settleLoadedDocument(editor: Editor): void {
+  editor.view.dispatch(editor.state.tr.setMeta('preventUpdate', true).setMeta('addToHistory', false));
+}
+
+// Replaces the document without handing it back, as after an inbox merge.
+export function reloadBody(editor: Editor, body: string): void {
+  editor.commands.setContent(body, { emitUpdate: false });
+  settleLoadedDocument(editor);
+}
+
+export function insertImageFiles(editor: () => Editor | null, files: readonly File[]): void {
+  for (const file of files) readImageAsDataUrl(file, (src) => insertImage(editor(), src));
+}
+
+export function useNoteEngine(initialBody: string, handlers: EngineHandlers): Editor {
+  const latest = useRef(handlers);
+  useLayoutEffect(() => {
+    latest.current = handlers;
+  });
+  const engine = useRef<Editor | null>(null);
+
+  const [options] = useState<UseEditorOptions>(() => {
+    const current = () => (engine.current && !engine.current.isDestroyed ? engine.current : null);
+    // Image files are taken over from the browser; anything else is left to the engine.
+    const takeImages = (event: Event, files: FileList | null | undefined) => {
+      const images = imageFilesOf(files);
+      if (images.length === 0) return false;
+      event.preventDefault();
+      insertImageFiles(current, images);
+      return true;
+    };
+    return {
+      extensions: noteExtensions({
+        placeholder: translate('Not yazmaya başla…'),
+        onWikilink: (title) => latest.current.onWikilink(title),
+      }),
+      content: initialBody,
+      editorProps: {
+        handleDrop: (_view: EditorView, event: DragEvent) => takeImages(event, event.dataTransfer?.files),
+        handlePaste: (_view: EditorView, event: ClipboardEvent) => takeImages(event, event.clipboardData?.files),
+      },
+      onMount: ({ editor }) => settleLoadedDocument(editor),
+      onUpdate: ({ editor }) => latest.current.onChange(editor.getHTML()),
+    };
+  });
+  const editor = useEditor(options, []);
+  useLayoutEffect(() => {
+    engine.current = editor;
+  }, [editor]);
+  return editor;
+}
