@@ -14,6 +14,7 @@ system_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth dbus dbus-x11 webkit2gtk-driver at-spi2-core xdotool
+  poppler-utils
   minisign openssl ca-certificates
   chromium
   nodejs npm

@@ -7,10 +7,16 @@ import { fileURLToPath } from 'node:url';
 // the whole address as one literal.
 const ratesOrigin = (process.env.VELORA_FX_HOST || 'https://open.er-api.com').replace(/\/+$/, '');
 
+// Expiry look-ups go to this RDAP redirector; tests and benchmarks build with a loopback address instead.
+const rdapBase = process.env.VELORA_RDAP_BASE ?? 'https://rdap.org';
+
 // The built front end lands in the repository's dist/, which the native build embeds.
 export default defineConfig({
   plugins: [react()],
-  define: { __VELORA_RATES_URL__: JSON.stringify(`${ratesOrigin}/v6/latest/USD`) },
+  define: {
+    __VELORA_RATES_URL__: JSON.stringify(`${ratesOrigin}/v6/latest/USD`),
+    __VELORA_RDAP_BASE__: JSON.stringify(rdapBase),
+  },
   base: '/',
   build: {
     outDir: fileURLToPath(new URL('../dist', import.meta.url)),

@@ -32,7 +32,8 @@ function answerFor(mode, rates) {
   }
 }
 
-function makeCertificate(hosts) {
+// A throw-away self-signed certificate for `hosts`; also used by the RDAP stand-in (tests/rdap/rdapServer.mjs).
+export function makeCertificate(hosts) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velora-rates-cert-'));
   const key = path.join(dir, 'key.pem');
   const cert = path.join(dir, 'cert.pem');

@@ -10,10 +10,11 @@ const distDir = fileURLToPath(new URL('../../dist', import.meta.url));
 
 // Opens the app's first page. `permissions` are granted to the page's origin before it loads. `errors` collects what
 // the page reported as errors; `rates` is the rate service's stand-in (tests/rates/server.mjs); `shot(name)` saves a
-// screenshot under screenshotDir; `close` ends browser and servers.
-export async function openApp({ permissions = [] } = {}) {
-  const server = await serveDist();
-  const rates = await startRateServer({ tls: true, hosts: [builtRatesUrl(distDir).hostname] });
+// screenshot under screenshotDir; `close` ends browser and servers. `dist`: a folder with another build of the front
+// end (default: the repository's dist/).
+export async function openApp({ permissions = [], dist } = {}) {
+  const server = await serveDist(dist);
+  const rates = await startRateServer({ tls: true, hosts: [builtRatesUrl(dist ?? distDir).hostname] });
   let browser;
   try {
     const proxy = await rates.connectProxy();

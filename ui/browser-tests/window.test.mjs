@@ -15,7 +15,8 @@ before(async () => {
 
 after(() => app?.close());
 
-const heading = () => page.locator('.sec-head .h').textContent();
+// The notes screen heads its folder pane instead of a screen head.
+const heading = () => page.locator('.sec-head .h, .pane-head .pane-title').textContent();
 
 test('first run refuses a short password and stores a good one', async () => {
   await page.getByLabel('Yeni parola').fill('12345');
@@ -48,7 +49,7 @@ test('the lock screen refuses a wrong password and opens with the right one', as
 
 test('the rail switches screens and the protected ones ask for the password on every entry', async () => {
   for (const [label, expected] of [
-    ['Domain', 'Domain'],
+    ['Domain', 'Domain / Hosting / Mail'],
     ['Mesai', 'Mesai'],
     ['Bağlantılar', 'Bağlantılar'],
     ['Notlar', 'Notlar'],

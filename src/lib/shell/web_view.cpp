@@ -10,6 +10,7 @@
 #include "lib/commands/command_table.h"
 #include "lib/shell/navigation_rules.h"
 #include "lib/shell/page_dialogs.h"
+#include "lib/shell/page_print.h"
 
 namespace velora_crm_lib {
 
@@ -195,6 +196,7 @@ result<WebKitWebView*> create_app_web_view(shell_application& shell, const confi
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
   g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), nullptr);
   connect_page_dialogs(view);
+  connect_page_print(view, ucm, shell.builder.automation);
 
   commands::attach_command_bridge(view, ucm, shell.ctx);
   return view;

@@ -41,6 +41,8 @@ test('a key typed into a note right before Ctrl+Q is there at the next start', a
   pressKeys(mainWindow(), 'Tab');
   typeText(mainWindow(), password);
   pressKeys(mainWindow(), 'Return');
+  // The first-run field is a lock field too: type only once the lock screen has replaced it.
+  await app.waitFor(`document.body.innerText.includes('Enter your password to continue')`);
   await app.waitFor(`document.activeElement && document.activeElement.matches('.lock-input')`);
   typeText(mainWindow(), password);
   pressKeys(mainWindow(), 'Return');

@@ -32,7 +32,8 @@ async function quitWithKeyboard() {
 const mainWindow = () => app.nativeWindows()[0];
 const storedRecords = () => app.execute(`return localStorage.getItem('velora:v1')`);
 const bodyHas = (text) => app.waitFor(`document.body.innerText.includes(${JSON.stringify(text)})`);
-const heading = () => app.execute(`return document.querySelector('.sec-head .h')?.textContent ?? null`);
+// The notes screen heads its folder pane instead of a screen head.
+const heading = () => app.execute(`return document.querySelector('.sec-head .h, .pane-head .pane-title')?.textContent ?? null`);
 const noteIds = (text) => JSON.parse(text).notes.map((n) => n.id);
 
 // The lock screen's field has the focus when it appears: the password and Return open the window.
@@ -99,7 +100,7 @@ describe('one profile over four starts', () => {
   });
 
   test('the rail, focus mode and the theme work in the shell', async () => {
-    for (const [label, expected] of [['Domain', 'Domain'], ['Mesai', 'Mesai'], ['Bağlantılar', 'Bağlantılar']]) {
+    for (const [label, expected] of [['Domain', 'Domain / Hosting / Mail'], ['Mesai', 'Mesai'], ['Bağlantılar', 'Bağlantılar']]) {
       await app.click(`.rail .rail-btn[aria-label="${label}"]`);
       await app.waitFor(`document.querySelector('.sec-head .h')?.textContent === ${JSON.stringify(expected)}`);
     }

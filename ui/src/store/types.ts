@@ -52,9 +52,10 @@ export interface Domain {
   mailDate: string | null;
   notes: string;
   whatsapp: string;
-  nameservers: string;
-  ip: string;
-  panelUrl: string;
+  // Records made by the bulk import carry none of these three; readers take a missing one as null.
+  nameservers?: string | null;
+  ip?: string | null;
+  panelUrl?: string | null;
 }
 
 export interface FinanceEntry {

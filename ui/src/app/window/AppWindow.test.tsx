@@ -4,6 +4,15 @@ import { AppWindow } from './AppWindow';
 import { addNoteSpy, FakeStoreProvider, type FakeStoreState } from './fakeStore';
 
 vi.mock('../../store/StoreProvider', () => import('./fakeStore'));
+// The notes screen and its reminder service have their own tests; here they only take their places.
+vi.mock('../../notes/NotesScreen', () => ({
+  NotesScreen: () => (
+    <div className="sec-head">
+      <div className="h">Notlar</div>
+    </div>
+  ),
+}));
+vi.mock('../../notes/NoteReminderService', () => ({ NoteReminderService: () => null }));
 
 function mount(initial?: Partial<FakeStoreState>, theme: 'dark' | 'light' = 'dark') {
   const onToggle = vi.fn();

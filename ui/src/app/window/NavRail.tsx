@@ -3,7 +3,7 @@ import { useTranslate } from '../../frame/i18n/LanguageProvider';
 import { Icon } from '../../frame/ui/Icon';
 import { LogoMark } from '../../frame/ui/LogoMark';
 import { navItems } from './navItems';
-import { renewalBadgeCount } from './renewalBadge';
+import { renewalBadgeCount } from '../../domains/renewal';
 
 export function NavRail({ onSettings }: { onSettings: () => void }) {
   const t = useTranslate();

@@ -1,4 +1,6 @@
 import type { ComponentType } from 'react';
+import { DomainsScreen } from '../../domains/DomainsScreen';
+import { NotesScreen } from '../../notes/NotesScreen';
 import { useStoreValue } from '../../store/StoreProvider';
 import { SectionLock } from '../../vault/SectionLock';
 import { VaultScreen } from '../../vault/VaultScreen';
@@ -9,6 +11,8 @@ import { navItems } from './navItems';
 
 // Screen id → its screen. A screen not yet listed here shows the empty screen frame under its rail label.
 const screens: Readonly<Record<string, ComponentType>> = {
+  notes: NotesScreen,
+  crm: DomainsScreen,
   vault: VaultScreen,
   finance: FinanceScreen,
   bookmarks: LinksScreen,

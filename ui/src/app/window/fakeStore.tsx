@@ -1,6 +1,6 @@
 // A small stand-in for the record store's context in window tests: the members the window reads, with setScreen
 // and addNote doing what the real operations do to them. Tests mock the store module with this one.
-import { createContext, useContext, useMemo, useState, type ReactNode } from 'react';
+import { createContext, useCallback, useContext, useMemo, useState, type ReactNode } from 'react';
 import { vi } from 'vitest';
 
 export interface FakeNote {
@@ -65,6 +65,11 @@ export function useStoreValue<T>(selector: (state: FakeStoreState) => T): T {
 
 export function useStoreOps(): Pick<FakeStoreValue, 'setScreen' | 'addNote'> {
   return useFake();
+}
+
+export function useStoreReader(): () => FakeStoreState {
+  const value = useFake();
+  return useCallback(() => value, [value]);
 }
 
 export const StoreProvider = FakeStoreProvider;

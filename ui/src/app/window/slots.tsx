@@ -1,6 +1,8 @@
 // Places in the window that other areas fill. Each stand-in draws nothing (the search slot keeps its place in the
 // bar) until the real component replaces it here.
 import { lazy, Suspense } from 'react';
+import { RenewalNotifier } from '../../domains/RenewalNotifier';
+import { NoteReminderService } from '../../notes/NoteReminderService';
 import { GlobalSearch } from '../search/GlobalSearch';
 import { SettingsDialog } from '../settings/SettingsDialog';
 import type { Theme } from './theme';
@@ -30,8 +32,12 @@ export function TimerDialogSlot(_props: { onClose: () => void }) {
 // assistant inbox (the last one loaded lazily).
 export function WindowServices() {
   return (
-    <Suspense fallback={null}>
-      <InboxService />
-    </Suspense>
+    <>
+      <NoteReminderService />
+      <RenewalNotifier />
+      <Suspense fallback={null}>
+        <InboxService />
+      </Suspense>
+    </>
   );
 }

@@ -5,7 +5,8 @@ import { Icon } from './Icon';
 
 export interface ModalProps {
   title: ReactNode;
-  icon: string;
+  // Without it the title is its text alone.
+  icon?: string;
   // Names the dialog for assistive technology (and tests) when the title is not plain text.
   label?: string;
   // Extra classes of the box (`wide`, `form-modal`, …).
@@ -23,7 +24,7 @@ export function Modal({ title, icon, label, className, onClose, actions, childre
     <div className="modal-overlay">
       <div className={className ? `modal-box ${className}` : 'modal-box'} role="dialog" aria-modal="true" aria-label={name}>
         <div className="modal-title">
-          <Icon name={icon} size={16} />
+          {icon && <Icon name={icon} size={16} />}
           <span>{title}</span>
           {onClose && (
             <button type="button" className="modal-x" aria-label={t('Kapat')} onClick={onClose}>

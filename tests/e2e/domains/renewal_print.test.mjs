@@ -1,0 +1,168 @@
+// The domain subsystem through the real shell: the renewal check sets the menu-bar icon's tooltip (read from the
+// StatusNotifierItem's ToolTip property over D-Bus); the "PDF" button prints the report of a 60-domain list, which
+// the automation build writes to a PDF file without the print dialog (pdftotext reads it back); and the import looks
+// names up at the RDAP address built into the page, which reaches our loopback RDAP server: the shell's network goes
+// through a proxy whose tunnels all end there, and the session trusts its throw-away certificate for that host only.
+// Run through scripts/suites/e2e-domains.sh (a display and a private session bus).
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { expiryOf, registrarName, startRdapServer } from '../../rdap/rdapServer.mjs';
+import { frontEndMounted, makeProfile, pressKeys, startApp, typeText, waitUntil } from '../harness.mjs';
+
+const password = 'domain-e2e-parola';
+const dayMs = 86_400_000;
+// The build's default; a build with VELORA_RDAP_BASE names its own.
+const rdapHost = new URL(process.env.VELORA_RDAP_BASE ?? 'https://rdap.org').hostname;
+let rdap;
+let profile;
+let app;
+let pdfFile;
+
+const utcDay = (offset) => new Date(Date.now() + offset * dayMs).toISOString().slice(0, 10);
+
+// 60 domains; the nearest date is three UTC days ahead, so the tooltip names it whatever the hour.
+const names = Array.from({ length: 60 }, (_, i) => `musteri-${String(i + 1).padStart(2, '0')}.com.tr`);
+names[41] = 'en-yakin-ajans.com';
+const domains = names.map((name, i) => ({
+  name,
+  registrar: i % 2 ? 'Namecheap' : null,
+  domainOwner: 'bizde',
+  domainPrice: 10 + i,
+  domainCurrency: 'USD',
+  domainDate: name === 'en-yakin-ajans.com' ? utcDay(3) : utcDay(20 + i * 5),
+  hostingProvider: i % 3 ? 'Hostinger' : null,
+  hostingOwner: 'müşteride',
+  hostingPrice: 100,
+  hostingCurrency: 'TRY',
+  hostingDate: utcDay(60 + i),
+  mailProvider: null,
+  mailOwner: 'yok',
+  mailPrice: 0,
+  mailCurrency: 'USD',
+  mailDate: null,
+  notes: '',
+  whatsapp: '',
+  id: i + 1,
+}));
+
+const mainWindow = () => app.nativeWindows()[0];
+
+function gdbus(...args) {
+  return execFileSync('gdbus', ['call', '--session', ...args], { encoding: 'utf8' });
+}
+
+function trayItemOf(pid) {
+  const names = gdbus('--dest', 'org.freedesktop.DBus', '--object-path', '/org/freedesktop/DBus', '--method',
+    'org.freedesktop.DBus.ListNames');
+  return names.match(new RegExp(`org\\.kde\\.StatusNotifierItem-${pid}-[0-9]+`))?.[0];
+}
+
+// The ToolTip property is (icon name, icon pixmaps, title, description); the title carries the text.
+function tooltipOf(item) {
+  const reply = gdbus('--dest', item, '--object-path', '/StatusNotifierItem', '--method',
+    'org.freedesktop.DBus.Properties.Get', 'org.kde.StatusNotifierItem', 'ToolTip');
+  return /\(<\('', @a\(iiay\) \[\], '([^']*)', ''\)>,\)/.exec(reply)?.[1];
+}
+
+async function unlock() {
+  await app.waitFor(`document.activeElement && document.activeElement.matches('.lock-input')`);
+  typeText(mainWindow(), password);
+  pressKeys(mainWindow(), 'Return');
+  await app.waitFor(`document.querySelector('.rail')`);
+}
+
+before(async () => {
+  rdap = await startRdapServer({ tlsHost: rdapHost });
+  const proxy = await rdap.connectProxy();
+  profile = await makeProfile();
+  pdfFile = path.join(profile.dir, 'rapor.pdf');
+  app = await startApp({
+    profile,
+    env: { VELORA_PRINT_PDF: pdfFile, https_proxy: proxy, HTTPS_PROXY: proxy },
+    browserOptions: { certificates: [{ host: rdapHost, certificateFile: rdap.certificateFile }] },
+  });
+  await app.waitFor(frontEndMounted);
+  // First run: the master password, typed twice.
+  await app.waitFor(`document.querySelector('.lock-input')`);
+  await app.click('.lock-input');
+  typeText(mainWindow(), password);
+  pressKeys(mainWindow(), 'Tab');
+  typeText(mainWindow(), password);
+  pressKeys(mainWindow(), 'Return');
+  await app.waitFor(`document.querySelectorAll('.lock-input').length === 1`);
+  await app.execute(
+    `localStorage.setItem('velora:lang', 'tr');
+     localStorage.setItem('velora:v1', JSON.stringify({ notes: [], folders: [], domains: arguments[0], finance: [], bookmarks: [], vault: [], work: [] }));
+     location.reload();`,
+    [domains],
+  );
+  await app.waitFor(frontEndMounted);
+  await unlock();
+});
+
+after(async () => {
+  await app?.stop();
+  await profile?.remove();
+  await rdap?.close();
+});
+
+test('unlocking sets the tray tooltip to the nearest renewal', async () => {
+  const item = await waitUntil(() => trayItemOf(app.pid), { timeoutMs: 15000 });
+  const tooltip = await waitUntil(() => {
+    const text = tooltipOf(item);
+    return text && text !== 'Velora CRM' ? text : null;
+  }, { timeoutMs: 15000 });
+  assert.equal(tooltip, 'En yakın: en-yakin-ajans.com — 3 gün');
+});
+
+test('"PDF" prints the report with every domain to a PDF file', async () => {
+  await app.click('.rail .rail-btn[aria-label="Domain"]');
+  await app.waitFor(`document.querySelectorAll('.domains-screen tbody tr').length === 60`);
+  await app.screenshot('domains-shell.png');
+  await app.click('.domains-screen .dom-actions button:nth-child(4)');
+  // The file printer writes the file in one go at the end; read it once pdftotext accepts it.
+  const text = await waitUntil(() => {
+    if (!fs.existsSync(pdfFile)) return null;
+    try {
+      return execFileSync('pdftotext', ['-layout', pdfFile, '-'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    } catch {
+      return null;
+    }
+  }, { timeoutMs: 30000, intervalMs: 200 }).catch((error) => {
+    throw new Error(`${error.message}\napp's error output:\n${app.stderr()}`);
+  });
+  assert.match(text, /Domain \/ Hosting \/ Mail Raporu/);
+  assert.match(text, /60 kayıt/);
+  const missing = names.filter((name) => !text.includes(name));
+  assert.deepEqual(missing, []);
+  const pages = Number(/Pages:\s+(\d+)/.exec(execFileSync('pdfinfo', [pdfFile], { encoding: 'utf8' }))?.[1]);
+  assert.ok(pages >= 2, `the report runs over ${pages} page(s)`);
+});
+
+test('the import looks the pasted names up over the network and adds them', async () => {
+  await app.click('.domains-screen .dom-actions button:nth-child(2)');
+  await app.waitFor(`document.activeElement && document.activeElement.matches('.imp-area')`);
+  typeText(mainWindow(), 'ornek.com, musteri-01.com.tr, yok-kayit.com, hata-sunucu.net, yonlen-kayit.com');
+  await app.waitFor(`document.querySelector('.modal-actions .primary')?.textContent === '5 domain bul'`);
+  await app.click('.modal-actions .primary');
+  await app.waitFor(`document.querySelector('.modal-box .set-sub')?.textContent.startsWith('2 tarih bulundu · 1 domaine ulaşılamadı')`,
+    { timeoutMs: 20000 });
+  await app.screenshot('domains-shell-import.png');
+  assert.equal(rdap.requests.filter((n) => n === 'hata-sunucu.net').length, 3);
+  await app.click('.modal-actions .primary');
+  await app.waitFor(`!document.querySelector('.modal-box')`);
+  const added = JSON.parse(await app.execute(`return localStorage.getItem('velora:v1')`)).domains.slice(60);
+  assert.deepEqual(
+    added.map((d) => [d.id, d.name, d.registrar, d.domainDate]),
+    [
+      [61, 'ornek.com', registrarName, expiryOf('ornek.com')],
+      [62, 'yok-kayit.com', null, null],
+      [63, 'hata-sunucu.net', null, null],
+      [64, 'yonlen-kayit.com', registrarName, expiryOf('yonlen-kayit.com')],
+    ],
+  );
+});

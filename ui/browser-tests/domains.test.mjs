@@ -1,0 +1,134 @@
+// The domain screen in Chromium against the built front end: three domains through the form, then filter, sort,
+// select, extend by a year, edit one and delete two. Screens are saved at the default and the smallest window
+// size, in Turkish and English.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { openApp } from './app.mjs';
+import { openDomainScreen, unlock } from './domainSession.mjs';
+
+const password = 'domain-parola-1';
+let app;
+let page;
+let errors;
+let shot;
+
+function localDay(offset) {
+  const d = new Date();
+  d.setDate(d.getDate() + offset);
+  return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
+}
+
+before(async () => {
+  app = await openApp();
+  ({ page, errors, shot } = app);
+  await openDomainScreen(page, password);
+});
+
+after(() => app?.close());
+
+const stored = () => page.evaluate(() => JSON.parse(localStorage.getItem('velora:v1')).domains);
+const names = () => page.locator('.table-scroll tbody .dom').allTextContents();
+const dialog = () => page.getByRole('dialog');
+
+async function addDomain({ name, registrar, price, date, hosting }) {
+  await page.getByRole('button', { name: 'Yeni domain' }).click();
+  const form = dialog();
+  await form.getByPlaceholder('örn: ornekajans.com.tr').fill(name);
+  if (registrar) await form.getByPlaceholder('örn: Namecheap, Spaceship').fill(registrar);
+  if (price) await form.getByLabel('Domain Ücret').fill(price);
+  if (date) await form.getByLabel('Domain Tarihi').fill(date);
+  if (hosting) {
+    await form.locator('.form-sec', { hasText: 'Hosting' }).getByRole('button', { name: 'Müşteride' }).click();
+    await form.getByLabel('Hosting Ücret').fill(hosting.price);
+    await form.locator('.form-sec', { hasText: 'Hosting' }).locator('.nselect-trigger').click();
+    await form.getByRole('option', { name: 'TRY (₺)' }).click();
+    await form.getByLabel('Hosting Tarihi').fill(hosting.date);
+  }
+  await form.getByRole('button', { name: 'Kaydet' }).click();
+  await page.locator('.table-scroll tbody .dom', { hasText: name }).waitFor();
+}
+
+test('three domains through the form, then filter, sort, select, +1 year, edit and delete', async () => {
+  await addDomain({ name: 'kirmizi-ajans.com', registrar: 'Namecheap', price: '12.5', date: localDay(5) });
+  await addDomain({ name: 'Mavi.com.tr', registrar: 'Spaceship', price: '20', date: '2024-02-29', hosting: { price: '750', date: localDay(20) } });
+  await addDomain({ name: 'yesil.net', date: localDay(120) });
+  assert.deepEqual((await stored()).map((d) => [d.id, d.name]), [[1, 'kirmizi-ajans.com'], [2, 'Mavi.com.tr'], [3, 'yesil.net']]);
+  await page.getByText('3 kayıt · 2 yenileme yaklaşıyor · $32.5 + ₺750/yıl').waitFor();
+  // Initial order: domain date ascending.
+  assert.deepEqual(await names(), ['Mavi.com.tr', 'kirmizi-ajans.com', 'yesil.net']);
+  await page.getByRole('button', { name: 'Yaklaşanlar (2)' }).click();
+  await page.locator('.upcoming-row').first().waitFor();
+  await shot('domains-tr');
+
+  await page.getByPlaceholder('Domain ara…').fill('a');
+  assert.deepEqual(await names(), ['Mavi.com.tr', 'kirmizi-ajans.com']);
+  await page.getByRole('button', { name: 'Tüm Kuruluşlar' }).click();
+  await page.getByRole('option', { name: 'Spaceship' }).click();
+  assert.deepEqual(await names(), ['Mavi.com.tr']);
+  await page.getByRole('button', { name: 'Spaceship' }).click();
+  await page.getByRole('option', { name: 'Tüm Kuruluşlar' }).click();
+  await page.getByPlaceholder('Domain ara…').fill('');
+
+  await page.locator('th', { hasText: /^Domain/ }).first().click();
+  assert.deepEqual(await names(), ['Mavi.com.tr', 'kirmizi-ajans.com', 'yesil.net']);
+  await page.locator('th', { hasText: /^Domain/ }).first().click();
+  assert.deepEqual(await names(), ['yesil.net', 'kirmizi-ajans.com', 'Mavi.com.tr']);
+  assert.equal(await page.locator('th .sort-ar', { hasText: '▼' }).count(), 1);
+
+  await page.getByLabel('Mavi.com.tr seç').check();
+  await page.getByLabel('yesil.net seç').check();
+  await page.getByText('2 seçili').waitFor();
+  await shot('domains-selected-tr');
+  await page.getByRole('button', { name: '+1 Yıl (domain)' }).click();
+  await page.locator('.bulk-bar').waitFor({ state: 'detached' });
+  const extended = await stored();
+  assert.equal(extended[1].domainDate, '2025-02-28');
+  assert.equal(extended[1].hostingDate, localDay(20));
+  assert.equal(extended[2].domainDate, `${Number(localDay(120).slice(0, 4)) + 1}${localDay(120).slice(4)}`);
+  assert.equal(extended[0].domainDate, localDay(5));
+
+  await page.locator('.table-scroll tbody tr', { hasText: 'kirmizi-ajans.com' }).click();
+  await dialog().getByPlaceholder('örn: Namecheap, Spaceship').fill('');
+  await dialog().getByPlaceholder('Ek notlar…').fill('Yıllık fatura Mart');
+  await shot('domains-form-tr');
+  await dialog().getByRole('button', { name: 'Kaydet' }).click();
+  await dialog().waitFor({ state: 'detached' });
+  const edited = (await stored())[0];
+  assert.equal(edited.registrar, null);
+  assert.equal(edited.notes, 'Yıllık fatura Mart');
+
+  await page.getByLabel('kirmizi-ajans.com seç').check();
+  await page.getByLabel('yesil.net seç').check();
+  await page.locator('.bulk-bar').getByRole('button', { name: 'Sil' }).click();
+  await dialog().getByText('domain kaydı kalıcı olarak silinsin mi?', { exact: false }).waitFor();
+  await shot('domains-delete-tr');
+  await dialog().getByRole('button', { name: 'Sil' }).click();
+  await page.locator('.sec-head').getByText('1 kayıt ·', { exact: false }).waitFor();
+  assert.deepEqual((await stored()).map((d) => d.name), ['Mavi.com.tr']);
+  assert.deepEqual(errors, []);
+});
+
+test('the screen at the smallest window size and in English', async () => {
+  await addDomain({ name: 'uzun-bir-musteri-adi-ornek.com.tr', registrar: 'Namecheap', price: '9.99', date: localDay(-2) });
+  await page.setViewportSize({ width: 900, height: 620 });
+  await shot('domains-small-tr');
+  await page.locator('.table-scroll tbody tr', { hasText: 'Mavi.com.tr' }).click();
+  await shot('domains-form-small-tr');
+  await dialog().getByRole('button', { name: 'İptal' }).click();
+
+  await page.evaluate(() => localStorage.setItem('velora:lang', 'en'));
+  await page.reload();
+  await unlock(page, password, 'Password');
+  await page.locator('.rail').getByRole('button', { name: 'Domain', exact: true }).click();
+  await page.getByText('2 records · 2 renewals coming up', { exact: false }).waitFor();
+  await page.getByText('2 days overdue').waitFor();
+  await page.getByRole('button', { name: 'Upcoming (2)' }).click();
+  await shot('domains-small-en');
+  await page.getByRole('button', { name: 'New domain' }).click();
+  await dialog().locator('.form-sec', { hasText: 'Hosting' }).getByRole('button', { name: 'Ours' }).click();
+  await shot('domains-form-small-en');
+  await dialog().getByRole('button', { name: 'Cancel' }).click();
+  await page.setViewportSize({ width: 1280, height: 800 });
+  await shot('domains-en');
+  assert.deepEqual(errors, []);
+});

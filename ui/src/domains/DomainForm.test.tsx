@@ -1,0 +1,143 @@
+import { fireEvent, screen, within } from '@testing-library/react';
+import { applyLang } from '../frame/i18n/translate';
+import type { Domain } from '../store/types';
+import { DomainForm } from './DomainForm';
+import { domain, renderWithStore, storedDomains } from './testFixtures';
+
+beforeEach(() => applyLang('tr'));
+afterEach(() => vi.useRealTimers());
+
+function open(initial?: Domain, stored: Domain[] = initial ? [initial] : []) {
+  const onClose = vi.fn();
+  renderWithStore(<DomainForm initial={initial} onClose={onClose} />, stored);
+  return onClose;
+}
+
+const type = (label: string, value: string) => fireEvent.change(screen.getByLabelText(label), { target: { value } });
+const typeIn = (placeholder: string, value: string) =>
+  fireEvent.change(screen.getByPlaceholderText(placeholder), { target: { value } });
+const press = (name: string) => fireEvent.click(screen.getByRole('button', { name }));
+const section = (word: string) => screen.getByText(word, { selector: '.form-sec-h span' }).closest('.form-sec') as HTMLElement;
+const owner = (word: string, label: string) =>
+  fireEvent.click(within(section(word)).getByRole('button', { name: label }));
+
+describe('DomainForm', () => {
+  test('a new form: hosting and mail show only provider and owner until an owner is chosen', () => {
+    open();
+    expect(screen.getByRole('dialog', { name: 'Yeni Domain Ekle' })).toBeInTheDocument();
+    expect(screen.getByPlaceholderText('örn: ornekajans.com.tr')).toHaveFocus();
+    expect(within(section('Domain')).getByRole('button', { name: 'Bizde' })).toHaveClass('on');
+    expect(within(section('Domain')).queryByRole('button', { name: 'Yok' })).toBeNull();
+    expect(within(section('Hosting')).getByRole('button', { name: 'Yok' })).toHaveClass('on');
+    expect(screen.queryByLabelText('Hosting Ücret')).toBeNull();
+    expect(screen.queryByLabelText('Hosting Tarihi')).toBeNull();
+    owner('Hosting', 'Bizde');
+    expect(screen.getByLabelText('Hosting Ücret')).toHaveValue(null);
+    expect(screen.getByLabelText('Hosting Ücret')).toHaveAttribute('placeholder', '0.00');
+    expect(screen.getByLabelText('Hosting Tarihi')).toHaveValue('');
+    expect(screen.queryByRole('button', { name: 'Sil' })).toBeNull();
+  });
+
+  test('a blank name does not save; texts are stored as typed and emptied fields as null or 0', () => {
+    const onClose = open();
+    typeIn('örn: ornekajans.com.tr', '   ');
+    press('Kaydet');
+    expect(onClose).not.toHaveBeenCalled();
+    expect(storedDomains()).toEqual([]);
+
+    typeIn('örn: ornekajans.com.tr', ' Örnek Ajans ');
+    typeIn('örn: Namecheap, Spaceship', 'x');
+    typeIn('örn: Namecheap, Spaceship', '');
+    type('Domain Ücret', '12.50');
+    owner('Mail', 'Müşteride');
+    type('Mail Ücret', '-5');
+    type('Mail Ücret', '');
+    owner('Hosting', 'Bizde');
+    type('Hosting Ücret', '-5');
+    typeIn('5xx xxx xx xx', '532 000 00 00');
+    typeIn('https://panel.ornekhost.com:2083', 'panel');
+    typeIn('https://panel.ornekhost.com:2083', '');
+    press('Kaydet');
+    expect(onClose).toHaveBeenCalledTimes(1);
+    const [saved] = storedDomains();
+    expect(saved).toMatchObject({
+      id: 1,
+      name: ' Örnek Ajans ',
+      registrar: null,
+      domainPrice: 12.5,
+      hostingOwner: 'bizde',
+      hostingPrice: -5,
+      mailOwner: 'müşteride',
+      mailPrice: 0,
+      whatsapp: '532 000 00 00',
+      panelUrl: null,
+    });
+  });
+
+  test('"Yok" drops price and date but keeps provider and currency', async () => {
+    const initial = domain(4, {
+      name: 'a.com',
+      hostingOwner: 'bizde',
+      hostingProvider: 'Hostinger',
+      hostingPrice: 12,
+      hostingCurrency: 'EUR',
+      hostingDate: '2025-03-01',
+      ip: '192.0.2.1',
+    });
+    open(initial);
+    owner('Hosting', 'Yok');
+    expect(screen.queryByLabelText('Hosting Ücret')).toBeNull();
+    press('Kaydet');
+    expect(storedDomains()[0]).toEqual({
+      ...initial,
+      hostingOwner: 'yok',
+      hostingPrice: 0,
+      hostingDate: null,
+    });
+  });
+
+  test('year buttons add up from the shown date, or from today', () => {
+    vi.useFakeTimers({ toFake: ['Date'] });
+    vi.setSystemTime(new Date(2028, 1, 29, 9, 0));
+    open(domain(1, { name: 'a.com', domainDate: '2024-02-29' }));
+    const years = (word: string, n: string) => fireEvent.click(within(section(word)).getByRole('button', { name: n }));
+    years('Domain', '+1 Yıl');
+    expect(screen.getByLabelText('Domain Tarihi')).toHaveValue('2025-02-28');
+    years('Domain', '+3 Yıl');
+    expect(screen.getByLabelText('Domain Tarihi')).toHaveValue('2028-02-28');
+    expect(within(section('Domain')).getAllByRole('button', { name: /Yıl$/ }).map((b) => b.textContent)).toEqual([
+      '+1 Yıl',
+      '+2 Yıl',
+      '+3 Yıl',
+      '+5 Yıl',
+    ]);
+    owner('Mail', 'Bizde');
+    years('Mail', '+1 Yıl');
+    expect(screen.getByLabelText('Mail Tarihi')).toHaveValue('2029-02-28');
+  });
+
+  test('"İptal" leaves the record as it was; "Sil" deletes at once', () => {
+    const initial = domain(2, { name: 'a.com', notes: 'eski' });
+    const onClose = open(initial, [domain(1), initial]);
+    expect(screen.getByRole('dialog', { name: 'Domain Düzenle' })).toBeInTheDocument();
+    fireEvent.change(screen.getByPlaceholderText('Ek notlar…'), { target: { value: 'yeni' } });
+    press('İptal');
+    expect(onClose).toHaveBeenCalledTimes(1);
+    expect(storedDomains()[1].notes).toBe('eski');
+    press('Sil');
+    expect(storedDomains().map((d) => d.id)).toEqual([1]);
+    expect(onClose).toHaveBeenCalledTimes(2);
+  });
+
+  test('in English the captions change while the section words and fixed captions stay', () => {
+    applyLang('en');
+    open();
+    expect(screen.getByRole('dialog', { name: 'Add New Domain' })).toBeInTheDocument();
+    expect(screen.getByText('Domain provider')).toBeInTheDocument();
+    expect(screen.getByText('Hosting', { selector: '.form-sec-h span' })).toBeInTheDocument();
+    expect(screen.getByText('WhatsApp')).toBeInTheDocument();
+    expect(screen.getByText('Nameserver')).toBeInTheDocument();
+    expect(screen.getByText('Panel URL')).toBeInTheDocument();
+    expect(screen.getByText('+1 Years')).toBeInTheDocument();
+  });
+});

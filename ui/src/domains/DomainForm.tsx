@@ -1,0 +1,220 @@
+import { useState } from 'react';
+import { useTranslate } from '../frame/i18n/LanguageProvider';
+import { DropdownSelect } from '../frame/ui/DropdownSelect';
+import { Icon } from '../frame/ui/Icon';
+import { FormDialog } from '../frame/ui/Modal';
+import { useStoreOps } from '../store/StoreProvider';
+import type { Currency, Domain, Owner } from '../store/types';
+import { addYears } from './domainList';
+import {
+  currencyOptions,
+  emptyDomain,
+  ownerOptions,
+  serviceWords,
+  services,
+  type Service,
+} from './domainRecord';
+import { ownerChange, priceFromInput, textOrNull, type Draft } from './domainDraft';
+import { SegmentedControl } from './SegmentedControl';
+import { YearButtons } from './YearButtons';
+
+interface DomainFormProps {
+  initial?: Domain;
+  onClose: () => void;
+}
+
+const providerPlaceholders: Readonly<Record<Service, string>> = {
+  domain: 'örn: Namecheap, Spaceship',
+  hosting: 'örn: Hostinger, DigitalOcean',
+  mail: 'örn: Google Workspace, Promail',
+};
+
+// Works on its own copy of the record; the store hears of it only on "Kaydet" or "Sil".
+export function DomainForm({ initial, onClose }: DomainFormProps) {
+  const t = useTranslate();
+  const { addDomain, updateDomain, deleteDomain } = useStoreOps();
+  const [draft, setDraft] = useState<Draft>(() => ({ ...(initial ?? emptyDomain) }));
+  const set = (patch: Partial<Draft>) => setDraft((d) => ({ ...d, ...patch }));
+
+  const save = () => {
+    if (draft.name.trim() === '') return;
+    if (initial) updateDomain(initial.id, draft);
+    else addDomain(draft);
+    onClose();
+  };
+
+  const remove = initial
+    ? () => {
+        deleteDomain(initial.id);
+        onClose();
+      }
+    : undefined;
+
+  return (
+    <FormDialog
+      title={initial ? t('Domain Düzenle') : t('Yeni Domain Ekle')}
+      className="form-modal domain-form"
+      onClose={onClose}
+      onSave={save}
+      onDelete={remove}
+    >
+      <div className="form-scroll">
+        <label className="fld big">
+          <span>
+            {t('Firma / Domain')} <span className="req">*</span>
+          </span>
+          <input
+            autoFocus
+            value={draft.name}
+            placeholder={t('örn: ornekajans.com.tr')}
+            onChange={(event) => set({ name: event.target.value })}
+          />
+        </label>
+        {services.map((service) => (
+          <ServiceSection key={service} service={service} draft={draft} set={set} />
+        ))}
+        <div className="form-two">
+          <label className="fld">
+            <span>WhatsApp</span>
+            <div className="wa-row">
+              <span className="wa-prefix">+90</span>
+              <input
+                value={draft.whatsapp}
+                placeholder="5xx xxx xx xx"
+                onChange={(event) => set({ whatsapp: event.target.value })}
+              />
+            </div>
+          </label>
+          <label className="fld">
+            <span>{t('Notlar')}</span>
+            <textarea
+              className="fld-area"
+              value={draft.notes}
+              placeholder={t('Ek notlar…')}
+              onChange={(event) => set({ notes: event.target.value })}
+            />
+          </label>
+        </div>
+        <div className="form-sec-h tech-h">
+          <Icon name="globe" size={14} />
+          {t('Teknik bilgiler')}
+        </div>
+        <div className="form-two">
+          <label className="fld">
+            <span>Nameserver</span>
+            <input
+              value={draft.nameservers ?? ''}
+              placeholder="ns1.ornekhost.com, ns2.ornekhost.com"
+              onChange={(event) => set({ nameservers: textOrNull(event.target.value) })}
+            />
+          </label>
+          <label className="fld">
+            <span>{t('Sunucu IP')}</span>
+            <input
+              value={draft.ip ?? ''}
+              placeholder={t('ör: 192.0.2.10')}
+              onChange={(event) => set({ ip: textOrNull(event.target.value) })}
+            />
+          </label>
+        </div>
+        <label className="fld">
+          <span>Panel URL</span>
+          <input
+            value={draft.panelUrl ?? ''}
+            placeholder="https://panel.ornekhost.com:2083"
+            onChange={(event) => set({ panelUrl: textOrNull(event.target.value) })}
+          />
+        </label>
+      </div>
+    </FormDialog>
+  );
+}
+
+interface SectionProps {
+  service: Service;
+  draft: Draft;
+  set: (patch: Partial<Draft>) => void;
+}
+
+function ServiceSection({ service, draft, set }: SectionProps) {
+  const t = useTranslate();
+  const label = serviceWords[service];
+  const providerKey = service === 'domain' ? 'registrar' : (`${service}Provider` as const);
+  const owner = draft[`${service}Owner`];
+  const date = draft[`${service}Date`];
+  const options = service === 'domain' ? ownerOptions.domain : ownerOptions.service;
+  return (
+    <div className="form-sec">
+      <div className="form-sec-h">
+        <Icon name="globe" size={14} />
+        {/* An English word: upper-cased without the Turkish dotted capital I. */}
+        <span lang="en">{label}</span>
+      </div>
+      <div className="form-two">
+        <div className="form-col">
+          <label className="fld">
+            <span>{t('{label} Kuruluş', { label })}</span>
+            <input
+              value={draft[providerKey] ?? ''}
+              placeholder={t(providerPlaceholders[service])}
+              onChange={(event) => set({ [providerKey]: textOrNull(event.target.value) })}
+            />
+          </label>
+          {owner !== 'yok' && (
+            <div className="fld">
+              <span>{t('{label} Ücret', { label })}</span>
+              <div className="price-row">
+                <PriceInput
+                  label={t('{label} Ücret', { label })}
+                  value={draft[`${service}Price`]}
+                  onChange={(price) => set({ [`${service}Price`]: price })}
+                />
+                <DropdownSelect<Currency>
+                  value={draft[`${service}Currency`] ?? 'USD'}
+                  options={currencyOptions}
+                  onChange={(currency) => set({ [`${service}Currency`]: currency })}
+                />
+              </div>
+            </div>
+          )}
+        </div>
+        <div className="form-col">
+          <div className="fld">
+            <span>{t('{label} Sahibi', { label })}</span>
+            <SegmentedControl<Owner> value={owner} options={options} onChange={(o) => set(ownerChange(service, o))} />
+          </div>
+          {owner !== 'yok' && (
+            <div className="fld">
+              <span>{t('{label} Tarihi', { label })}</span>
+              <input
+                type="date"
+                aria-label={t('{label} Tarihi', { label })}
+                value={date ?? ''}
+                onChange={(event) => set({ [`${service}Date`]: event.target.value || null })}
+              />
+              <YearButtons onAdd={(years) => set({ [`${service}Date`]: addYears(date, years) })} />
+            </div>
+          )}
+        </div>
+      </div>
+    </div>
+  );
+}
+
+// Holds the typed text, so "12." or "-" stay on screen while the record already has the number they read as.
+function PriceInput({ label, value, onChange }: { label: string; value: number; onChange: (price: number) => void }) {
+  const [text, setText] = useState(() => (value === 0 || typeof value !== 'number' ? '' : String(value)));
+  return (
+    <input
+      type="number"
+      step="any"
+      aria-label={label}
+      value={text}
+      placeholder="0.00"
+      onChange={(event) => {
+        setText(event.target.value);
+        onChange(priceFromInput(event.target.value));
+      }}
+    />
+  );
+}

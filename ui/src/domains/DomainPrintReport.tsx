@@ -1,0 +1,75 @@
+import { memo, useMemo } from 'react';
+import { createPortal } from 'react-dom';
+import { useTranslate } from '../frame/i18n/LanguageProvider';
+import { formatDate, formatTotals, renewalTotalsByCurrency } from '../store/model';
+import type { Domain } from '../store/types';
+import './print.css';
+
+interface DomainPrintReportProps {
+  domains: readonly Domain[];
+  total: string;
+  bizde: string;
+  musteride: string;
+}
+
+const collator = new Intl.Collator();
+
+function dateOrDash(date: string | null | undefined): string {
+  return date ? formatDate(date) || '—' : '—';
+}
+
+// Never shown on screen; the print style makes it the only printed content. It lives in the body so that no
+// scroll container of the window clips it in print.
+// Memoised: the screen draws again on every key press in its search field, the report only when the records change.
+export const DomainPrintReport = memo(function DomainPrintReport({
+  domains,
+  total,
+  bizde,
+  musteride,
+}: DomainPrintReportProps) {
+  const t = useTranslate();
+  const rows = useMemo(
+    () => [...domains].sort((a, b) => collator.compare(String(a.name ?? ''), String(b.name ?? ''))),
+    [domains],
+  );
+  return createPortal(
+    <div className="print-report">
+      <h1>{t('Domain / Hosting / Mail Raporu')}</h1>
+      <div className="pr-sub">
+        {t('{count} kayıt · {total}/yıl · Bizde {bizde} · Müşteride {musteride}', {
+          count: domains.length,
+          total,
+          bizde,
+          musteride,
+        })}
+      </div>
+      <table>
+        <thead>
+          <tr>
+            <th>Domain</th>
+            <th>{t('Kuruluş')}</th>
+            <th>{t('Domain Tarihi')}</th>
+            <th>Hosting</th>
+            <th>{t('Hosting Tarihi')}</th>
+            <th>{t('Mail Tarihi')}</th>
+            <th>{t('Yıllık')}</th>
+          </tr>
+        </thead>
+        <tbody>
+          {rows.map((d) => (
+            <tr key={d.id}>
+              <td>{d.name}</td>
+              <td>{d.registrar ?? '—'}</td>
+              <td>{dateOrDash(d.domainDate)}</td>
+              <td>{d.hostingProvider ?? '—'}</td>
+              <td>{dateOrDash(d.hostingDate)}</td>
+              <td>{dateOrDash(d.mailDate)}</td>
+              <td>{formatTotals(renewalTotalsByCurrency(d))}</td>
+            </tr>
+          ))}
+        </tbody>
+      </table>
+    </div>,
+    document.body,
+  );
+});

@@ -1,0 +1,63 @@
+// The domain list as CSV: every field quoted, inner quotes doubled, line feeds between lines and none at the end,
+// no byte-order mark; all domains in store order.
+import { saveTextFile } from '../desktop';
+import { translate } from '../frame/i18n/translate';
+import type { Domain } from '../store/types';
+import { serviceOf, type Service } from './domainRecord';
+
+// Dictionary keys, except the fixed words.
+const headers = [
+  'Domain',
+  'Kuruluş',
+  'D.Ücret',
+  'Domain Tarihi',
+  'Hosting',
+  'H.Ücret',
+  'Hosting Tarihi',
+  'Mail',
+  'M.Ücret',
+  'Mail Tarihi',
+  'Nameserver',
+  'IP',
+  'Panel',
+];
+const fixed = new Set(['Domain', 'Hosting', 'Mail', 'Nameserver', 'IP', 'Panel']);
+
+function quoted(field: string): string {
+  return `"${field.replace(/"/g, '""')}"`;
+}
+
+function text(value: unknown): string {
+  return typeof value === 'string' ? value : '';
+}
+
+function fee(domain: Domain, service: Service): string {
+  const { price, currency } = serviceOf(domain, service);
+  return price > 0 ? `${String(price)} ${currency}` : '';
+}
+
+export function domainsCsv(domains: readonly Domain[]): string {
+  const lines = [headers.map((h) => (fixed.has(h) ? h : translate(h)))];
+  for (const d of domains) {
+    lines.push([
+      text(d.name),
+      text(d.registrar),
+      fee(d, 'domain'),
+      text(d.domainDate),
+      text(d.hostingProvider),
+      fee(d, 'hosting'),
+      text(d.hostingDate),
+      text(d.mailProvider),
+      fee(d, 'mail'),
+      text(d.mailDate),
+      text(d.nameservers),
+      text(d.ip),
+      text(d.panelUrl),
+    ]);
+  }
+  return lines.map((fields) => fields.map(quoted).join(',')).join('\n');
+}
+
+export function exportDomainsCsv(domains: readonly Domain[]): void {
+  void saveTextFile('domainler.csv', domainsCsv(domains), [{ name: 'CSV', extensions: ['csv'] }]);
+}

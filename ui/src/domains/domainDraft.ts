@@ -1,0 +1,24 @@
+// What the domain form stores for each input.
+import type { Domain, Owner } from '../store/types';
+import type { Service } from './domainRecord';
+
+// The form's working copy: a copy of the edited record (its id included) or of the new-record defaults.
+export type Draft = Omit<Domain, 'id'> & { id?: number };
+
+// An emptied optional text is stored as null, never as the empty text.
+export function textOrNull(text: string): string | null {
+  return text === '' ? null : text;
+}
+
+// The typed number, decimals and negatives included; empty or unreadable is 0.
+export function priceFromInput(text: string): number {
+  if (text.trim() === '') return 0;
+  const value = Number(text);
+  return Number.isFinite(value) ? value : 0;
+}
+
+// "Yok" drops the service's price and date with it; provider and currency stay.
+export function ownerChange(service: Service, owner: Owner): Partial<Draft> {
+  if (owner !== 'yok') return { [`${service}Owner`]: owner };
+  return { [`${service}Owner`]: owner, [`${service}Price`]: 0, [`${service}Date`]: null };
+}

@@ -1,0 +1,93 @@
+import { render, screen } from '@testing-library/react';
+import { installFakeShell, removeFakeShell } from '../desktop/fakeShell';
+import { applyLang } from '../frame/i18n/translate';
+import { domainsCsv, exportDomainsCsv } from './domainCsv';
+import { DomainPrintReport } from './DomainPrintReport';
+import { importedDomain } from './importRows';
+import { domain } from './testFixtures';
+
+beforeEach(() => applyLang('tr'));
+afterEach(() => removeFakeShell());
+
+const trHeader =
+  '"Domain","Kuruluş","D.Ücret","Domain Tarihi","Hosting","H.Ücret","Hosting Tarihi","Mail","M.Ücret","Mail Tarihi","Nameserver","IP","Panel"';
+
+describe('CSV', () => {
+  test('no domains: the header line alone, without a line feed', () => {
+    expect(domainsCsv([])).toBe(trHeader);
+  });
+
+  test('byte for byte: quotes doubled, commas and line breaks kept, fees with their codes, store order', () => {
+    const records = [
+      domain(2, {
+        name: 'Ajans "Mavi", Ltd',
+        registrar: 'Name,cheap',
+        domainPrice: 12.5,
+        domainCurrency: 'EUR',
+        domainDate: '2026-02-28',
+        hostingProvider: 'Host\nCo',
+        hostingPrice: 0,
+        hostingDate: '2026-05-01',
+        mailProvider: 'Promail',
+        mailPrice: -3,
+        nameservers: 'ns1.a.com, ns2.a.com',
+        ip: '192.0.2.1',
+        panelUrl: 'https://panel.a.com',
+      }),
+      // Added by the import, restored without currency members.
+      { ...importedDomain({ name: 'b.com', status: 'yok', expiry: null, registrar: null }), id: 1, hostingPrice: 9, hostingCurrency: undefined } as never,
+    ];
+    expect(domainsCsv(records)).toBe(
+      `${trHeader}\n` +
+        '"Ajans ""Mavi"", Ltd","Name,cheap","12.5 EUR","2026-02-28","Host\nCo","","2026-05-01","Promail","","","ns1.a.com, ns2.a.com","192.0.2.1","https://panel.a.com"\n' +
+        '"b.com","","","","","9 USD","","","","","","",""',
+    );
+  });
+
+  test('the English interface writes the English headers, the fixed ones unchanged', () => {
+    applyLang('en');
+    expect(domainsCsv([])).toBe(
+      '"Domain","Provider","D.Fee","Domain date","Hosting","H.Fee","Hosting date","Mail","M.Fee","Mail date","Nameserver","IP","Panel"',
+    );
+  });
+
+  test('goes through the save dialog as domainler.csv with the CSV filter', async () => {
+    const writes: unknown[] = [];
+    const invoke = installFakeShell({
+      'plugin:dialog|save': '/tmp/x.csv',
+      'plugin:fs|write_text_file': (args: unknown) => writes.push(args),
+    });
+    exportDomainsCsv([]);
+    await vi.waitFor(() => expect(writes).toHaveLength(1));
+    expect(invoke.mock.calls[0]).toEqual([
+      'plugin:dialog|save',
+      { defaultPath: 'domainler.csv', filters: [{ name: 'CSV', extensions: ['csv'] }] },
+    ]);
+    expect(writes).toEqual([{ path: '/tmp/x.csv', data: trHeader }]);
+  });
+});
+
+describe('print report', () => {
+  test('all domains by name in the locale order, dashes for what is missing', () => {
+    render(
+      <DomainPrintReport
+        domains={[
+          domain(1, { name: 'Zeta.com', registrar: 'Reg', domainDate: '2026-02-28', domainPrice: 5 }),
+          domain(2, { name: 'alfa.com', mailProvider: 'Promail', hostingProvider: 'Host', hostingDate: '2026-01-02' }),
+        ]}
+        total="$5"
+        bizde="$5"
+        musteride="—"
+      />,
+    );
+    const report = document.body.querySelector(':scope > .print-report') as HTMLElement;
+    expect(report).not.toBeNull();
+    expect(screen.getByRole('heading', { level: 1 })).toHaveTextContent('Domain / Hosting / Mail Raporu');
+    expect(report.querySelector('.pr-sub')).toHaveTextContent('2 kayıt · $5/yıl · Bizde $5 · Müşteride —');
+    const rows = [...report.querySelectorAll('tbody tr')].map((tr) => [...tr.children].map((td) => td.textContent));
+    expect(rows).toEqual([
+      ['alfa.com', '—', '—', 'Host', '02.01.2026', '—', '—'],
+      ['Zeta.com', 'Reg', '28.02.2026', '—', '—', '—', '$5'],
+    ]);
+  });
+});

@@ -1,0 +1,100 @@
+import { note } from '../store/testFixtures';
+import { archiveView, trashView } from '../store/types';
+import { buildNoteList, clickRow, countNotes, ListedNotes, matchesSearch } from './noteList';
+
+const ids = (list: { id: string }[]) => list.map((n) => n.id);
+
+describe('the note list', () => {
+  const notes = [
+    note('a', { folderId: 'f1', updated: 5 }),
+    note('b', { folderId: null, updated: 9, pinned: true }),
+    note('c', { folderId: 'f1', updated: 5, body: '<p>Toplantı <b>Ankara</b></p>' }),
+    note('d', { archived: true, updated: 7, pinned: true }),
+    note('e', { deleted: true, archived: true, updated: 8 }),
+    note('f', { deleted: true, updated: 1, folderId: 'f1' }),
+    note('g', { folderId: 'f2', updated: 3, title: '' }),
+  ];
+  const folders = [{ id: 'f1', name: 'İş', parentId: null }];
+
+  it.each([
+    ['all notes', null, ['b'], ['a', 'c', 'g'], 'Tüm notlar', 'Bu klasörde not yok.'],
+    ['a folder, direct notes only', 'f1', [], ['a', 'c'], 'İş', 'Bu klasörde not yok.'],
+    ['a folder that is gone', 'f2', [], ['g'], 'Notlar', 'Bu klasörde not yok.'],
+    ['the archive, pinned in one group', archiveView, [], ['d'], 'Arşiv', 'Arşiv boş.'],
+    ['the trash, archived or not', trashView, [], ['e', 'f'], 'Silinenler', 'Çöp kutusu boş.'],
+  ])('%s', (_name, view, pinned, main, label, empty) => {
+    const list = buildNoteList(notes, folders, view, '');
+    expect([ids(list.pinned), ids(list.main), list.label, list.empty]).toEqual([pinned, main, label, empty]);
+    expect(list.labelIsKey).toBe(view !== 'f1');
+  });
+
+  it('sorts newest first and keeps the store order for equal times', () => {
+    expect(ids(buildNoteList(notes, folders, 'f1', '').main)).toEqual(['a', 'c']);
+  });
+
+  it.each([
+    ['title, any case', 'B', ['b']],
+    ['body text, not markup', 'ANKARA', ['c']],
+    ['markup is not text', '<b>', []],
+    ['one blank', ' ', ['c']],
+  ])('searches by %s', (_name, query, found) => {
+    const list = buildNoteList(notes, folders, null, query);
+    expect([...ids(list.pinned), ...ids(list.main)]).toEqual(found);
+  });
+
+  it('finds a locked note by its title only', () => {
+    const locked = [note('Kasa', { locked: true, body: 'gizli plan' })];
+    expect(ids(buildNoteList(locked, [], null, 'plan').main)).toEqual([]);
+    expect(ids(buildNoteList(locked, [], null, 'kasa').main)).toEqual(['Kasa']);
+  });
+
+  it('counts from all notes, direct folder members only', () => {
+    const c = countNotes(notes);
+    expect([c.all, c.archive, c.trash, c.byFolder.get('f1'), c.byFolder.get('f2')]).toEqual([4, 1, 2, 2, 1]);
+  });
+});
+
+describe('a click on a row', () => {
+  const order = ['a', 'b', 'c', 'd'];
+  const plain = { toggle: false, range: false };
+
+  it.each([
+    ['toggle adds', { ids: ['a'], anchor: 'a' }, 'c', { toggle: true, range: false }, ['a', 'c'], 'c', false],
+    ['toggle removes the only one', { ids: ['a'], anchor: 'a' }, 'a', { toggle: true, range: false }, [], 'a', false],
+    ['shift selects a range, anchor stays', { ids: ['x'], anchor: 'd' }, 'b', { toggle: false, range: true }, ['b', 'c', 'd'], 'd', false],
+    ['shift to the anchor itself', { ids: [], anchor: 'b' }, 'b', { toggle: false, range: true }, ['b'], 'b', false],
+    ['shift with an unlisted anchor opens', { ids: ['zz'], anchor: 'zz' }, 'b', { toggle: false, range: true }, [], 'b', true],
+    ['plain click opens and clears', { ids: ['a', 'b'], anchor: 'a' }, 'c', plain, [], 'c', true],
+  ])('%s', (_name, before, id, keys, selected, anchor, open) => {
+    const out = clickRow({ ids: new Set(before.ids), anchor: before.anchor }, id, order, keys);
+    expect([[...out.ids], out.anchor, out.open]).toEqual([selected, anchor, open]);
+  });
+});
+
+describe('the remembered search lists', () => {
+  const notes = [
+    note('a', { title: 'ΑΣ plan', updated: 3 }),
+    note('b', { title: 'ΑΣΑ', updated: 2 }),
+    note('c', { title: 'başka', body: '<p>plan b</p>', updated: 1 }),
+    note('d', { title: 'kasa', body: '<p>gizli plan</p>', locked: true, updated: 0 }),
+  ];
+  // One note at a time, as the rule reads.
+  const bySearch = (query: string) => notes.filter((n) => matchesSearch(n, query)).map((n) => n.id);
+
+  it('give what a note-by-note search gives while the text is typed and taken back', () => {
+    const memory = new ListedNotes();
+    // Includes texts that would match across a title and a body, or across two notes, if they were joined.
+    for (const query of ['p', 'pl', 'plan', 'pla', 'Σ', 'ΑΣ', 'ΑΣΑ', 'ΑΣ', 'ς', 'kaplan', 'nb', 'başkaplan', 'a\u0000', '\u0001', 'gizli', 'kasa', '']) {
+      const listed = buildNoteList(notes, [], null, query, memory);
+      expect([query, [...ids(listed.pinned), ...ids(listed.main)]]).toEqual([query, bySearch(query)]);
+    }
+  });
+
+  it('start afresh for a new notes array or another view', () => {
+    const memory = new ListedNotes();
+    expect(ids(buildNoteList(notes, [], null, 'plan', memory).main)).toEqual(['a', 'c']);
+    const changed = [note('d', { title: 'plan d', updated: 9 }), ...notes];
+    expect(ids(buildNoteList(changed, [], null, 'plan', memory).main)).toEqual(['d', 'a', 'c']);
+    expect(ids(buildNoteList(changed, [], trashView, 'plan', memory).main)).toEqual([]);
+  });
+});
