@@ -1,28 +1,20 @@
 #!/usr/bin/env bash
-# Save cost of the record store. Bundles bench/store/ with the front end's own vite into one script and runs it in
-# node (V8) and in JavaScriptCore, the desktop shell's engine, each once with a collection forced before every
-# timing and once without. Prints both times, the cost of flattening the text, and their ratio; fails when a saved
-# text differs from JSON.stringify of the store. BENCH_ROUNDS sets the rounds a run.
+# Save cost of the record store in the desktop shell's own web view (WebKitGTK): a store that fits local storage
+# against the floor of setItem with the same text, and one that does not (the backup-file write is then the save)
+# against the file service's write of the same text. No collection is forced. BENCH_ROUNDS sets the rounds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh npm >/dev/null
+BUILD=${BENCH_BUILD_DIR:-build-bench}
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
 ui/node_modules/.bin/tsc -p bench/store/tsconfig.json
 (cd ui && BENCH_OUT_DIR="$out" node_modules/.bin/vite build --config ../bench/store/vite.config.mjs)
-bundle="$out/store_save.js"
-
-echo "--- node, collection forced before each timing"
-node --expose-gc "$bundle"
-echo "--- node, collections left to the engine"
-node "$bundle"
-
-# The engine library comes with WebKitGTK's development files, which the native build needs anyway.
-# shellcheck disable=SC2046
-cc -O2 -Wall -o "$out/jsc_host" bench/store/jsc_host.c $(pkg-config --cflags --libs javascriptcoregtk-4.1)
-echo "--- JavaScriptCore, collection forced before each timing"
-"$out/jsc_host" "$bundle"
-echo "--- JavaScriptCore, collections left to the engine"
-"$out/jsc_host" --no-gc "$bundle"
+# The page is driven through WebDriver, so it needs the automation-enabled twin of the executable.
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DVELORA_TEST_AUTOMATION=ON >/dev/null
+cmake --build "$BUILD" -j "$(nproc)" --target velora-crm-automation >/dev/null
+xvfb-run -a -s "-screen 0 1600x1200x24" dbus-run-session -- \
+  node bench/store/run_in_shell.mjs "$BUILD/velora-crm-automation" "$out/store_bench.js" "${BENCH_ROUNDS:-10}" \
+  2> >(grep -v -e '^dbus-daemon' -e 'SpiRegistry' >&2)

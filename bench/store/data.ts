@@ -104,7 +104,7 @@ function day(offsetDays: number): string {
   return new Date(benchNow + offsetDays * dayMs).toISOString().slice(0, 10);
 }
 
-export function benchData(seed = 20250601, noteCount = 5000): StoreData {
+export function benchData(seed = 20250601, noteCount = 5000, imageShare = 0.07): StoreData {
   const g = generator(seed);
   const folders: Folder[] = [];
   for (let i = 0; i < 40; i++) {
@@ -118,7 +118,7 @@ export function benchData(seed = 20250601, noteCount = 5000): StoreData {
     return {
       id: `n-${i}`,
       title,
-      body: locked ? '' : noteBody(g, titles, g.rand() < 0.07),
+      body: locked ? '' : noteBody(g, titles, g.rand() < imageShare),
       tags: g.rand() < 0.5 ? [g.pick(words), g.pick(words)] : [],
       pinned: g.rand() < 0.02,
       locked,

@@ -20,6 +20,20 @@ mode_t umasked_default_mode() {
   return 0666 & ~mask;
 }
 
+// The file a chain of symbolic links ends at (which need not exist yet); a loop ends after as many hops as
+// the system itself would follow.
+std::filesystem::path final_target(std::filesystem::path path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::error_code ec;
+    const std::filesystem::path link = std::filesystem::read_symlink(path, ec);
+    if (ec) return path;
+    path = (link.is_absolute() ? link : path.parent_path() / link).lexically_normal();
+  }
+  return path;
+}
+
 }  // namespace
 
 const write_seam& real_write_seam() {
@@ -31,18 +45,19 @@ const write_seam& real_write_seam() {
   return seam;
 }
 
-status write_file_atomically(const std::filesystem::path& target, std::string_view contents,
+status write_file_atomically(const std::filesystem::path& requested, std::string_view contents,
                              const atomic_write_options& options) {
+  const std::filesystem::path target = options.follow_links ? final_target(requested) : requested;
   const write_seam& sys = options.seam != nullptr ? *options.seam : real_write_seam();
   struct stat existing {};
-  const mode_t mode = ::stat(target.c_str(), &existing) == 0
-                          ? (existing.st_mode & 07777)
-                          : options.new_file_mode.value_or(umasked_default_mode());
+  const mode_t new_mode = options.new_file_mode.value_or(umasked_default_mode());
+  const mode_t mode =
+      !options.replace_mode && ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : new_mode;
 
   std::string temporary;
   unique_fd fd;
-  if (options.temporary) {
-    temporary = options.temporary->string();
+  if (options.temporary_suffix) {
+    temporary = target.string() + *options.temporary_suffix;
     fd = unique_fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
   } else {
     temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();

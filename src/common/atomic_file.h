@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "common/result.h"
@@ -28,9 +29,15 @@ struct atomic_write_options {
   // Permission bits of a file that does not exist yet (an existing file keeps its own); without a value the
   // usual 0666 less the umask.
   std::optional<mode_t> new_file_mode;
-  // A fixed name for the temporary file, for readers that expect one; without a value a fresh hidden name
-  // beside the target, so concurrent writers never share one.
-  std::optional<std::filesystem::path> temporary;
+  // Gives an existing file new_file_mode as well instead of keeping its own bits.
+  bool replace_mode = false;
+  // A fixed ending for the temporary file, whose name is then the target's with it appended (for readers that
+  // expect that name); without a value a fresh hidden name beside the target, so concurrent writers never
+  // share one.
+  std::optional<std::string> temporary_suffix;
+  // Writes through a symbolic link at `target` to the file it names, with the temporary file beside that
+  // file, and leaves the link in place; otherwise the new file replaces the link itself.
+  bool follow_links = false;
   const write_seam* seam = nullptr;  // the real system calls when null
 };
 

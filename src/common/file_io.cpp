@@ -64,6 +64,29 @@ status read_file_into(const std::filesystem::path& path, std::string& data, std:
   return ok_status();
 }
 
+status make_private_dir(const std::filesystem::path& path, bool parents) {
+  if (parents) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+      if (!S_ISDIR(st.st_mode)) return make_error(os_error_text(ENOTDIR));
+      if ((st.st_mode & 077) != 0 && ::chmod(path.c_str(), st.st_mode & 0700) != 0)
+        return make_error(os_error_text(errno));
+      return ok_status();
+    }
+    if (const auto parent = path.parent_path(); !parent.empty() && parent != path && !files::exists(parent)) {
+      if (auto made = make_private_dir(parent, true); !made) return made;
+    }
+  }
+  if (::mkdir(path.c_str(), 0700) != 0) {
+    // Another process may have made it meanwhile.
+    if (parents && errno == EEXIST && files::is_directory(path)) return ok_status();
+    return make_error(os_error_text(errno));
+  }
+  // mkdir gives 0700 less the umask; a umask that takes owner rights away would leave a folder unusable.
+  if (::chmod(path.c_str(), 0700) != 0) return make_error(os_error_text(errno));
+  return ok_status();
+}
+
 status write_file(const std::filesystem::path& path, std::string_view data,
                   std::optional<mode_t> exact_mode) {
   unique_fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, exact_mode.value_or(0644)));

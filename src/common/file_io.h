@@ -25,6 +25,11 @@ result<std::string> read_file(const std::filesystem::path& path, std::size_t res
 // The same into a string whose memory is reused from earlier reads.
 status read_file_into(const std::filesystem::path& path, std::string& data, std::size_t reserve_extra = 0);
 
+// Makes the folder with the rights 0700, whatever the umask: the app's folders hold the user's records. With
+// `parents` the missing folders above it are made the same way, and an existing folder is accepted, its
+// group and other rights taken away; without, an existing entry is an error, as for mkdir.
+status make_private_dir(const std::filesystem::path& path, bool parents);
+
 // Creates or replaces the file. With exact_mode the file ends up with exactly those permission bits, whatever
 // the umask; otherwise new files get 0644 less the umask.
 status write_file(const std::filesystem::path& path, std::string_view data,

@@ -1,5 +1,6 @@
 #pragma once
-// A value or a plain-text error: the only shape that crosses the command bridge and the tool server's handlers.
+// A value or a plain-text error: the only shape that crosses the command bridge and the tool server's
+// handlers.
 
 #include <string>
 #include <utility>
@@ -16,7 +17,9 @@ inline error_text make_error(std::string text) { return error_text{std::move(tex
 template <typename T>
 class result {
  public:
-  result(T value) : state_(std::move(value)) {}  // NOLINT(google-explicit-constructor): errors-as-values reads best implicit
+  result(T value)
+      : state_(std::move(value)) {
+  }  // NOLINT(google-explicit-constructor): errors-as-values reads best implicit
   result(error_text error) : state_(std::move(error)) {}  // NOLINT(google-explicit-constructor)
 
   bool ok() const { return std::holds_alternative<T>(state_); }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/file_io.h"
+#include "common/json_text.h"
 #include "common/os_error.h"
 #include "common/running_executable.h"
 #include "common/unicode_text.h"
@@ -70,7 +71,7 @@ claude_code_in::claude_code_in(std::filesystem::path home, std::string executabl
 
 std::string claude_code_in::status() const {
   if (auto text = files::read_file(home_ / ".claude.json")) {
-    const auto config = nlohmann::json::parse(text.value(), nullptr, /*allow_exceptions=*/false);
+    const auto config = parse_json_text(text.value());
     if (config.is_object()) {
       const auto servers = config.find("mcpServers");
       if (servers != config.end() && servers->is_object()) {

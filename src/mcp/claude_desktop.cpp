@@ -3,6 +3,7 @@
 
 #include "common/atomic_file.h"
 #include "common/file_io.h"
+#include "common/json_text.h"
 #include "common/running_executable.h"
 #include "common/unicode_text.h"
 #include "mcp/mcp.h"
@@ -37,7 +38,7 @@ result<config> read_config(const std::filesystem::path& path) {
   if (unicode::is_blank(text.value())) return c;
   // A byte-order mark is not JSON, though the parser would skip it.
   if (text.value().starts_with("\xEF\xBB\xBF")) return make_error(invalid_config_text);
-  c.value = json::parse(text.value(), nullptr, /*allow_exceptions=*/false);
+  c.value = parse_json_text(text.value());
   if (c.value.is_discarded() || !c.value.is_object()) return make_error(invalid_config_text);
   return c;
 }
@@ -58,7 +59,9 @@ status write_config(const std::filesystem::path& dir, const config& c) {
   const std::string text = c.value.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
   files::atomic_write_options options;
   options.new_file_mode = private_mode;
-  options.temporary = dir / (std::string(config_name) + temporary_suffix);
+  options.temporary_suffix = temporary_suffix;
+  // A configuration kept elsewhere behind a link (a dotfiles folder, say) is updated where it lives.
+  options.follow_links = true;
   return files::write_file_atomically(path, text, options);
 }
 

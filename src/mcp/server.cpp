@@ -6,6 +6,7 @@
 #include <charconv>
 #include <csignal>
 
+#include "common/json_text.h"
 #include "common/unicode_text.h"
 #include "mcp/mcp.h"
 #include "mcp/read_tools.h"
@@ -57,7 +58,7 @@ bool nesting_within_limit(std::string_view line) {
 std::optional<json> parse_request(std::string_view line) {
   // The parser would skip a leading byte-order mark, which is no JSON white space.
   if (line.starts_with("\xEF\xBB\xBF") || !nesting_within_limit(line)) return std::nullopt;
-  json value = json::parse(line, nullptr, /*allow_exceptions=*/false);
+  json value = parse_json_text(line);
   if (value.is_discarded()) return std::nullopt;
   return value;
 }

@@ -34,7 +34,10 @@ const system_seam& real_system() {
       [] { return std::chrono::steady_clock::now(); },
       [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); },
       [] { return static_cast<long>(::getpid()); },
-      [](const std::filesystem::path& path, std::string_view text) { return files::write_file(path, text); },
+      // Inbox items hold the user's notes: readable by the user alone.
+      [](const std::filesystem::path& path, std::string_view text) {
+        return files::write_file(path, text, 0600);
+      },
       rename_no_replace,
   };
   return seam;

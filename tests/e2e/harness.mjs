@@ -91,8 +91,18 @@ export const noOutsideNetwork = {
   NO_PROXY: '',
 };
 
+// The test's session bus also stands in for the system bus, so the fingerprint service the app finds is the
+// fake a test starts there (tests/fixtures/fprintd), never the machine's own reader.
 export function profileEnv(profile, extra = {}) {
-  return { ...process.env, ...profile.env, ...noOutsideNetwork, NO_AT_BRIDGE: '1', GDK_BACKEND: 'x11', ...extra };
+  return {
+    ...process.env,
+    ...profile.env,
+    ...noOutsideNetwork,
+    DBUS_SYSTEM_BUS_ADDRESS: process.env.DBUS_SESSION_BUS_ADDRESS,
+    NO_AT_BRIDGE: '1',
+    GDK_BACKEND: 'x11',
+    ...extra,
+  };
 }
 
 function collect(stream) {

@@ -17,6 +17,7 @@ import {
   runExecutable,
   startApp,
   typeText,
+  waitUntil,
 } from './harness.mjs';
 
 function distFiles() {
@@ -76,16 +77,19 @@ describe('window main', () => {
   });
 
   test('never leaves the app origin and never opens a second window', async () => {
-    await running.app.execute(`location.href = 'https://example.com/'; window.open('https://example.com/popup');
-      const f = document.createElement('iframe'); f.src = 'https://example.com/frame'; document.body.append(f);`);
-    await new Promise((resolve) => setTimeout(resolve, 700));
+    const popupRefused = await running.app.execute(`window.__violations = [];
+      document.addEventListener('securitypolicyviolation', (e) => window.__violations.push(e.blockedURI));
+      const f = document.createElement('iframe'); f.src = 'https://example.com/frame'; document.body.append(f);
+      const popup = window.open('https://example.com/popup');
+      location.href = 'https://example.com/';
+      return popup === null;`);
+    assert.equal(popupRefused, true);
+    await waitUntil(() => running.app.stderr().includes('refused a navigation: https://example.com/'));
+    await running.app.waitFor(`window.__violations.some((u) => u.startsWith('https://example.com'))`);
     assert.equal(await running.app.execute('return location.href'), 'velora://localhost/index.html');
     assert.equal((await running.app.windowHandles()).length, 1);
     // A script's own navigation is no user action: nothing reaches the system handler.
-    assert.deepEqual(
-      running.profile.openedUrls().filter((u) => !u.endsWith('/popup')),
-      [],
-    );
+    assert.deepEqual(running.profile.openedUrls(), []);
     await running.app.execute('document.querySelectorAll("iframe").forEach((f) => f.remove())');
   });
 
@@ -203,6 +207,22 @@ describe('tool-server mode', () => {
       }
       // No web view ever existed: no web-data folder was made.
       assert.equal(fs.existsSync(path.join(profile.appDataDir, 'webdata')), false);
+    } finally {
+      await profile.remove();
+    }
+  });
+});
+
+describe('desktop mode without a display', () => {
+  test('ends with status 101 and one line on standard error', async () => {
+    const profile = await makeProfile();
+    try {
+      const env = profileEnv(profile);
+      for (const name of ['DISPLAY', 'WAYLAND_DISPLAY', 'GDK_BACKEND']) delete env[name];
+      const result = await runExecutable(releaseExecutable, [], { env, timeoutMs: 10000 });
+      assert.equal(result.timedOut, false);
+      assert.equal(result.code, 101, result.stderr);
+      assert.equal(result.stderr, 'Velora CRM cannot start: no display is set (DISPLAY or WAYLAND_DISPLAY)\n');
     } finally {
       await profile.remove();
     }

@@ -83,9 +83,10 @@ TEST(ApplicationContext, HoldsTheCompiledInConfiguration) {
   EXPECT_EQ(ctx.config.service_settings.at("updater").at("pubkey"), ctx.config.updater.pubkey);
   EXPECT_EQ(ctx.config.service_settings.at("updater").size(), 2u);
 
-  // The grant: 116 commands, window main only, the opener limited to the four schemes.
+  // The grant: 117 commands (the fingerprint check among them), window main only, the opener limited to the
+  // four schemes.
   const auto& allowed = ctx.grant.parsed.at("allowed");
-  EXPECT_EQ(allowed.size(), 116u);
+  EXPECT_EQ(allowed.size(), 117u);
   for (const auto& [command, entries] : allowed.items()) {
     ASSERT_EQ(entries.size(), 1u) << command;
     EXPECT_EQ(entries[0].at("windows"), nlohmann::json::array({"main"})) << command;
@@ -124,11 +125,12 @@ TEST(NavigationRules, WindowMainNeverLeavesTheAppOrigin) {
       {"velora://localhost:8080/", true, v::drop, v::drop},
       {"velora://other/", true, v::drop, v::drop},
       {"about:blank", false, v::load, v::drop},
-      {"blob:velora://localhost/5f1c", false, v::load, v::drop},
+      {"about:srcdoc", false, v::drop, v::drop},
+      {"blob:velora://localhost/5f1c", false, v::drop, v::drop},
       {"blob:https://example.com/5f1c", true, v::drop, v::drop},
       {"https://example.com/", true, v::open_externally, v::open_externally},
       {"HTTP://example.com/", true, v::open_externally, v::open_externally},
-      {"https://example.com/", false, v::drop, v::open_externally},
+      {"https://example.com/", false, v::drop, v::drop},
       {"mailto:a@example.com", true, v::open_externally, v::open_externally},
       {"tel:+905551112233", true, v::open_externally, v::open_externally},
       {"file:///etc/passwd", true, v::drop, v::drop},
@@ -139,8 +141,16 @@ TEST(NavigationRules, WindowMainNeverLeavesTheAppOrigin) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.uri);
     EXPECT_EQ(judge_navigation(c.uri, c.gesture), c.navigation);
-    EXPECT_EQ(judge_new_window(c.uri), c.new_window);
+    EXPECT_EQ(judge_new_window(c.uri, c.gesture), c.new_window);
   }
+}
+
+TEST(NavigationRules, ThePagePolicyAddsLoopbackOnlyForTheAutomationBuild) {
+  const std::string configured = "default-src 'self'; connect-src 'self' https:; frame-src 'none'";
+  EXPECT_EQ(page_content_policy(configured, false), configured);
+  EXPECT_EQ(page_content_policy(configured, true),
+            "default-src 'self'; connect-src 'self' https: http://127.0.0.1:* http://localhost:*; frame-src "
+            "'none'");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ using velora_crm_lib::bridge::reply_value;
 inline const char* test_grant_json = R"({
   "allowed": {
     "plugin:app|version": [{"origin": "local", "windows": ["main"], "webviews": []}],
+    "plugin:biometric|is_available": [{"origin": "local", "windows": ["main"], "webviews": []}],
     "plugin:menu|new": [{"origin": "local", "windows": ["main"], "webviews": []}],
     "plugin:event|emit": [{"origin": "local", "windows": ["main"], "webviews": []}],
     "plugin:opener|open_url": [{"origin": "local", "windows": ["main"], "webviews": []}],

@@ -108,7 +108,7 @@ TEST(CommandGrant, CompiledGrantOfWindowMain) {
   ASSERT_TRUE(parsed.ok()) << parsed.error();
   const command_grant& grant = parsed.value();
 
-  EXPECT_EQ(grant.allowed.size(), 116u);
+  EXPECT_EQ(grant.allowed.size(), 117u);
   EXPECT_TRUE(grant.denied.empty());
   for (const auto& [id, entries] : grant.allowed) {
     ASSERT_EQ(entries.size(), 1u) << id;
@@ -131,8 +131,8 @@ TEST(CommandGrant, CompiledGrantOfWindowMain) {
   EXPECT_EQ(paths_of("plugin:fs|mkdir"),
             (std::vector<std::string>{"$APPDATA", "$APPDATA/gelen", "$APPDATA/gelen/hatali"}));
   EXPECT_EQ(paths_of("plugin:fs|write_text_file"),
-            (std::vector<std::string>{"$APPDATA/data-backup.json", "$APPDATA/paylasim.json.tmp",
-                                      "$APPDATA/dizin.json.tmp"}));
+            (std::vector<std::string>{"$APPDATA/data-backup.json", "$APPDATA/data-unusable.json",
+                                      "$APPDATA/paylasim.json.tmp", "$APPDATA/dizin.json.tmp"}));
   EXPECT_EQ(paths_of("plugin:fs|rename").size(), 6u);
   EXPECT_EQ(grant.global_scopes.count("fs"), 0u);
   ASSERT_EQ(grant.global_scopes.count("opener"), 1u);

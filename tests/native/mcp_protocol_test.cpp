@@ -43,6 +43,8 @@ TEST(McpProtocol, RequestLinesGiveTheExactReplyLines) {
       {"unfinished object", R"({"id":1,"method":"ping")", parse_error},
       {"text after the value", R"({"id":1,"method":"ping"} x)", parse_error},
       {"two values", R"({"id":1,"method":"ping"}{"id":2})", parse_error},
+      {"NUL after the value", std::string(R"({"id":1,"method":"ping"})") + '\0' + "garbage", parse_error},
+      {"NUL inside the value", std::string(R"({"id":1,"method":")") + '\0' + R"(ping"})", parse_error},
       {"non-JSON white space around", "\u00a0{\"id\":1,\"method\":\"ping\"}", parse_error},
       {"byte-order mark", "\xEF\xBB\xBF{\"id\":1,\"method\":\"ping\"}", parse_error},
       {"only a byte-order mark", "\xEF\xBB\xBF", parse_error},
@@ -75,6 +77,21 @@ TEST(McpProtocol, RequestLinesGiveTheExactReplyLines) {
     EXPECT_FALSE(outcome.stop);
     EXPECT_EQ(outcome.reply, c.reply);
   }
+}
+
+// A complete request followed by a NUL and more bytes is no request: it must not reach a tool.
+TEST(McpProtocol, ARequestWithANulAfterItWritesNothing) {
+  mcp_test::scratch_dir dir;
+  mcp_test::write_text(dir.path() / "paylasim.json", "{}");
+  std::filesystem::create_directory(dir.path() / "gelen");
+  const std::string request =
+      R"({"id":1,"method":"tools/call","params":{"name":"create_note","arguments":{"title":"T"}}})";
+  const auto outcome = handle_line(request + '\0' + "}garbage", settings_for(dir.path()));
+  EXPECT_EQ(outcome.reply, R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "gelen"));
+  // The same request without the tail is carried out, so the refusal above is the NUL's.
+  handle_line(request, settings_for(dir.path()));
+  EXPECT_FALSE(std::filesystem::is_empty(dir.path() / "gelen"));
 }
 
 TEST(McpProtocol, InvalidUtf8StopsTheServer) {

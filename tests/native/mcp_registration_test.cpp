@@ -120,6 +120,34 @@ TEST(McpClaudeDesktop, RewriteKeepsThePermissionsAndFormat) {
   EXPECT_EQ(mcp_test::read_text(config), "{\n  \"e\": [],\n  \"mcpServers\": {},\n  \"\u00e7\": {}\n}\n");
 }
 
+// A configuration kept elsewhere behind a link (relative or absolute) is rewritten where it lives; the link
+// stays a link.
+TEST(McpClaudeDesktop, WritesThroughALinkedConfig) {
+  for (const bool relative : {true, false}) {
+    SCOPED_TRACE(relative ? "relative link" : "absolute link");
+    mcp_test::scratch_dir home;
+    const auto client = home.path() / "Claude";
+    const auto real = home.path() / "dotfiles" / "claude.json";
+    const std::string original = R"({"theme":"dark"})";
+    mcp_test::write_text(real, original);
+    std::filesystem::create_directories(client);
+    const auto link = client / "claude_desktop_config.json";
+    std::filesystem::create_symlink(relative ? std::filesystem::path("../dotfiles/claude.json") : real, link);
+
+    ASSERT_EQ(outcome_of(claude_desktop_in(client, exe, "link")), "linked");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    const json written = json::parse(mcp_test::read_text(real));
+    EXPECT_EQ(written["theme"], "dark");
+    EXPECT_EQ(written["mcpServers"]["velora"]["command"], exe);
+    EXPECT_EQ(mcp_test::read_text(client / "claude_desktop_config.json.velora-yedek"), original);
+    EXPECT_EQ(outcome_of(claude_desktop_in(client, exe, "status")), "linked");
+    for (const auto& folder : {client, real.parent_path()}) {
+      for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().string().find(".velora-tmp"), std::string::npos) << entry.path();
+    }
+  }
+}
+
 // Both operations need the home folder before anything else.
 TEST(McpRegistration, HomeMustBeSetAndUnicode) {
   const char* saved = std::getenv("HOME");

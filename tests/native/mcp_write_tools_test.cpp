@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <nlohmann/json.hpp>
 
 #include "mcp/server.h"
 #include "mcp/share_file.h"
+#include "mcp/system_seam.h"
 #include "mcp/write_tools.h"
 #include "mcp_fixture.h"
 
@@ -305,6 +307,16 @@ TEST(McpWriteTools, WriteGate) {
     EXPECT_EQ(reply.text, c.accepted ? "content is required" : not_sharing);
     EXPECT_TRUE(reply.is_error);
   }
+}
+
+// Inbox items hold the user's notes: 0600 whatever the umask.
+TEST(McpWriteTools, InboxItemsArePrivate) {
+  const mode_t saved = ::umask(022);
+  mcp_test::scratch_dir dir;
+  const auto item = dir.path() / "claude-1-1.md";
+  EXPECT_TRUE(velora_crm_lib::mcp::real_system().write_file(item, "# Not\n"));
+  ::umask(saved);
+  EXPECT_EQ(std::filesystem::status(item).permissions(), std::filesystem::perms(0600));
 }
 
 TEST(McpWriteTools, DiskErrorsAreReported) {

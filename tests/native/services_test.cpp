@@ -1,5 +1,8 @@
 // The shell services through the router: file round trips and refusals, whole-file writes, start at login.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
@@ -133,6 +136,57 @@ TEST_F(FileService, RefusalsTouchNothing) {
   EXPECT_FALSE(fs::exists(app / "a.md"));
   EXPECT_FALSE(fs::exists(root / "outside" / "new.md"));
   EXPECT_FALSE(fs::exists(app / "data-backup.json"));
+}
+
+// A FIFO in the inbox is refused at once; reading it must not wait for a writer, and the reads after it are
+// answered too.
+TEST_F(FileService, SpecialFilesAreRefusedWithoutBlocking) {
+  ASSERT_TRUE(call(router, "plugin:fs|mkdir", {{"path", "gelen"}, {"recursive", true}}).ok());
+  const fs::path fifo = app / "gelen" / "boru.md";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(app / "gelen" / "not.md") << "# Not";
+  EXPECT_EQ(error_of(call(router, "plugin:fs|read_text_file", {{"path", "gelen/boru.md"}})),
+            "cannot read " + fifo.string() + ": not a file");
+  EXPECT_EQ(call(router, "plugin:fs|read_text_file", {{"path", "gelen/not.md"}}).value(), "# Not");
+  EXPECT_EQ(call(router, "plugin:fs|stat", {{"path", "gelen/boru.md"}}).value()["isFile"], false);
+  // Lets a reader go that blocked all the same.
+  const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  if (writer >= 0) ::close(writer);
+}
+
+mode_t mode_of(const fs::path& p) { return static_cast<mode_t>(fs::status(p).permissions()) & 07777; }
+
+// Under the usual umask the user's records are still the user's alone: folders 0700 (an older, wider data
+// folder tightened), files 0600. A file elsewhere that the user picked and that exists keeps its rights.
+TEST_F(FileService, RecordsStayPrivateUnderTheUsualUmask) {
+  struct umask_guard {
+    mode_t saved = ::umask(022);
+    ~umask_guard() { ::umask(saved); }
+  } usual;
+  fs::create_directories(app);
+  fs::permissions(app, fs::perms(0755));
+  std::ofstream(app / "paylasim.json.tmp") << "{}";
+  fs::permissions(app / "paylasim.json.tmp", fs::perms(0644));
+  const fs::path picked_new = root / "velora-yedek.json";
+  const fs::path picked_old = root / "domainler.csv";
+  std::ofstream(picked_old) << "ad";
+  fs::permissions(picked_old, fs::perms(0644));
+  for (const auto& p : {picked_new, picked_old})
+    picked->add(grant::resolve_request_path("/", p.string()).value());
+
+  ASSERT_TRUE(call(router, "plugin:fs|mkdir", {{"path", "."}, {"recursive", true}}).ok());
+  ASSERT_TRUE(call(router, "plugin:fs|mkdir", {{"path", "gelen/hatali"}, {"recursive", true}}).ok());
+  for (const auto& [path, data] : std::vector<std::pair<std::string, std::string>>{
+           {"data-backup.json", "{}"}, {"paylasim.json.tmp", "{}"}, {picked_new, "{}"}, {picked_old, "ad"}}) {
+    ASSERT_TRUE(call(router, "plugin:fs|write_text_file", {{"path", path}, {"data", data}}).ok()) << path;
+  }
+  EXPECT_EQ(mode_of(app), 0700u);
+  EXPECT_EQ(mode_of(app / "gelen"), 0700u);
+  EXPECT_EQ(mode_of(app / "gelen" / "hatali"), 0700u);
+  EXPECT_EQ(mode_of(app / "data-backup.json"), 0600u);
+  EXPECT_EQ(mode_of(app / "paylasim.json.tmp"), 0600u);
+  EXPECT_EQ(mode_of(picked_new), 0600u);
+  EXPECT_EQ(mode_of(picked_old), 0644u);
 }
 
 TEST_F(FileService, DialogPickedFileMayBeWrittenAgain) {

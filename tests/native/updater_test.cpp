@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,15 +147,20 @@ class UpdaterTest : public ::testing::Test {
     fs::permissions(target_, fs::perms(0750));
   }
 
-  // Signs `bytes` as served file `name` and gives the Base64 of its .sig file.
-  static std::string sign(const std::string& name, const std::string& bytes, bool legacy = false) {
+  // Signs `bytes` as served file `name` with the release script and gives the text of its .sig file. The
+  // legacy form (Ed25519 over the file itself) and a trusted comment of one's own need minisign directly.
+  static std::string sign(const std::string& name, const std::string& bytes, bool legacy = false,
+                          const std::optional<std::string>& trusted_comment = std::nullopt) {
     fs::path file = served_ / name;
     write_file(file, bytes);
-    std::vector<std::string> args = {"minisign", "-S",
-                                     "-s",       (root_ / "update.key").string(),
-                                     "-m",       file.string(),
-                                     "-x",       (root_ / (name + ".minisig")).string(),
-                                     "-t",       "velora-crm " + name};
+    const std::string key = (root_ / "update.key").string();
+    if (!legacy && !trusted_comment) {
+      run_tool({std::string(VELORA_TEST_SOURCE_DIR) + "/scripts/sign-update.sh", file.string(), "0.7.0", key});
+      return read_file(file.string() + ".minisig");
+    }
+    std::vector<std::string> args = {"minisign", "-S", "-s", key, "-m", file.string(), "-x",
+                                     (root_ / (name + ".minisig")).string(), "-t",
+                                     trusted_comment.value_or("version:0.7.0 file:" + name)};
     if (legacy) args.insert(args.begin() + 2, "-l");
     run_tool(args);
     return read_file(root_ / (name + ".minisig"));
@@ -324,6 +330,13 @@ TEST_F(UpdaterTest, RefusesEveryBadDownloadLeavingTheExecutableAlone) {
       {"redirect to http", "/redirect/app.bin", sig, "", "http"},
       {"oversize with a length", "/app.bin", sig, "", "larger than allowed", 1000},
       {"oversize without a length", "/chunked/app.bin", sig, "", "larger than allowed", 1000},
+      // A feed that offers an older signed build as 0.7.0: the signature names the version it was made for.
+      {"signed as an older version", "/app.bin", sign("app.bin", payload, false, "version:0.5.0 file:app.bin"),
+       "", "does not name version 0.7.0"},
+      {"no version in the comment", "/app.bin", sign("app.bin", payload, false, "velora-crm app.bin"), "",
+       "does not name version 0.7.0"},
+      {"a version that only begins alike", "/app.bin", sign("app.bin", payload, false, "version:0.7.0-rc.1"),
+       "", "does not name version 0.7.0"},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -350,6 +363,23 @@ TEST_F(UpdaterTest, RefusesEveryBadDownloadLeavingTheExecutableAlone) {
   ASSERT_TRUE(descriptor && descriptor.value().is_object());
   auto installed = service.download_and_install(descriptor.value()["rid"].get<std::int64_t>());
   EXPECT_TRUE(installed) << installed.error();
+}
+
+// Whatever the feed said at the check, nothing that is not newer than the running version is installed.
+TEST_F(UpdaterTest, NeverInstallsAVersionThatIsNotNewer) {
+  const std::string payload = "same build " + std::string(1000, 's');
+  for (const char* version : {"0.6.2", "0.6.1", "0.6.2-rc.1"}) {
+    SCOPED_TRACE(version);
+    update_offer offer;
+    offer.version = version;
+    offer.current_version = "0.6.2";
+    offer.url = base_url_ + "/same.bin";
+    offer.signature = base64(sign("same.bin", payload, false, std::string("version:") + version));
+    auto installed = install_update(settings(), offer);
+    ASSERT_FALSE(installed);
+    EXPECT_NE(installed.error().find("is not newer than 0.6.2"), std::string::npos) << installed.error();
+    expect_target_unchanged();
+  }
 }
 
 TEST_F(UpdaterTest, ThePageChecksAndInstallsThroughTheBridge) {

@@ -316,7 +316,17 @@ std::string generate_config(const fs::path& config_path, const fs::path& grant_p
   const json grant = json::parse(read_file(grant_path));
   const fs::path base = config_path.parent_path();
 
-  if (!conf.at("app").at("security").at("csp").is_null()) fail("a content-security policy is not supported");
+  // The page's policy: only the app's own scripts run (no inline script, no eval), and no frame loads, so no
+  // script but the app's own ever reaches the command bridge.
+  const json& csp = conf.at("app").at("security").at("csp");
+  if (!csp.is_string()) fail("the configuration needs a content-security policy");
+  const std::string policy = csp.get<std::string>();
+  for (const char* needed : {"script-src 'self';", "frame-src 'none';", "object-src 'none';"}) {
+    if (policy.find(needed) == std::string::npos) fail(std::string("the content-security policy lacks ") + needed);
+  }
+  for (const char* refused : {"'unsafe-eval'", "script-src 'self' 'unsafe-inline'"}) {
+    if (policy.find(refused) != std::string::npos) fail(std::string("the content-security policy allows ") + refused);
+  }
   const auto& windows = conf.at("app").at("windows");
   if (windows.size() != 1 || windows[0].at("label") != "main")
     fail("the configuration needs exactly window main");
@@ -392,6 +402,7 @@ std::string generate_config(const fs::path& config_path, const fs::path& grant_p
       << bool_text(conf.at("app").at("privateWindowSystemInterfaces").get<bool>()) << ",\n"
       << "      .page_global_scripts = " << bool_text(conf.at("app").at("pageGlobalScripts").get<bool>())
       << ",\n"
+      << "      .content_security_policy = " << cxx_string(policy) << ",\n"
       << "      .updater_settings_json = " << cxx_string(updater.dump()) << ",\n"
       << "      .update_endpoints = update_endpoints,\n"
       << "      .update_pubkey = " << cxx_string(updater.at("pubkey").get<std::string>()) << ",\n"

@@ -33,7 +33,7 @@ test('first run refuses a short password and stores a good one', async () => {
 });
 
 test('the lock screen refuses a wrong password and opens with the right one', async () => {
-  assert.equal(await page.getByText('Touch ID ile aç').count(), 0);
+  assert.equal(await page.getByText('Parmak iziyle aç').count(), 0);
   const field = page.getByLabel('Parola', { exact: true });
   await field.fill('yanlış');
   await field.press('Enter');

@@ -6,7 +6,7 @@ namespace velora_crm_lib::bridge {
 namespace {
 
 std::string arg_error(const command_call& call, const char* key, const std::string& reason) {
-  return "invalid args `" + std::string(key) + "` for command `" + call.name + "`: " + reason;
+  return argument_error(call, key, reason).text;
 }
 
 const char* type_name(const nlohmann::json& value) {
@@ -49,6 +49,16 @@ result<std::optional<T>> optional_of(const command_call& call, const char* key,
 }
 
 }  // namespace
+
+error_text argument_error(const command_call& call, const char* key, const std::string& reason) {
+  return make_error("invalid args `" + std::string(key) + "` for command `" + call.name + "`: " + reason);
+}
+
+std::vector<std::string> command_router::command_names() const {
+  std::vector<std::string> names;
+  for (const auto& [name, handler] : handlers_) names.push_back(name);
+  return names;
+}
 
 void command_router::add_native(const std::string& name, command_handler handler) {
   handlers_[name] = std::move(handler);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "lib/bridge/reply.h"
 #include "lib/grant/command_grant.h"
@@ -39,6 +40,8 @@ class command_router {
                 reply_handle reply) const;
 
   const grant::command_grant& grant() const { return grant_; }
+  // Every name a handler answers to, in name order.
+  std::vector<std::string> command_names() const;
 
  private:
   grant::command_grant grant_;
@@ -50,7 +53,9 @@ bool is_app_origin(const std::string& page_url);
 // The caller record for a page shown in the window of that label.
 grant::caller page_caller(const std::string& window_label, const std::string& page_url);
 
-// Argument readers. Errors read "invalid args `<key>` for command `<name>`: <reason>".
+// Argument readers. Errors read "invalid args `<key>` for command `<name>`: <reason>", as argument_error
+// gives them for readers of a command's own.
+error_text argument_error(const command_call& call, const char* key, const std::string& reason);
 result<std::string> string_arg(const command_call& call, const char* key);
 result<std::optional<std::string>> optional_string_arg(const command_call& call, const char* key);
 result<std::optional<bool>> optional_bool_arg(const command_call& call, const char* key);

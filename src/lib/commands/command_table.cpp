@@ -22,6 +22,7 @@ result<std::shared_ptr<const bridge::command_router>> build_command_router(const
   // Paths the user picks in a save dialog may be written by the file service for the rest of the run.
   auto picked = std::make_shared<grant::picked_paths>();
   services::register_fs_service(*router, {app_data_dir(), picked});
+  services::register_biometric_service(*router);
 
   auto updates = updater::configured_update_service(ctx);
   updater::register_update_commands(*router, updates);

@@ -48,6 +48,8 @@ struct compiled_config {
   std::span<const window_settings> windows;
   bool private_window_system_interfaces;
   bool page_global_scripts;
+  // The Content-Security-Policy header of every page response.
+  std::string_view content_security_policy;
   // The "updater" entry of the service settings, as compact JSON text.
   std::string_view updater_settings_json;
   std::span<const std::string_view> update_endpoints;

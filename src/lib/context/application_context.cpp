@@ -97,6 +97,7 @@ result<application_context> build_application_context(const config::compiled_con
   cfg.updater.pubkey = compiled.update_pubkey;
   cfg.private_window_system_interfaces = compiled.private_window_system_interfaces;
   cfg.page_global_scripts = compiled.page_global_scripts;
+  cfg.content_security_policy = compiled.content_security_policy;
 
   package_info& pkg = ctx.package;
   pkg.name = compiled.package_name;

@@ -46,7 +46,8 @@ struct application_config {
   update_settings updater;
   bool private_window_system_interfaces = false;
   bool page_global_scripts = false;
-  // No content-security policy, no extra headers, no file protocol: the build refuses to compile one in.
+  // Sent with every page response. No extra headers, no file protocol: the build refuses to compile one in.
+  std::string content_security_policy;
 
   const config::window_settings* window(std::string_view label) const;
 };

@@ -18,6 +18,12 @@ void write_fatal_report(std::string_view message, std::source_location where) {
   std::fflush(stderr);
 }
 
+void fatal_line(std::string_view message) {
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+  std::fflush(stderr);
+  std::_Exit(fatal_exit_status);
+}
+
 void fatal(std::string_view message, std::source_location where) {
   write_fatal_report(message, where);
   // Nothing of the failed start may survive: no clean-up handlers that could touch half-built state.

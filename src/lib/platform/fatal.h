@@ -17,6 +17,10 @@ const std::string& report_thread_name();
 void write_fatal_report(std::string_view message,
                         std::source_location where = std::source_location::current());
 
+// For a failure the user meets outside any fault of the program (no display to show the window on): the
+// message alone, as one line, then status 101.
+[[noreturn]] void fatal_line(std::string_view message);
+
 // Writes the report and ends the process with status 101 at once.
 [[noreturn]] void fatal(std::string_view message,
                         std::source_location where = std::source_location::current());

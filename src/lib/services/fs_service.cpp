@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "common/atomic_file.h"
+#include "common/file_io.h"
 #include "common/os_error.h"
 #include "common/unique_fd.h"
+#include "lib/platform/serial_worker.h"
 
 namespace velora_crm_lib::services {
 namespace {
@@ -84,21 +86,25 @@ bridge::reply_value remove_path(const fs::path& path) {
   return json(nullptr);
 }
 
+// Whether `path` is `folder` or below it; both are absolute and plain (no "." or ".." parts).
+bool lies_within(const fs::path& path, const fs::path& folder) {
+  auto [in_folder, in_path] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+  return in_folder == folder.end() || (in_folder->empty() && std::next(in_folder) == folder.end());
+}
+
+// Every folder the page makes lies in the application-data folder (the grant allows no other), and holds
+// the user's records: only the user may enter it.
 bridge::reply_value make_dir(const fs::path& path, bool recursive) {
-  std::error_code ec;
-  if (recursive) {
-    fs::create_directories(path, ec);
-    if (!ec && fs::is_directory(path, ec)) return json(nullptr);
-    return make_error(ec ? os_error_text("cannot make the folder", path.string(), ec.value())
-                         : "cannot make the folder " + path.string() + ": a file is in the way");
-  }
-  if (::mkdir(path.c_str(), 0777) != 0) return make_error(os_error("cannot make the folder", path));
+  auto made = files::make_private_dir(path, recursive);
+  if (!made) return make_error("cannot make the folder " + path.string() + ": " + made.error());
   return json(nullptr);
 }
 
 bridge::reply_value read_text(const fs::path& path) {
-  // The resolved path holds no links, so refusing to follow one closes the gap between check and open.
-  unique_fd file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  // The resolved path holds no links, so refusing to follow one closes the gap between check and open. Not
+  // blocking in open() keeps a FIFO or a device from holding the thread until someone writes to it; only a
+  // regular file is read, and for one the flag changes nothing.
+  unique_fd file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!file) return make_error(os_error("cannot read", path));
   struct stat st {};
   if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -115,6 +121,19 @@ bridge::reply_value read_text(const fs::path& path) {
   }
   g_autofree gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
   return json(std::string(valid));
+}
+
+bridge::reply_value write_text(const fs_environment& env, const fs::path& path, std::string_view text) {
+  files::atomic_write_options options;
+  options.seam = &env.writes;
+  // Only the user may read what the app writes: new files are 0600. In the application-data folder an older
+  // file with wider rights is tightened too; a file elsewhere the user picked keeps the rights it has.
+  options.new_file_mode = 0600;
+  auto base = grant::canonical_app_data(env.app_data);
+  options.replace_mode = base && lies_within(path, base.value());
+  auto written = files::write_file_atomically(path, text, options);
+  if (!written) return make_error("cannot write " + path.string() + ": " + written.error());
+  return json(nullptr);
 }
 
 // Each command: resolve and check its paths, then act.
@@ -135,7 +154,17 @@ void register_fs_service(bridge::command_router& router, fs_environment environm
   add_single_path(router, env, "read_dir", read_dir);
   add_single_path(router, env, "stat", stat_path);
   add_single_path(router, env, "remove", remove_path);
-  add_single_path(router, env, "read_text_file", read_text);
+
+  // Reading or writing a whole file (a large backup, a slow disk, the flush) must not hold the window: the
+  // two run on one worker thread, in the order they came, and reply from the main loop. The paths are checked
+  // here first, so the worker only acts.
+  auto content = std::make_shared<serial_worker>();
+  router.add_service("fs", "read_text_file", [env, content](bridge::command_call call) {
+    auto path = allowed_path(*env, call, "path");
+    if (!path) return call.reply.send(make_error(path.error()));
+    auto reply = std::make_shared<bridge::reply_handle>(std::move(call.reply));
+    content->post([path = std::move(path).value(), reply] { reply->send_from_worker(read_text(path)); });
+  });
 
   router.add_service("fs", "mkdir", [env](bridge::command_call call) {
     auto recursive = bridge::optional_bool_arg(call, "recursive");
@@ -156,17 +185,15 @@ void register_fs_service(bridge::command_router& router, fs_environment environm
     call.reply.send(json(nullptr));
   });
 
-  router.add_service("fs", "write_text_file", [env](bridge::command_call call) {
+  router.add_service("fs", "write_text_file", [env, content](bridge::command_call call) {
     auto contents = bridge::string_arg(call, "data");
     if (!contents) return call.reply.send(make_error(contents.error()));
     auto path = allowed_path(*env, call, "path");
     if (!path) return call.reply.send(make_error(path.error()));
-    files::atomic_write_options options;
-    options.seam = &env->writes;
-    auto written = files::write_file_atomically(path.value(), contents.value(), options);
-    call.reply.send(written ? bridge::reply_value(json(nullptr))
-                            : bridge::reply_value(make_error("cannot write " + path.value().string() + ": " +
-                                                             written.error())));
+    auto reply = std::make_shared<bridge::reply_handle>(std::move(call.reply));
+    content->post([env, path = std::move(path).value(), text = std::move(contents).value(), reply] {
+      reply->send_from_worker(write_text(*env, path, text));
+    });
   });
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/file_io.h"
 #include "common/os_error.h"
 #include "common/running_executable.h"
 #include "lib/grant/url_scope.h"
@@ -71,15 +72,51 @@ void on_save_answered(GtkNativeDialog*, gint response, gpointer data) {
   dialog.reply.send(json(std::string(chosen)));
 }
 
-void add_filters(GtkFileChooser* chooser, const json& filters) {
-  for (const auto& filter : filters) {
-    if (!filter.is_object()) continue;
-    GtkFileFilter* f = gtk_file_filter_new();  // the chooser takes the floating reference
-    const std::string name = filter.value("name", std::string());
-    gtk_file_filter_set_name(f, name.c_str());
-    for (const auto& ext : filter.value("extensions", json::array())) {
-      if (ext.is_string()) gtk_file_filter_add_pattern(f, ("*." + ext.get<std::string>()).c_str());
+struct file_filter {
+  std::string name;
+  std::vector<std::string> extensions;
+};
+
+// `filters`: [{name, extensions: [text…]}]; both members may be left out. Read in full before a dialog
+// exists, so a wrong member is an argument error and never a half-built dialog.
+result<std::vector<file_filter>> filters_arg(const command_call& call) {
+  auto filters = bridge::optional_array_arg(call, "filters");
+  if (!filters) return make_error(filters.error());
+  std::vector<file_filter> read;
+  if (!filters.value()) return read;
+  const auto wrong = [&](const char* what) { return bridge::argument_error(call, "filters", what); };
+  for (const auto& filter : *filters.value()) {
+    if (!filter.is_object()) return wrong("each filter must be an object {name, extensions}");
+    file_filter f;
+    if (auto name = filter.find("name"); name != filter.end()) {
+      if (!name->is_string()) return wrong("a filter's name must be a text");
+      f.name = name->get<std::string>();
     }
+    if (auto extensions = filter.find("extensions"); extensions != filter.end()) {
+      if (!extensions->is_array()) return wrong("a filter's extensions must be an array of texts");
+      for (const auto& extension : *extensions) {
+        if (!extension.is_string()) return wrong("a filter's extensions must be an array of texts");
+        f.extensions.push_back(extension.get<std::string>());
+      }
+    }
+    read.push_back(std::move(f));
+  }
+  return read;
+}
+
+// The user's Documents folder as the desktop names it, or the home folder where there is none.
+std::filesystem::path documents_or_home() {
+  const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+  if (documents != nullptr && files::is_directory(documents)) return documents;
+  return g_get_home_dir();
+}
+
+void add_filters(GtkFileChooser* chooser, const std::vector<file_filter>& filters) {
+  for (const auto& filter : filters) {
+    GtkFileFilter* f = gtk_file_filter_new();  // the chooser takes the floating reference
+    gtk_file_filter_set_name(f, filter.name.c_str());
+    for (const auto& extension : filter.extensions)
+      gtk_file_filter_add_pattern(f, ("*." + extension).c_str());
     gtk_file_chooser_add_filter(chooser, f);
   }
 }
@@ -89,7 +126,7 @@ void dialog_save(const shell_environment& env, command_call call) {
   if (!default_path) return call.reply.send(make_error(default_path.error()));
   auto title = bridge::optional_string_arg(call, "title");
   if (!title) return call.reply.send(make_error(title.error()));
-  auto filters = bridge::optional_array_arg(call, "filters");
+  auto filters = filters_arg(call);
   if (!filters) return call.reply.send(make_error(filters.error()));
 
   GtkWindow* parent = env.main_window ? env.main_window() : nullptr;
@@ -99,12 +136,13 @@ void dialog_save(const shell_environment& env, command_call call) {
   GtkFileChooser* as_chooser = GTK_FILE_CHOOSER(chooser);
   gtk_file_chooser_set_do_overwrite_confirmation(as_chooser, TRUE);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
-  if (const auto& suggested = default_path.value(); suggested && !suggested->empty()) {
-    std::filesystem::path p(*suggested);
-    if (p.is_absolute()) gtk_file_chooser_set_current_folder(as_chooser, p.parent_path().c_str());
-    gtk_file_chooser_set_current_name(as_chooser, p.filename().c_str());
-  }
-  if (filters.value()) add_filters(as_chooser, *filters.value());
+  // A bare name (every export gives one) opens in the user's documents, never in the folder the app happened
+  // to be started from.
+  std::filesystem::path suggested(default_path.value().value_or(""));
+  gtk_file_chooser_set_current_folder(
+      as_chooser, (suggested.is_absolute() ? suggested.parent_path() : documents_or_home()).c_str());
+  if (!suggested.empty()) gtk_file_chooser_set_current_name(as_chooser, suggested.filename().c_str());
+  add_filters(as_chooser, filters.value());
 
   connect_with_state(
       chooser, "response", G_CALLBACK(on_save_answered),

@@ -34,16 +34,25 @@ bool is_external_scheme(std::string_view uri) {
 }
 
 navigation_verdict judge_navigation(std::string_view uri, bool user_gesture) {
-  if (is_app_address(uri)) return navigation_verdict::load;
-  // Empty frames and object addresses of the app's own origin stay inside it.
-  if (uri == "about:blank" || uri == "about:srcdoc") return navigation_verdict::load;
-  if (uri.substr(0, 5) == "blob:" && is_app_address(uri.substr(5))) return navigation_verdict::load;
+  if (is_app_address(uri) || uri == "about:blank") return navigation_verdict::load;
   if (user_gesture && is_external_scheme(uri)) return navigation_verdict::open_externally;
   return navigation_verdict::drop;
 }
 
-navigation_verdict judge_new_window(std::string_view uri) {
-  return is_external_scheme(uri) ? navigation_verdict::open_externally : navigation_verdict::drop;
+navigation_verdict judge_new_window(std::string_view uri, bool user_gesture) {
+  return user_gesture && is_external_scheme(uri) ? navigation_verdict::open_externally
+                                                 : navigation_verdict::drop;
+}
+
+std::string page_content_policy(std::string_view configured, bool loopback) {
+  std::string policy(configured);
+  if (!loopback) return policy;
+  const std::string directive = "connect-src";
+  const auto at = policy.find(directive);
+  if (at == std::string::npos) return policy + "; connect-src 'self' http://127.0.0.1:* http://localhost:*";
+  const auto end = policy.find(';', at);
+  policy.insert(end == std::string::npos ? policy.size() : end, " http://127.0.0.1:* http://localhost:*");
+  return policy;
 }
 
 }  // namespace velora_crm_lib

@@ -73,6 +73,15 @@ void on_quit_action(GSimpleAction*, GVariant*, gpointer data) {
 }  // namespace
 
 int run_application(shell_application& shell) {
+  // Without this check the toolkit's own start would print a warning and end the process with status 1.
+  if (!gtk_init_check(nullptr, nullptr)) {
+    const char* display = g_getenv("DISPLAY");
+    const char* wayland = g_getenv("WAYLAND_DISPLAY");
+    fatal_line(display == nullptr && wayland == nullptr
+                   ? "Velora CRM cannot start: no display is set (DISPLAY or WAYLAND_DISPLAY)"
+                   : std::string("Velora CRM cannot start: cannot open the display ") +
+                         (display != nullptr ? display : wayland));
+  }
   shell.app = gobject_ref<GtkApplication>::adopt(
       gtk_application_new(std::string(app_identifier).c_str(), G_APPLICATION_DEFAULT_FLAGS));
   GApplication* app = G_APPLICATION(shell.app.get());

@@ -47,6 +47,7 @@ struct shell_application {
   application_builder builder;
   gobject_ref<GtkApplication> app;
   gobject_ref<WebKitWebContext> web_context;
+  std::string page_policy;           // the Content-Security-Policy header of the app's pages
   GtkWindow* main_window = nullptr;  // owned by GTK once created; null after destruction
   WebKitWebView* main_view = nullptr;
   int exit_status = 0;

@@ -63,10 +63,10 @@ int run_desktop(bool automation) {
   shell.ctx = build_context_on_startup_thread();
   const int status = run_application(shell);
   // The web engine's helper processes write the last local-storage changes while they end, once the web
-  // context is gone and its messages are delivered. Leaving before them lets a quick relaunch read older data,
-  // and their late write then undoes what that relaunch changed. Other children (a browser the system started
-  // for a link) are not waited for. The shell stays alive meanwhile, since the menu-bar icon's handlers still
-  // point at it (with window main gone they do nothing).
+  // context is gone and its messages are delivered. Leaving before them lets a quick relaunch read older
+  // data, and their late write then undoes what that relaunch changed. Other children (a browser the system
+  // started for a link) are not waited for. The shell stays alive meanwhile, since the menu-bar icon's
+  // handlers still point at it (with window main gone they do nothing).
   const std::vector<pid_t> helpers = children_named("WebKit");
   shell.web_context.reset();
   wait_for_exit(helpers, std::chrono::seconds(10));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/app_paths.h"
+#include "common/file_io.h"
 #include "lib/assets/page_server.h"
 #include "lib/commands/command_table.h"
 #include "lib/shell/navigation_rules.h"
@@ -20,11 +21,13 @@ namespace {
 constexpr const char* shell_world = "velora-shell";
 constexpr const char* open_url_handler = "veloraOpenUrl";
 
-// A click on a link that would open a new window (target "_blank", or Control or Shift held) goes to the
-// system handler when its scheme allows it. Meta and Alt stand for the Command and Option keys.
+// A user's click on a link that would open a new window (target "_blank", or Control or Shift held) goes to
+// the system handler when its scheme allows it. Meta and Alt stand for the Command and Option keys. A click
+// that a script made (a.click(), a dispatched event) is no user's and opens nothing.
 constexpr const char* link_click_script = R"JS((() => {
   const external = new Set(['http:', 'https:', 'mailto:', 'tel:']);
   window.addEventListener('click', (event) => {
+    if (!event.isTrusted) return;
     if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
     const link = event.composedPath().find((node) => node && node.nodeName === 'A');
     if (!link || !link.href) return;
@@ -52,6 +55,7 @@ void serve_app_request(WebKitURISchemeRequest* request, gpointer data) {
   // The type also as a header, so the page's fetch() sees it.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_replace(headers, "Content-Type", file->content_type.c_str());
+  soup_message_headers_replace(headers, "Content-Security-Policy", shell.page_policy.c_str());
   g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(
       body->data(), body->size(),
       [](gpointer owned) { delete static_cast<std::vector<unsigned char>*>(owned); }, body);
@@ -69,18 +73,26 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
     auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
     const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
-    if (judge_navigation(uri, false) == navigation_verdict::load) return FALSE;
+    // The app has no frames: a document for any frame but the top one never loads, nor does anything the
+    // view would only offer as a download.
+    if (webkit_response_policy_decision_is_main_frame_main_resource(response) &&
+        webkit_response_policy_decision_is_mime_type_supported(response) &&
+        judge_navigation(uri, false) == navigation_verdict::load)
+      return FALSE;
+    if (!webkit_response_policy_decision_is_main_frame_main_resource(response))
+      g_message("refused a frame: %s", uri);
     webkit_policy_decision_ignore(decision);
     return TRUE;
   }
   auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  const navigation_verdict verdict =
-      type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION
-          ? judge_new_window(uri)
-          : judge_navigation(uri, webkit_navigation_action_is_user_gesture(action));
+  const bool by_user = webkit_navigation_action_is_user_gesture(action);
+  const navigation_verdict verdict = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION
+                                         ? judge_new_window(uri, by_user)
+                                         : judge_navigation(uri, by_user);
   if (verdict == navigation_verdict::load) return FALSE;
+  if (verdict == navigation_verdict::drop) g_message("refused a navigation: %s", uri);
   if (verdict == navigation_verdict::open_externally) open_with_system_handler(uri);
   webkit_policy_decision_ignore(decision);
   return TRUE;
@@ -114,6 +126,14 @@ void on_open_url_message(WebKitUserContentManager*, WebKitJavascriptResult* mess
   open_with_system_handler(uri);
 }
 
+// Nothing the page offers is saved behind the user's back: files reach the disk only through the save
+// dialog and the file service.
+void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
+  WebKitURIRequest* request = webkit_download_get_request(download);
+  g_message("refused a download: %s", request != nullptr ? webkit_uri_request_get_uri(request) : "");
+  webkit_download_cancel(download);
+}
+
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
   auto& shell = *static_cast<shell_application*>(data);
   g_autoptr(WebKitApplicationInfo) info = webkit_application_info_new();
@@ -132,10 +152,12 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 
 WebKitWebContext* app_web_context(shell_application& shell) {
   if (shell.web_context) return shell.web_context.get();
+  // The web view's storage holds the user's records: the data folder and the storage folder are the user's
+  // alone, also when an older start left them open to others. WebKit reports its own failures; a folder
+  // that cannot be made is not fatal.
   const std::filesystem::path webdata = app_data_dir() / "webdata";
-  std::error_code ec;
-  std::filesystem::create_directories(webdata,
-                                      ec);  // WebKit reports its own failures; a missing folder is not fatal
+  (void)files::make_private_dir(webdata.parent_path(), true);
+  (void)files::make_private_dir(webdata, true);
   g_autoptr(WebKitWebsiteDataManager) data = webkit_website_data_manager_new(
       "base-data-directory", webdata.c_str(), "base-cache-directory", (webdata / "cache").c_str(), nullptr);
   shell.web_context =
@@ -150,6 +172,8 @@ WebKitWebContext* app_web_context(shell_application& shell) {
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
   webkit_web_context_register_uri_scheme(context, scheme.c_str(), serve_app_request, &shell, nullptr);
+  shell.page_policy = page_content_policy(shell.ctx.config.content_security_policy, shell.builder.automation);
+  g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), nullptr);
 
   if (shell.builder.automation) {
     webkit_web_context_set_automation_allowed(context, TRUE);

@@ -65,7 +65,7 @@ result<public_key> parse_public_key(std::string_view base64_file) {
 
 }  // namespace
 
-status verify_minisign(std::span<const std::uint8_t> data, std::string_view signature_base64,
+result<std::string> verify_minisign(std::span<const std::uint8_t> data, std::string_view signature_base64,
                        std::string_view public_key_base64) {
   if (sodium_init() < 0) return make_error("cryptography library failed to start");
   auto parsed_key = parse_public_key(public_key_base64);
@@ -107,7 +107,7 @@ status verify_minisign(std::span<const std::uint8_t> data, std::string_view sign
   if (crypto_sign_verify_detached(global_signature->data(), signed_comment.data(), signed_comment.size(),
                                   key->key.data()) != 0)
     return make_error("update signature's trusted comment was altered");
-  return ok_status();
+  return std::string(trusted);
 }
 
 }  // namespace velora_crm_lib::updater

@@ -1,5 +1,8 @@
 #include "lib/updater/update_service.h"
 
+#include <algorithm>
+
+#include "common/json_text.h"
 #include "lib/updater/file_replace.h"
 #include "lib/updater/https_download.h"
 #include "lib/updater/minisign_signature.h"
@@ -27,7 +30,7 @@ result<std::optional<update_offer>> parse_update_feed(const std::string& feed_te
                                                       const std::string& current_version) {
   auto current = parse_semantic_version(current_version);
   if (!current) return make_error(current.error());
-  nlohmann::json feed = nlohmann::json::parse(feed_text, nullptr, false);
+  nlohmann::json feed = parse_json_text(feed_text);
   if (feed.is_discarded() || !feed.is_object()) return make_error("update feed is not a JSON object");
   auto version_text = optional_text(feed, "version");
   if (!version_text) return make_error("update feed has no version");
@@ -60,11 +63,32 @@ result<std::optional<update_offer>> check_for_update(const update_settings& sett
   return parse_update_feed(std::string(body.value().begin(), body.value().end()), settings.current_version);
 }
 
+bool names_version(std::string_view trusted_comment, std::string_view version) {
+  const std::string wanted = std::string(version_comment_prefix) + std::string(version);
+  std::size_t at = 0;
+  while (at < trusted_comment.size()) {
+    const std::size_t end = std::min(trusted_comment.find_first_of(" \t", at), trusted_comment.size());
+    if (trusted_comment.substr(at, end - at) == wanted) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
 status install_update(const update_settings& settings, const update_offer& offer) {
+  // The feed is not signed: only the signature ties a download to a version, so a feed that offers an older
+  // signed build as new is refused here, and nothing but a newer version is ever installed.
+  auto current = parse_semantic_version(settings.current_version);
+  if (!current) return make_error(current.error());
+  auto offered = parse_semantic_version(offer.version);
+  if (!offered) return make_error("update feed's " + offered.error());
+  if (compare(offered.value(), current.value()) <= 0)
+    return make_error("update " + offer.version + " is not newer than " + settings.current_version);
   auto bytes = download_https(offer.url, limits_for(settings, settings.max_download_bytes));
   if (!bytes) return make_error(bytes.error());
-  if (auto verified = verify_minisign(bytes.value(), offer.signature, settings.public_key); !verified)
-    return verified;
+  auto trusted = verify_minisign(bytes.value(), offer.signature, settings.public_key);
+  if (!trusted) return make_error(trusted.error());
+  if (!names_version(trusted.value(), offer.version))
+    return make_error("update signature's trusted comment does not name version " + offer.version);
   return replace_file(settings.target, bytes.value());
 }
 

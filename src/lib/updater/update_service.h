@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/result.h"
 
@@ -43,7 +44,13 @@ result<std::optional<update_offer>> parse_update_feed(const std::string& feed_te
 
 result<std::optional<update_offer>> check_for_update(const update_settings& settings);
 
+// The signature's trusted comment names the version it signs as one word "version:<version>", e.g.
+// "version:1.2.3 file:velora-crm" (scripts/sign-update.sh writes it so).
+inline constexpr std::string_view version_comment_prefix = "version:";
+bool names_version(std::string_view trusted_comment, std::string_view version);
+
 // Downloads the offer, verifies it and replaces settings.target; the target is left as it was on any failure.
+// Only a version newer than settings.current_version whose signature names that version is installed.
 status install_update(const update_settings& settings, const update_offer& offer);
 
 // Holds the offers handed to the page, which names them back by a number. Safe to call from worker threads.

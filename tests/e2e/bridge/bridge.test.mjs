@@ -105,10 +105,16 @@ async function pressIn(title, ...keys) {
 }
 
 before(async () => {
+  // The usual umask: the records must be private without any help from it.
+  process.umask(0o022);
   profile = await makeProfile();
+  // The desktop's Documents folder, under the name a Turkish desktop gives it.
+  fs.mkdirSync(path.join(profile.dir, 'Belgeler'));
+  fs.writeFileSync(path.join(profile.env.XDG_CONFIG_HOME, 'user-dirs.dirs'), 'XDG_DOCUMENTS_DIR="$HOME/Belgeler"\n');
   appData = profile.appDataDir;
   outside = path.join(profile.dir, 'outside');
   fs.mkdirSync(path.join(appData, 'gelen'), { recursive: true });
+  fs.chmodSync(appData, 0o755);  // as an older start left it
   fs.mkdirSync(outside, { recursive: true });
   fs.writeFileSync(path.join(outside, 'secret.txt'), 'secret');
   fs.writeFileSync(path.join(appData, 'gelen', '.gizli.md'), 'hidden');
@@ -189,6 +195,36 @@ describe('file service', () => {
     const written = fs.readFileSync(path.join(appData, 'data-backup.json'), 'utf8');
     assert.ok(written === 'a'.repeat(texts[0]) || written === 'b'.repeat(texts[1]), `${written.length} bytes`);
     assert.deepEqual(fs.readdirSync(appData).filter((n) => n.startsWith('.data-backup')), []);
+  });
+});
+
+describe('private records', () => {
+  const mode = (p) => fs.statSync(p).mode & 0o777;
+
+  test('the data folder and the storage are the user\'s alone, and so is every file the page writes', async () => {
+    assert.equal(mode(appData), 0o700);
+    assert.equal(mode(path.join(appData, 'webdata')), 0o700);
+    await value('plugin:fs|mkdir', { path: 'gelen/hatali', recursive: true });
+    await value('plugin:fs|write_text_file', { path: 'data-backup.json', data: '{"notes":[]}' });
+    await value('plugin:fs|write_text_file', { path: 'paylasim.json.tmp', data: '{"notlar":[]}' });
+    assert.equal(mode(path.join(appData, 'gelen', 'hatali')), 0o700);
+    assert.equal(mode(path.join(appData, 'data-backup.json')), 0o600);
+    assert.equal(mode(path.join(appData, 'paylasim.json.tmp')), 0o600);
+    fs.rmSync(path.join(appData, 'paylasim.json.tmp'));
+  });
+});
+
+describe('files that would block', () => {
+  test('a FIFO in the inbox is refused at once and the shell goes on answering', async () => {
+    const fifo = path.join(appData, 'gelen', 'boru.md');
+    await run('mkfifo', [fifo]);
+    try {
+      const reply = await invoke('plugin:fs|read_text_file', { path: 'gelen/boru.md' });
+      assert.deepEqual(reply, { ok: false, type: 'string', error: `cannot read ${fifo}: not a file` });
+      assert.equal(await value('plugin:app|version', {}), '0.6.2');
+    } finally {
+      fs.rmSync(fifo);
+    }
   });
 });
 
@@ -302,6 +338,24 @@ describe('dialogs', () => {
     // A file next to it was not picked.
     const other = await invoke('plugin:fs|write_text_file', { path: path.join(outside, 'baska.json'), data: 'x' });
     assert.equal(other.ok, false);
+  });
+
+  test('save: a bare name opens in the Documents folder, and the new file is private', async () => {
+    const pending = invoke('plugin:dialog|save', { defaultPath: 'velora-yedek.json', filters: [{ name: 'JSON', extensions: ['json'] }] });
+    await pressIn('Kaydet', 'Return');
+    const chosen = path.join(profile.dir, 'Belgeler', 'velora-yedek.json');
+    assert.deepEqual(await pending, { ok: true, value: chosen });
+    await value('plugin:fs|write_text_file', { path: chosen, data: '{"notes":[]}' });
+    assert.equal(fs.statSync(chosen).mode & 0o777, 0o600);
+  });
+
+  test('save: filters of the wrong shape are refused before any dialog shows', async () => {
+    for (const filters of [[{ name: { tr: 'JSON' }, extensions: ['json'] }], [{ name: 'JSON', extensions: 'json' }], [7]]) {
+      const reply = await invoke('plugin:dialog|save', { defaultPath: 'x.json', filters });
+      assert.equal(reply.ok, false, JSON.stringify(filters));
+      assert.equal(reply.type, 'string');
+      assert.match(reply.error, /^invalid args `filters` for command `plugin:dialog\|save`: /);
+    }
   });
 
   test('save: cancelling answers null', async () => {

@@ -65,7 +65,8 @@ describe('one profile over four starts', () => {
     await start();
     // The test system speaks no Turkish: the first screen is in English until the user switches.
     await bodyHas('Set your master password');
-    // The welcome note is in local storage from the first moment.
+    // The welcome note reaches local storage as soon as the read of the backup file has found no file.
+    await app.waitFor(`localStorage.getItem('velora:v1') !== null`);
     assert.deepEqual(noteIds(await storedRecords()), ['n-welcome']);
     await app.click('.lang-toggle button:first-child');
     await bodyHas('Ana parolanı belirle');
@@ -85,8 +86,9 @@ describe('one profile over four starts', () => {
     pressKeys(mainWindow(), 'Return');
     await bodyHas('Devam etmek için parolanı gir');
     assert.equal((await app.execute(`return localStorage.getItem('velora:lock')`)).length, 44);
-    // Inside the shell the lock offers Touch ID; on this system it answers no and the lock stays closed.
-    assert.equal(await app.execute(`return !!document.querySelector('.lock-touch')`), true);
+    // This system has no fingerprint reader: once the shell has said so, the lock offers no fingerprint.
+    await app.waitFor(`document.querySelector('.lock-form')?.dataset.fingerprint === 'absent'`);
+    assert.equal(await app.execute(`return !!document.querySelector('.lock-touch')`), false);
     await app.screenshot('frame-lock.png');
 
     typeText(mainWindow(), 'yanlis-parola');

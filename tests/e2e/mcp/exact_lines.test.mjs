@@ -33,6 +33,8 @@ test('each request line gives exactly the reply line a client expects', async ()
       ['{"jsonrpc":"2.0","id":8,"method":"Ping"}', '{"error":{"code":-32601,"message":"Method not found"},"id":8,"jsonrpc":"2.0"}'],
       ['{"jsonrpc":"2.0","id":1,"method":"ping"', parseError],
       ['{"jsonrpc":"2.0","id":1,"method":"ping"} trailing', parseError],
+      ['{"jsonrpc":"2.0","id":1,"method":"ping"}\u0000garbage', parseError],
+      ['{"jsonrpc":"2.0","id":10,"method":"tools/call","params":{"name":"create_note","arguments":{"title":"T","content":"x"}}}\u0000}', parseError],
       ['{"jsonrpc":"2.0","method":"notifications/initialized"}', null],
       ['{"jsonrpc":"2.0","id":null,"method":"ping"}', null],
       ['{"jsonrpc":"2.0","method":"tools/call","params":{"name":"create_note","arguments":{"title":"T","content":"x"}}}', null],
@@ -55,7 +57,7 @@ test('each request line gives exactly the reply line a client expects', async ()
     assert.equal(stdout.toString('utf8'), expected);
     assert.equal(stderr.length, 0);
     assert.equal(code, 0);
-    assert.deepEqual(readdirSync(join(folder.dir, 'gelen')), [], 'a tool call without id is not carried out');
+    assert.deepEqual(readdirSync(join(folder.dir, 'gelen')), [], 'neither a tool call without id nor one with a NUL after it is carried out');
   } finally {
     folder.remove();
   }

@@ -32,8 +32,8 @@ describe('root', () => {
   it('applies the stored theme and palette at start and toggles the theme from the window', async () => {
     localStorage.setItem('velora:theme', 'light');
     localStorage.setItem('velora:bg', 'yesil-koyu');
-    // Open at once through Touch ID so the window is there.
-    installFakeShell({ biometric_auth: true });
+    // Open at once through the fingerprint so the window is there.
+    installFakeShell({ 'plugin:biometric|is_available': true, biometric_auth: true });
     localStorage.setItem('velora:lock', 'x'.repeat(44));
     render(<App />);
     expect(root.dataset.theme).toBe('light');

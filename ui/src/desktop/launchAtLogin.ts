@@ -1,12 +1,7 @@
-import { invoke, isDesktopShell } from './shell';
+import { invoke, isDesktopShell, shellAnswersYes } from './shell';
 
-export async function getLaunchAtLogin(): Promise<boolean> {
-  if (!isDesktopShell()) return false;
-  try {
-    return (await invoke('plugin:autostart|is_enabled')) === true;
-  } catch {
-    return false;
-  }
+export function getLaunchAtLogin(): Promise<boolean> {
+  return shellAnswersYes('plugin:autostart|is_enabled');
 }
 
 // The caller shows the state it asked for; a failure is not reported.

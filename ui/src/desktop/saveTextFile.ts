@@ -1,19 +1,27 @@
 import { invoke, isDesktopShell, type FileFilter } from './shell';
 
-// Inside the shell: the native save dialog and a UTF-8 write. A cancelled dialog writes nothing; any failure, and
-// every call outside the shell, offers the text as a browser download under the same name.
-export async function saveTextFile(fileName: string, text: string, filters: FileFilter[]): Promise<void> {
-  if (isDesktopShell()) {
-    try {
-      const path = await invoke('plugin:dialog|save', { defaultPath: fileName, filters });
-      if (path === null || path === undefined) return;
-      await invoke('plugin:fs|write_text_file', { path, data: text });
-      return;
-    } catch {
-      // falls back to the page download below
-    }
+// Inside the shell: the native save dialog and a UTF-8 write. A cancelled dialog writes nothing; a failed dialog or
+// write is told in an error box titled with the caller's message (the file name when it gives none) and the
+// shell's reason. The shell never saves a page download, so there is no fallback to one. Outside the shell the text
+// is offered as a browser download under the same name.
+export async function saveTextFile(
+  fileName: string,
+  text: string,
+  filters: FileFilter[],
+  failureTitle?: string,
+): Promise<void> {
+  if (!isDesktopShell()) return downloadText(fileName, text);
+  try {
+    const path = await invoke('plugin:dialog|save', { defaultPath: fileName, filters });
+    if (path === null || path === undefined) return;
+    await invoke('plugin:fs|write_text_file', { path, data: text });
+  } catch (reason) {
+    await invoke('plugin:dialog|message', {
+      title: failureTitle ?? fileName,
+      message: String(reason),
+      kind: 'error',
+    }).catch(() => {});
   }
-  downloadText(fileName, text);
 }
 
 function downloadText(fileName: string, text: string): void {

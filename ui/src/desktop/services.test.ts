@@ -67,12 +67,22 @@ describe('saveTextFile', () => {
   });
 
   it.each([
-    ['a failing write', { 'plugin:dialog|save': '/p', 'plugin:fs|write_text_file': fail }],
-    ['a failing dialog', { 'plugin:dialog|save': fail }],
-    ['no shell', null],
-  ])('downloads the same text under the same name after %s', async (_name, answers) => {
+    ['a failing write', { 'plugin:dialog|save': '/p', 'plugin:fs|write_text_file': fail }, 'Yedek kaydedilemedi.'],
+    ['a failing dialog', { 'plugin:dialog|save': fail }, undefined],
+  ])('tells of %s in an error box with the caller\'s title and downloads nothing', async (_name, answers, title) => {
     const downloads = watchDownloads();
-    if (answers) installFakeShell(answers);
+    const invoke = installFakeShell({ ...answers, 'plugin:dialog|message': 'OK' });
+    await saveTextFile('velora-yedek.json', '{"a":1}', [{ name: 'JSON', extensions: ['json'] }], title);
+    expect(invoke).toHaveBeenLastCalledWith('plugin:dialog|message', {
+      title: title ?? 'velora-yedek.json',
+      message: 'boom',
+      kind: 'error',
+    });
+    expect(downloads.clicked).toEqual([]);
+  });
+
+  it('downloads the same text under the same name outside the shell', async () => {
+    const downloads = watchDownloads();
     await saveTextFile('velora-yedek.json', '{"a":1}', [{ name: 'JSON', extensions: ['json'] }]);
     expect(downloads.clicked).toEqual(['velora-yedek.json']);
     const blob = downloads.created.mock.calls[0][0];

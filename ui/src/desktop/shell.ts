@@ -62,6 +62,8 @@ export interface ShellCommands {
   'plugin:app|version': { args: Record<string, never>; result: string };
   'plugin:window|start_dragging': { args: Record<string, never>; result: null };
   'plugin:window|internal_toggle_maximize': { args: Record<string, never>; result: null };
+  // Whether the desktop has a fingerprint reader with an enrolled finger, which biometric_auth then asks.
+  'plugin:biometric|is_available': { args: Record<string, never>; result: boolean };
   biometric_auth: { args: { reason: string }; result: boolean };
   set_tray_tooltip: { args: { text: string }; result: null };
   claude_desktop: { args: { action: 'status' | 'link' | 'unlink' }; result: string };
@@ -94,4 +96,16 @@ export async function invoke<K extends ShellCommand>(
   const b = bridge();
   if (!b) return Promise.reject('not available');
   return (await b.invoke(cmd, args[0] ?? {})) as ShellCommands[K]['result'];
+}
+
+// For the yes-or-no questions: true only when the shell answers true; outside the shell, and on any failure, false.
+export async function shellAnswersYes<K extends ShellCommand>(
+  cmd: K,
+  ...args: ShellCommands[K]['args'] extends Record<string, never> ? [] : [ShellCommands[K]['args']]
+): Promise<boolean> {
+  try {
+    return (await invoke(cmd, ...args)) === true;
+  } catch {
+    return false;
+  }
 }

@@ -1,6 +1,6 @@
 // What the note list shows: the notes of the view, the search, the order, the groups and the counters.
 import { archiveView, trashView, type Folder, type Note } from '../store/types';
-import { notePlainText } from './noteTextShim';
+import { noteLowerText } from '../store/noteText';
 
 export const rootTarget = '__root__';
 
@@ -11,25 +11,13 @@ export function inView(note: Note, view: string | null): boolean {
   return view === null || note.folderId === view;
 }
 
-// The lower-cased plain text of each note, kept while the cached plain text is the same string.
-const lowered = new Map<string, { text: string; lower: string }>();
-
-function lowerPlainText(note: Note): string {
-  const text = notePlainText(note);
-  const hit = lowered.get(note.id);
-  if (hit && hit.text === text) return hit.lower;
-  const lower = text.toLowerCase();
-  lowered.set(note.id, { text, lower });
-  return lower;
-}
-
 // Lower-casing is the locale-independent mapping, so "I" finds "i" in every UI language.
 export function matchesSearch(note: Note, query: string): boolean {
   if (query === '') return true;
   const q = query.toLowerCase();
   const title = typeof note.title === 'string' ? note.title : '';
   if (title.toLowerCase().includes(q)) return true;
-  return !note.locked && lowerPlainText(note).includes(q);
+  return !note.locked && noteLowerText(note).includes(q);
 }
 
 export interface NoteGroups {
@@ -110,7 +98,7 @@ function joinTexts(notes: Note[]): Haystack {
   for (const n of notes) {
     const title = typeof n.title === 'string' ? n.title.toLowerCase() : '';
     // A locked note is found by its title only.
-    const part = title + titleEnd + (n.locked ? '' : lowerPlainText(n)) + noteEnd;
+    const part = title + titleEnd + (n.locked ? '' : noteLowerText(n)) + noteEnd;
     starts.push(offset);
     offset += part.length;
     parts.push(part);

@@ -1,19 +1,20 @@
 // A restored file replaces the collections.
-import { recordsOf } from './persistence';
-import type { Bookmark, Domain, FinanceEntry, Folder, Note, StoreData, StoreState, VaultEntry, WorkEntry } from './types';
+import { readCollection } from './recordMembers';
+import type { StoreData, StoreState } from './types';
 import { startView } from './viewOperations';
 
-// Replaces the collections from a restored StoreData object; the caller has checked its notes and domains.
+// Replaces the collections from a restored StoreData object; the caller has checked its notes and domains. Every
+// record is read through its types, so a hand-edited file cannot leave a member that a screen trips over.
 export function importData(state: StoreState, data: Partial<Record<keyof StoreData, unknown>>): StoreState {
   const next: StoreState = { ...state };
-  const notes = recordsOf<Note>(data.notes);
+  const notes = readCollection('notes', data.notes);
   if (notes) Object.assign(next, { notes }, startView(notes));
-  next.folders = recordsOf<Folder>(data.folders) ?? [];
-  const domains = recordsOf<Domain>(data.domains);
+  next.folders = readCollection('folders', data.folders) ?? [];
+  const domains = readCollection('domains', data.domains);
   if (domains) next.domains = domains;
-  next.finance = recordsOf<FinanceEntry>(data.finance) ?? [];
-  next.bookmarks = recordsOf<Bookmark>(data.bookmarks) ?? [];
-  next.vault = recordsOf<VaultEntry>(data.vault) ?? [];
-  next.work = recordsOf<WorkEntry>(data.work) ?? [];
+  next.finance = readCollection('finance', data.finance) ?? [];
+  next.bookmarks = readCollection('bookmarks', data.bookmarks) ?? [];
+  next.vault = readCollection('vault', data.vault) ?? [];
+  next.work = readCollection('work', data.work) ?? [];
   return next;
 }

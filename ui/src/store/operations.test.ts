@@ -280,4 +280,9 @@ describe('importData', () => {
     expect(s.domains.map((d) => d.id)).toEqual([2]);
     expect(s.bookmarks).toEqual([]);
   });
+
+  it('reads every imported member through its type', () => {
+    const s = ops.importData(current, { notes: [{ id: 'n-1', title: null, tags: null }], work: [{ id: 'w', seconds: '9' }] });
+    expect([s.notes[0].title, s.notes[0].tags, s.work[0].seconds, s.work[0].note]).toEqual(['', [], 0, '']);
+  });
 });

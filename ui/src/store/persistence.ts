@@ -3,23 +3,20 @@
 import { invoke, isDesktopShell } from '../desktop/shell';
 import { readLocal, writeLocal } from '../desktop/localStore';
 import { newNote } from './model';
-import { collectionNames, type Domain, type Note, type StoreData } from './types';
+import { readCollection } from './recordMembers';
+import { collectionNames, type Note, type StoreData } from './types';
 
 export const storeKey = 'velora:v1';
-// An unusable stored text is set aside here before the first-run content takes its place.
+// Outside the shell an unusable stored text is set aside here before anything else may take its place.
 export const unusableStoreKey = 'velora:v1:unusable';
 export const backupFileName = 'data-backup.json';
+// Inside the shell an unusable stored text goes to its own file beside the backup file.
+export const unusableFileName = 'data-unusable.json';
 
 type Loose = Record<string, unknown>;
 
 function isRecord(value: unknown): value is Loose {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
-// One malformed entry in a restored or hand-edited file must not break every start: only objects are kept.
-export function recordsOf<T>(value: unknown): T[] | null {
-  if (!Array.isArray(value)) return null;
-  return value.every(isRecord) ? (value as T[]) : (value.filter(isRecord) as T[]);
 }
 
 export function emptyData(): StoreData {
@@ -35,43 +32,21 @@ function parseObject(text: string): Loose | null {
   }
 }
 
-// Reads `velora:v1`. Nothing usable (absent, unparsable, no notes or domains array) gives null; a non-empty
-// unusable text is first copied to a side key so that starting afresh does not destroy it.
-export function loadStoredData(): StoreData | null {
-  const text = readLocal(storeKey);
-  if (!text) return null;
+// What `velora:v1` held at start: usable records, nothing, or a text that must be kept but cannot be used.
+export type StoredRecords = { kind: 'records'; data: StoreData } | { kind: 'none' } | { kind: 'unusable'; text: string };
+
+// Reads `velora:v1`. Absent or empty is nothing; unparsable, or without a notes or domains array, is unusable.
+export function loadStoredData(text: string | null = readLocal(storeKey)): StoredRecords {
+  if (!text) return { kind: 'none' };
   const parsed = parseObject(text);
-  const notes = parsed ? recordsOf<Note>(parsed.notes) : null;
-  const domains = parsed ? recordsOf<Domain>(parsed.domains) : null;
-  if (!parsed || !notes || !domains) {
-    if (!writeLocal(unusableStoreKey, text)) {
-      console.warn('[store] unusable stored records could not be set aside');
-    }
-    return null;
-  }
+  const notes = parsed ? readCollection('notes', parsed.notes) : null;
+  const domains = parsed ? readCollection('domains', parsed.domains) : null;
+  if (!parsed || !notes || !domains) return { kind: 'unusable', text };
   const data = emptyData();
-  data.notes = notes;
-  data.domains = domains;
   for (const name of collectionNames) {
-    if (name === 'notes' || name === 'domains') continue;
-    (data as unknown as Record<string, unknown[]>)[name] = recordsOf(parsed[name]) ?? [];
+    (data as unknown as Record<string, unknown[]>)[name] = readCollection(name, parsed[name]) ?? [];
   }
-  return data;
-}
-
-const currencyMembers = ['domainCurrency', 'hostingCurrency', 'mailCurrency'] as const;
-
-// Applied to domains read from local storage only; records that need no change keep their identity.
-export function withCurrencyDefaults(domains: Domain[]): Domain[] {
-  let changed = false;
-  const out = domains.map((d) => {
-    if (currencyMembers.every((m) => d[m] != null)) return d;
-    changed = true;
-    const next = { ...d };
-    for (const m of currencyMembers) if (next[m] == null) next[m] = 'USD';
-    return next;
-  });
-  return changed ? out : domains;
+  return { kind: 'records', data };
 }
 
 // The collections a backup file or an imported object offers; null when the text is not a JSON object.
@@ -79,31 +54,59 @@ export function parseStoreObject(text: string): Loose | null {
   return parseObject(text);
 }
 
-export async function readBackupFile(): Promise<string | null> {
-  if (!isDesktopShell()) return null;
+// How the read of the backup file ended. Only "absent" and a text say what the file holds; a failure says nothing.
+export type BackupRead = { kind: 'text'; text: string } | { kind: 'absent' } | { kind: 'failed'; error: unknown };
+
+// The file service's refusal for a missing file ends with the system's text for it.
+function isMissingFile(error: unknown): boolean {
+  return typeof error === 'string' && error.endsWith('No such file or directory');
+}
+
+export async function readBackupFile(): Promise<BackupRead> {
+  if (!isDesktopShell()) return { kind: 'absent' };
   try {
     const text = await invoke('plugin:fs|read_text_file', { path: backupFileName });
-    return typeof text === 'string' ? text : null;
-  } catch {
-    return null;
+    return typeof text === 'string' ? { kind: 'text', text } : { kind: 'failed', error: 'not a text' };
+  } catch (error) {
+    return isMissingFile(error) ? { kind: 'absent' } : { kind: 'failed', error };
   }
+}
+
+async function writeAppDataFile(name: string, text: string): Promise<void> {
+  try {
+    await invoke('plugin:fs|mkdir', { path: '.', recursive: true });
+  } catch {
+    // The folder usually exists already; the write below reports a real problem.
+  }
+  await invoke('plugin:fs|write_text_file', { path: name, data: text });
 }
 
 // Resolves true when the file now holds the text; never rejects.
 export async function writeBackupFile(text: string): Promise<boolean> {
   if (!isDesktopShell()) return false;
   try {
-    await invoke('plugin:fs|mkdir', { path: '.', recursive: true });
-  } catch {
-    // The folder usually exists already; the write below reports a real problem.
-  }
-  try {
-    await invoke('plugin:fs|write_text_file', { path: backupFileName, data: text });
+    await writeAppDataFile(backupFileName, text);
     return true;
   } catch (err) {
     console.warn('[backup] app-data yedeği yazılamadı — taşınabilir kopya güncel değil:', err);
     return false;
   }
+}
+
+// Inside the shell an unusable stored text goes to its own file; true once the file holds it.
+export async function writeUnusableFile(text: string): Promise<boolean> {
+  try {
+    await writeAppDataFile(unusableFileName, text);
+    return true;
+  } catch (err) {
+    console.warn('[store] unusable stored records could not be written to their file:', err);
+    return false;
+  }
+}
+
+// Outside the shell (or when the file cannot be written) the side key keeps it; false when there is no room.
+export function setAsideLocally(text: string): boolean {
+  return writeLocal(unusableStoreKey, text);
 }
 
 const dayMs = 24 * 60 * 60 * 1000;
@@ -135,7 +138,7 @@ export function welcomeNote(now: number): Note {
     body:
       '<p>Velora’a hoş geldin. Ajans işini tek pencereden yönetmen için altı modül burada:</p>' +
       `<ul data-type="taskList">${items}</ul>` +
-      '<p>Her şey bu bilgisayarda, şifreli tutulur. Bulut yok. İyi çalışmalar.</p>',
+      '<p>Her şey bu bilgisayarda tutulur; kasa ve kilitli notlar şifrelidir. Bulut yok. İyi çalışmalar.</p>',
     pinned: true,
   };
 }

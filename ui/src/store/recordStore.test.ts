@@ -1,8 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { timerKey } from './timerState';
+import { timerKey, timerSeconds } from './timerState';
 import * as ops from './operations';
-import { backupFileName, storeKey, unusableStoreKey } from './persistence';
-import { RecordStore } from './recordStore';
+import { backupFileName, storeKey, unusableFileName, unusableStoreKey } from './persistence';
+import { backupReadRetryMs, RecordStore, type RecordStoreOptions } from './recordStore';
 import { settingsKey } from './settings';
 import { domain, note } from './testFixtures';
 import { startTimer, pauseTimer } from './timerOperations';
@@ -10,21 +10,33 @@ import type { StoreData } from './types';
 
 const dayMs = 24 * 3600 * 1000;
 
-// A fake shell whose file service keeps files in a map; reads can be held back to test the gate.
+// A fake shell whose file service keeps files in a map. Reads and writes can be told to fail or hang, one call
+// at a time, to replay what a start meets when the app quits early or the file is unreadable.
+type ReadFault = 'reject' | 'hang';
 function fakeShell(files: Record<string, string> = {}) {
   let holdRead: Promise<void> | null = null;
   const writes: string[] = [];
+  const readFaults: ReadFault[] = [];
+  let writeFaults = 0;
   let failWrites = false;
+  const failing = new Set<string>();
   const invoke = vi.fn(async (cmd: string, args: { path: string; data?: string }) => {
     if (cmd === 'plugin:fs|mkdir') return null;
     if (cmd === 'plugin:fs|read_text_file') {
+      const fault = readFaults.shift();
+      if (fault === 'hang') await new Promise(() => {});
+      if (fault === 'reject') throw `cannot read /app/${args.path}: Permission denied`;
       if (holdRead) await holdRead;
-      if (!(args.path in files)) throw 'No such file or directory';
+      if (!(args.path in files)) throw `cannot read /app/${args.path}: No such file or directory`;
       return files[args.path];
     }
     if (cmd === 'plugin:fs|write_text_file') {
-      if (failWrites) throw 'Permission denied';
-      writes.push(args.data ?? '');
+      if (failWrites || failing.has(args.path)) throw 'Permission denied';
+      if (writeFaults > 0) {
+        writeFaults--;
+        throw 'No space left on device';
+      }
+      if (args.path === backupFileName) writes.push(args.data ?? '');
       files[args.path] = args.data ?? '';
       return null;
     }
@@ -40,8 +52,17 @@ function fakeShell(files: Record<string, string> = {}) {
       holdRead = new Promise<void>((r) => (release = r));
       return () => release();
     },
+    failReads(...faults: ReadFault[]) {
+      readFaults.push(...faults);
+    },
+    failNextWrites(n: number) {
+      writeFaults = n;
+    },
     failWrites(on: boolean) {
       failWrites = on;
+    },
+    failWritesTo(path: string) {
+      failing.add(path);
     },
   };
 }
@@ -62,11 +83,13 @@ function quotaLimit(maxLength: number) {
 const local = () => localStorage.getItem(storeKey);
 
 let store: RecordStore | null = null;
-function open(): RecordStore {
-  store = new RecordStore();
+// The first save runs at once here; the test of the deferral passes the real frame wait.
+function open(options: RecordStoreOptions = { afterFirstFrame: (run) => run() }): RecordStore {
+  store = new RecordStore(options);
   store.start();
   return store;
 }
+const status = () => store!.getSnapshot().saveStatus;
 const state = () => store!.getSnapshot().state;
 
 beforeEach(() => {
@@ -83,11 +106,12 @@ afterEach(() => {
 });
 
 describe('first start', () => {
-  it('shows the welcome note, saves it at once, and first writes the backup 1.5 s after a later change', async () => {
+  it('shows the welcome note, saves it once the read has found no file, and first writes the backup after a later change', async () => {
     const shell = fakeShell();
     open();
     expect(state().notes.map((n) => [n.id, n.title, n.pinned, n.updated])).toEqual([['n-welcome', 'Hoş geldin', true, Date.now()]]);
     expect([state().activeNoteId, state().tabs, state().screen]).toEqual(['n-welcome', ['n-welcome'], 'notes']);
+    await vi.advanceTimersByTimeAsync(0);
     expect(JSON.parse(local()!).notes[0].id).toBe('n-welcome');
     expect(Object.keys(JSON.parse(local()!))).toEqual(['notes', 'folders', 'domains', 'finance', 'bookmarks', 'vault', 'work']);
 
@@ -100,6 +124,11 @@ describe('first start', () => {
     expect(shell.writes).toEqual([local()]);
   });
 
+  it('outside the shell saves the welcome note at once, without waiting for a frame', () => {
+    open({ afterFirstFrame: () => {} });
+    expect(JSON.parse(local()!).notes[0].id).toBe('n-welcome');
+  });
+
   it('welcome body is the stored Turkish content', () => {
     open();
     const body = state().notes[0].body;
@@ -108,19 +137,57 @@ describe('first start', () => {
       true, false, false, false, false, false,
     ]);
     expect(body).toContain('Gelir–Gider — kayıtlarını tut');
-    expect(body.endsWith('<p>Her şey bu bilgisayarda, şifreli tutulur. Bulut yok. İyi çalışmalar.</p>')).toBe(true);
+    expect(body.endsWith('<p>Her şey bu bilgisayarda tutulur; kasa ve kilitli notlar şifrelidir. Bulut yok. İyi çalışmalar.</p>')).toBe(true);
+  });
+
+  it('saves what it loaded only after the first frame', async () => {
+    localStorage.setItem(storeKey, stored({ notes: [note('a')], domains: [{ ...domain(1), mailCurrency: null } as never] }));
+    const frames: (() => void)[] = [];
+    open({ afterFirstFrame: (run) => frames.push(run) });
+    expect(JSON.parse(local()!).domains[0].mailCurrency).toBeNull();
+    frames.forEach((run) => run());
+    expect(JSON.parse(local()!).domains[0].mailCurrency).toBe('USD');
+  });
+});
+
+describe('an unusable stored text is never destroyed', () => {
+  // Larger than half the quota: there is no room for a second copy in local storage.
+  const huge = `{"notes":[{"id":"n-1","body":"${'x'.repeat(3_000_000)}`;
+
+  it('inside the shell moves to its own file, then the start goes on as a first run', async () => {
+    const shell = fakeShell();
+    localStorage.setItem(storeKey, huge);
+    open();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(shell.files[unusableFileName]).toBe(huge);
+    expect(shell.invoke).toHaveBeenCalledWith('plugin:fs|read_text_file', { path: backupFileName });
+    expect(JSON.parse(local()!).notes[0].id).toBe('n-welcome');
+    expect(status()).toBe('saved');
+  });
+
+  it.each([
+    ['outside the shell', false, 'failed'],
+    ['inside the shell when its file cannot be written', true, 'backup-only'],
+  ])('%s stays in local storage with nothing saved over it', async (_name, inShell, saveStatus) => {
+    if (inShell) fakeShell().failWritesTo(unusableFileName);
+    localStorage.setItem(storeKey, huge);
+    open();
+    await vi.advanceTimersByTimeAsync(0);
+    store!.apply((s) => ops.addFolder(s, 'x'));
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(local()).toBe(huge);
+    expect(localStorage.getItem(unusableStoreKey)).toBeNull();
+    expect([state().notes[0].id, state().folders.length, status()]).toEqual(['n-welcome', 1, saveStatus]);
   });
 
   it.each([
     ['unparsable text', '{"notes":'],
     ['no domains array', JSON.stringify({ notes: [] })],
-  ])('sets aside an unusable stored text (%s) and reads the backup file', (_name, text) => {
-    const shell = fakeShell();
+  ])('outside the shell a small one (%s) goes to the side key', (_name, text) => {
     localStorage.setItem(storeKey, text);
     open();
     expect(localStorage.getItem(unusableStoreKey)).toBe(text);
-    expect(state().notes[0].id).toBe('n-welcome');
-    expect(shell.invoke).toHaveBeenCalledWith('plugin:fs|read_text_file', { path: backupFileName });
+    expect([state().notes[0].id, status()]).toEqual(['n-welcome', 'saved']);
   });
 });
 
@@ -140,23 +207,27 @@ describe('start with stored records', () => {
     expect(shell.invoke).toHaveBeenCalledWith('plugin:fs|mkdir', { path: '.', recursive: true });
   });
 
-  it('purges Trash entries older than purgeDays and keeps those without a time', () => {
+  it.each([
+    [30, ['recent', 'edge', 'untimed', 'live']],
+    [10, ['untimed', 'live']],
+  ])('with purgeDays %d stored, purges Trash entries deleted before the cut-off and keeps those without a time', (purgeDays, kept) => {
     const now = Date.now();
-    localStorage.setItem(settingsKey, JSON.stringify({ purgeDays: 30 }));
+    localStorage.setItem(settingsKey, JSON.stringify({ purgeDays }));
     localStorage.setItem(
       storeKey,
       stored({
         notes: [
           note('old', { deleted: true, deletedAt: now - 31 * dayMs }),
           note('recent', { deleted: true, deletedAt: now - 29 * dayMs }),
+          note('edge', { deleted: true, deletedAt: now - 30 * dayMs }),
           note('untimed', { deleted: true }),
           note('live'),
         ],
       }),
     );
     open();
-    expect(state().notes.map((n) => n.id)).toEqual(['recent', 'untimed', 'live']);
-    expect(JSON.parse(local()!).notes).toHaveLength(3);
+    expect(state().notes.map((n) => n.id)).toEqual(kept);
+    expect(JSON.parse(local()!).notes).toHaveLength(kept.length);
     expect(state().activeNoteId).toBe('live');
   });
 
@@ -283,6 +354,92 @@ describe('when local storage refuses the records', () => {
   });
 });
 
+describe('starts that fail or end early while local storage is full lose nothing', () => {
+  type Fault = 'read rejects once' | 'read fails every try' | 'read never answers, page reloaded' | 'write-back fails once';
+  const ids = ['big', 'a', 'b', 'c'];
+
+  // Local storage takes the small first-run content but not the records, as a quota filled by other keys does.
+  function filledWithOneEdit() {
+    const shell = fakeShell();
+    localStorage.setItem(storeKey, stored({ notes: [note('a'), note('b'), note('c')], domains: [domain(1)] }));
+    quotaLimit(3000);
+    open();
+    store!.apply((s) => ops.mergeNotes(s, { notes: [note('big', { body: 'ş'.repeat(5000) })] }, 1));
+    store!.apply((s) => ops.updateNote(s, 'a', { title: 'edited' }, 2));
+    return shell;
+  }
+
+  function holdsEverything(text: string | null | undefined): boolean {
+    if (!text) return false;
+    const data = JSON.parse(text) as StoreData;
+    return (
+      data.notes.map((n) => n.id).join() === ids.join() &&
+      data.notes[1].title === 'edited' &&
+      data.domains.length === 1
+    );
+  }
+
+  async function quit() {
+    await vi.advanceTimersByTimeAsync(10_000);
+    store!.stop();
+  }
+
+  it.each<[string, Fault[]]>([
+    ['read rejects once', ['read rejects once']],
+    ['read fails every try', ['read fails every try']],
+    ['read never answers', ['read never answers, page reloaded']],
+    ['write-back fails once', ['write-back fails once']],
+    ['all of them in a row', ['read fails every try', 'read never answers, page reloaded', 'write-back fails once', 'read rejects once']],
+  ])('%s, then a normal start: every record is back', async (_name, faults) => {
+    const shell = filledWithOneEdit();
+    await quit();
+    expect(local()).toBeNull();
+    expect(holdsEverything(shell.files[backupFileName])).toBe(true);
+
+    for (const fault of faults) {
+      if (fault === 'read rejects once') shell.failReads('reject');
+      if (fault === 'read fails every try') shell.failReads(...backupReadRetryMs.map(() => 'reject' as const), 'reject');
+      if (fault === 'read never answers, page reloaded') shell.failReads('hang');
+      if (fault === 'write-back fails once') shell.failNextWrites(1);
+      open();
+      await vi.advanceTimersByTimeAsync(0);
+      if (fault === 'read fails every try') {
+        await vi.advanceTimersByTimeAsync(5000);
+        expect([status(), state().notes[0].id]).toEqual(['unread', 'n-welcome']);
+      }
+      if (fault === 'read never answers, page reloaded') {
+        await vi.advanceTimersByTimeAsync(5000);
+        expect(status()).toBe('unread');
+      }
+      await quit();
+      // The file never holds less than the last saved records, and local storage never holds the first-run content.
+      expect(shell.writes.every(holdsEverything)).toBe(true);
+      expect(local() === null || holdsEverything(local())).toBe(true);
+    }
+
+    open();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(state().notes.map((n) => n.id)).toEqual(ids);
+    expect(state().notes[1].title).toBe('edited');
+    await quit();
+    expect(holdsEverything(shell.files[backupFileName])).toBe(true);
+    expect(shell.writes.every(holdsEverything)).toBe(true);
+  });
+
+  it('a read that fails once and then succeeds restores within the same start', async () => {
+    const shell = filledWithOneEdit();
+    await quit();
+    shell.failReads('reject');
+    open();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(status()).toBe('unread');
+    await vi.advanceTimersByTimeAsync(backupReadRetryMs[0]);
+    expect(state().notes.map((n) => n.id)).toEqual(ids);
+    await vi.advanceTimersByTimeAsync(10);
+    expect(status()).toBe('backup-only');
+  });
+});
+
 describe('stopwatch persistence', () => {
   it('saves the state on every change and beats every 10 s only while running', async () => {
     open();
@@ -294,6 +451,34 @@ describe('stopwatch persistence', () => {
     await vi.advanceTimersByTimeAsync(30_000);
     expect(JSON.parse(localStorage.getItem(timerKey)!)).toMatchObject({ startedAt: null, lastTick: 0, accumulated: 25 });
     expect(vi.getTimerCount()).toBe(0);
+  });
+
+  it.each([
+    ['quit after 5 s, reopen 30 s later: still running', 5_000, 30_000, true, 35],
+    ['quit after 25 s, reopen 2 minutes later: paused at the last heartbeat', 25_000, 120_000, false, 20],
+  ])('%s', async (_name, runMs, closedMs, running, seconds) => {
+    open();
+    store!.apply((s) => startTimer(s, Date.now()));
+    await vi.advanceTimersByTimeAsync(runMs);
+    store!.stop();
+    vi.setSystemTime(Date.now() + closedMs);
+    open();
+    const timer = state().timer;
+    expect(timer.startedAt !== null).toBe(running);
+    expect(Math.floor(timerSeconds(timer, Date.now()))).toBe(seconds);
+  });
+
+  it('the heartbeat writes only the stopwatch key, never the records or the backup file', async () => {
+    const shell = fakeShell();
+    localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
+    open();
+    await vi.advanceTimersByTimeAsync(2000);
+    const writes = shell.writes.length;
+    const setItem = vi.spyOn(Storage.prototype, 'setItem');
+    store!.apply((s) => startTimer(s, Date.now()));
+    await vi.advanceTimersByTimeAsync(65_000);
+    expect(setItem.mock.calls.map((c) => c[0])).toEqual(Array(7).fill(timerKey));
+    expect(shell.writes).toHaveLength(writes);
   });
 
   it('stores a stale run as paused at once at start', () => {

@@ -1,11 +1,11 @@
 // Compact StoreData text, byte for byte what JSON.stringify gives, built from cached pieces. Records are replaced,
 // never changed in place, so a record's JSON text can be kept by identity; a save after one change then only
-// stringifies the replaced records and joins the rest.
+// stringifies the replaced records. The pieces are joined once into one flat text: a text grown by repeated
+// concatenation would have to be flattened again by local storage, which costs another copy of the whole store.
 import { collectionNames, type StoreData } from './types';
 
 export class StoreSerializer {
   private records = new WeakMap<object, string>();
-  private collections = new WeakMap<readonly unknown[], string>();
 
   private record(value: unknown): string {
     if (typeof value !== 'object' || value === null) return JSON.stringify(value) ?? 'null';
@@ -18,26 +18,18 @@ export class StoreSerializer {
     return text;
   }
 
-  private collection(items: readonly unknown[]): string {
-    let text = this.collections.get(items);
-    if (text === undefined) {
-      // String concatenation lets the engine link the cached pieces instead of copying them up front.
-      text = '[';
-      for (let i = 0; i < items.length; i++) {
-        if (i > 0) text += ',';
-        text += this.record(items[i]);
-      }
-      text += ']';
-      this.collections.set(items, text);
-    }
-    return text;
-  }
-
   serialize(data: StoreData): string {
-    let text = '{';
+    const pieces: string[] = ['{'];
     collectionNames.forEach((name, i) => {
-      text += `${i > 0 ? ',' : ''}"${name}":${this.collection(data[name])}`;
+      pieces.push(i > 0 ? `,"${name}":[` : `"${name}":[`);
+      const items = data[name];
+      for (let j = 0; j < items.length; j++) {
+        if (j > 0) pieces.push(',');
+        pieces.push(this.record(items[j]));
+      }
+      pieces.push(']');
     });
-    return `${text}}`;
+    pieces.push('}');
+    return pieces.join('');
   }
 }

@@ -11,6 +11,11 @@ describe('loadTimer', () => {
     ['unparsable', '{'],
     ['not an object', '[1]'],
     ['no accumulated number', JSON.stringify({ startedAt: 1, accumulated: '3' })],
+    ['a start that is text', JSON.stringify({ firstStart: 'dün', startedAt: t0, accumulated: 0, lastTick: t0 })],
+    ['a negative count', JSON.stringify({ firstStart: t0, startedAt: null, accumulated: -50, lastTick: 0 })],
+    ['a run started in the future', JSON.stringify({ firstStart: t0 + 1e9, startedAt: t0 + 1e9, accumulated: 0, lastTick: t0 + 1e9 })],
+    ['a heartbeat in the future', JSON.stringify({ firstStart: t0 - 10, startedAt: t0 - 10, accumulated: 0, lastTick: t0 + 1e9 })],
+    ['a note that is not text', JSON.stringify({ firstStart: t0, startedAt: null, accumulated: 3, lastTick: 0, note: 5 })],
   ])('%s gives the idle state', (_name, text) => {
     if (text !== undefined) localStorage.setItem(timerKey, text);
     expect(loadTimer(t0)).toEqual(idleTimer);

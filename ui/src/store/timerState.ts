@@ -23,22 +23,34 @@ export function isTimerRunning(state: TimerState): boolean {
   return state.startedAt !== null;
 }
 
-function timeOrNull(value: unknown): number | null {
-  return typeof value === 'number' && Number.isFinite(value) ? value : null;
+// A moment the stopwatch can have seen: a number, not negative and not later than now. Anything else is damage
+// (a hand edit, a clock set back) and would show as NaN or as days of work.
+function isPastMoment(value: unknown, now: number): value is number {
+  return typeof value === 'number' && Number.isFinite(value) && value >= 0 && value <= now;
+}
+
+function momentOrNull(value: unknown, now: number): number | null | undefined {
+  if (value === undefined || value === null) return null;
+  return isPastMoment(value, now) ? value : undefined;
+}
+
+// The stored state, or the idle state when any member is of the wrong type, negative or in the future.
+function storedTimer(stored: unknown, now: number): TimerState | null {
+  if (typeof stored !== 'object' || stored === null || Array.isArray(stored)) return null;
+  const s = stored as Record<string, unknown>;
+  const firstStart = momentOrNull(s.firstStart, now);
+  const startedAt = momentOrNull(s.startedAt, now);
+  const lastTick = s.lastTick === undefined ? 0 : s.lastTick;
+  const accumulated = s.accumulated;
+  if (firstStart === undefined || startedAt === undefined || !isPastMoment(lastTick, now)) return null;
+  if (typeof accumulated !== 'number' || !Number.isFinite(accumulated) || accumulated < 0) return null;
+  if (s.note !== undefined && typeof s.note !== 'string') return null;
+  return { firstStart, startedAt, accumulated, lastTick, note: s.note ?? '' };
 }
 
 export function loadTimer(now: number): TimerState {
-  const stored = readLocalJson(timerKey);
-  if (typeof stored !== 'object' || stored === null || Array.isArray(stored)) return idleTimer;
-  const s = stored as Record<string, unknown>;
-  if (typeof s.accumulated !== 'number' || !Number.isFinite(s.accumulated)) return idleTimer;
-  const state: TimerState = {
-    firstStart: 'firstStart' in s ? timeOrNull(s.firstStart) : null,
-    startedAt: 'startedAt' in s ? timeOrNull(s.startedAt) : null,
-    accumulated: s.accumulated,
-    lastTick: timeOrNull(s.lastTick) ?? 0,
-    note: typeof s.note === 'string' ? s.note : '',
-  };
+  const state = storedTimer(readLocalJson(timerKey), now);
+  if (!state) return idleTimer;
   if (state.startedAt === null) return state;
   const last = Math.max(state.lastTick, state.startedAt);
   if (now - last < staleLimitMs) return state;

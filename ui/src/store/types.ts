@@ -161,5 +161,6 @@ export interface StoreState extends StoreData, ViewState {
   timer: TimerState;
 }
 
-// Outcome of the last save: in local storage, only in the backup file (local storage refused), or nowhere new.
-export type SaveStatus = 'saved' | 'backup-only' | 'failed';
+// Outcome of the last save: in local storage, only in the backup file (local storage refused), nowhere new, or
+// nothing saved at all because the backup file could not be read at start.
+export type SaveStatus = 'saved' | 'backup-only' | 'failed' | 'unread';

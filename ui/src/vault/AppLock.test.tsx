@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
-import { installFakeShell, removeFakeShell } from '../desktop/fakeShell';
+import { commandsOf, installFakeShell, removeFakeShell } from '../desktop/fakeShell';
 import { LanguageProvider } from '../frame/i18n/LanguageProvider';
 import { applyLang } from '../frame/i18n/translate';
 import { AppLock, idleLimitMs } from './AppLock';
@@ -40,11 +40,11 @@ afterEach(() => {
 });
 
 describe('app lock in a browser', () => {
-  it('starts closed with no Touch ID button and refuses an empty field', () => {
+  it('starts closed with no fingerprint button and refuses an empty field', () => {
     mount();
     expect(screen.queryByText('the window')).toBeNull();
     expect(screen.getByText('Velora CRM')).toBeInTheDocument();
-    expect(screen.queryByText(/Touch ID/)).toBeNull();
+    expect(screen.queryByText(/Parmak izi/)).toBeNull();
     expect(unlockButton()).toBeDisabled();
     expect(field()).toHaveFocus();
   });
@@ -98,15 +98,17 @@ describe('app lock in a browser', () => {
 });
 
 describe('app lock inside the shell', () => {
-  it('asks Touch ID at once and keeps typed text for the next lock after a Touch ID unlock', async () => {
+  const reader = 'plugin:biometric|is_available';
+
+  it('asks for the fingerprint at once and keeps typed text for the next lock after a fingerprint unlock', async () => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
     const answers = [deferred<boolean>(), deferred<boolean>()];
     let asked = 0;
-    const invoke = installFakeShell({ biometric_auth: () => answers[asked++].promise });
+    const invoke = installFakeShell({ [reader]: true, biometric_auth: () => answers[asked++].promise });
     mount();
     await flush();
     expect(invoke).toHaveBeenCalledWith('biometric_auth', { reason: 'Velora CRM kilidini aç' });
-    expect(screen.getByRole('button', { name: /Touch ID ile aç/ })).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: /Parmak iziyle aç/ })).toBeInTheDocument();
     fireEvent.change(field(), { target: { value: 'abc' } });
     answers[0].resolve(true);
     await flush();
@@ -123,10 +125,35 @@ describe('app lock inside the shell', () => {
     expect(screen.queryByText('Parola hatalı, tekrar dene.')).toBeNull();
   });
 
+  it('offers neither the button nor the prompt where no reader with an enrolled finger exists', async () => {
+    for (const available of [false, () => Promise.reject('Command plugin:biometric|is_available not found')]) {
+      const invoke = installFakeShell({ [reader]: available, biometric_auth: true });
+      const { unmount } = render(
+        <LanguageProvider>
+          <AppLock>
+            <div>the window</div>
+          </AppLock>
+        </LanguageProvider>,
+      );
+      await flush();
+      expect(commandsOf(invoke)).toEqual([reader]);
+      expect(screen.queryByRole('button', { name: /Parmak iziyle aç/ })).toBeNull();
+      expect(screen.queryByText('the window')).toBeNull();
+      unmount();
+    }
+  });
+
+  it('shows the fingerprint button in English too', async () => {
+    installFakeShell({ [reader]: true, biometric_auth: false });
+    mount();
+    fireEvent.click(screen.getByRole('button', { name: 'EN' }));
+    expect(await screen.findByRole('button', { name: /Unlock with fingerprint/ })).toBeInTheDocument();
+  });
+
   it('re-locks two hours after the last input, not earlier', async () => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
     let asked = 0;
-    installFakeShell({ biometric_auth: () => asked++ === 0 });
+    installFakeShell({ [reader]: true, biometric_auth: () => asked++ === 0 });
     mount();
     await flush();
     expect(screen.getByText('the window')).toBeInTheDocument();
@@ -143,9 +170,9 @@ describe('app lock inside the shell', () => {
     expect(screen.queryByText('the window')).toBeNull();
   });
 
-  it('ignores a Touch ID answer that arrives after a password unlock', async () => {
+  it('ignores a fingerprint answer that arrives after a password unlock', async () => {
     const touch = deferred<boolean>();
-    installFakeShell({ biometric_auth: () => touch.promise });
+    installFakeShell({ [reader]: true, biometric_auth: () => touch.promise });
     mount();
     fireEvent.change(field(), { target: { value: 'velora-test' } });
     fireEvent.submit(field());

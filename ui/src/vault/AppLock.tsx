@@ -1,10 +1,9 @@
 import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
-import { isDesktopShell } from '../desktop/shell';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { LogoMark } from '../frame/ui/LogoMark';
 import { LanguageToggle } from './LanguageToggle';
 import { LockFields } from './LockFields';
-import { biometricUnlock } from './lockPassword';
+import { biometricUnlock, fingerprintAvailable } from './lockPassword';
 import { useLockForm } from './useLockForm';
 import './lock.css';
 
@@ -12,8 +11,8 @@ export const idleLimitMs = 7_200_000;
 const idleEvents = ['mousemove', 'mousedown', 'keydown', 'wheel', 'touchstart', 'scroll'] as const;
 
 // Closed at every start; renders its children only while open and closes again after two hours without input.
-// The typed text lives here, not in the lock screen, so what was typed before a Touch ID unlock is there again at
-// the next lock.
+// The typed text lives here, not in the lock screen, so what was typed before a fingerprint unlock is there again
+// at the next lock.
 export function AppLock({ children }: { children: ReactNode }) {
   const t = useTranslate();
   const [open, setOpen] = useState(false);
@@ -21,7 +20,7 @@ export function AppLock({ children }: { children: ReactNode }) {
   const form = useLockForm(unlockWithPassword);
   const { clearError, forgetPending } = form;
 
-  // Each closed period has its own number: a Touch ID answer from an earlier one changes nothing.
+  // Each closed period has its own number: a fingerprint answer from an earlier one changes nothing.
   const closedPeriod = useRef(0);
   const tryTouchId = useCallback(() => {
     const asked = closedPeriod.current;
@@ -33,13 +32,21 @@ export function AppLock({ children }: { children: ReactNode }) {
     });
   }, [clearError, forgetPending]);
 
-  // Every time the lock closes (and when it is created), inside the shell, Touch ID is offered at once.
+  // Every time the lock closes (and when it is created), where the shell has a reader with an enrolled finger,
+  // the fingerprint is offered at once, and its button shows.
+  const [fingerprint, setFingerprint] = useState<boolean | null>(null);
   useEffect(() => {
     if (open) {
       closedPeriod.current += 1;
       return;
     }
-    if (isDesktopShell()) tryTouchId();
+    const asked = closedPeriod.current;
+    setFingerprint(null);
+    void fingerprintAvailable().then((available) => {
+      if (asked !== closedPeriod.current) return;
+      setFingerprint(available);
+      if (available) tryTouchId();
+    });
   }, [open, tryTouchId]);
 
   useEffect(() => {
@@ -67,7 +74,8 @@ export function AppLock({ children }: { children: ReactNode }) {
         <LockFields
           form={form}
           submitLabel={t('Kilidi Aç')}
-          touchId={isDesktopShell() ? { icon: 'focus', onPress: tryTouchId } : undefined}
+          touchId={fingerprint ? { icon: 'focus', onPress: tryTouchId } : undefined}
+          fingerprintChecked={fingerprint !== null}
         />
       </div>
     </div>

@@ -5,16 +5,19 @@ import type { LockForm } from './useLockForm';
 interface LockFieldsProps {
   form: LockForm;
   submitLabel: string;
-  // Present only inside the desktop shell.
+  // Present only where the shell has a fingerprint reader with an enrolled finger.
   touchId?: { icon: string; onPress: () => void };
+  // False while the shell is still being asked whether there is such a reader.
+  fingerprintChecked?: boolean;
 }
 
-// Field, error line, submit and Touch ID buttons, the same on the lock screen and in a section lock.
-export function LockFields({ form, submitLabel, touchId }: LockFieldsProps) {
+// Field, error line, submit and fingerprint buttons, the same on the lock screen and in a section lock.
+export function LockFields({ form, submitLabel, touchId, fingerprintChecked = true }: LockFieldsProps) {
   const t = useTranslate();
   return (
     <form
       className="lock-form"
+      data-fingerprint={touchId ? 'offered' : fingerprintChecked ? 'absent' : 'checking'}
       onSubmit={(event) => {
         event.preventDefault();
         form.submit();
@@ -35,7 +38,7 @@ export function LockFields({ form, submitLabel, touchId }: LockFieldsProps) {
       </button>
       {touchId && (
         <button className="lock-touch" type="button" onClick={touchId.onPress}>
-          <Icon name={touchId.icon} size={14} /> {t('Touch ID ile aç')}
+          <Icon name={touchId.icon} size={14} /> {t('Parmak iziyle aç')}
         </button>
       )}
     </form>

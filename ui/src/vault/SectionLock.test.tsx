@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
-import { installFakeShell, removeFakeShell } from '../desktop/fakeShell';
+import { commandsOf, installFakeShell, removeFakeShell } from '../desktop/fakeShell';
 import { applyLang } from '../frame/i18n/translate';
 import { SectionLock, useSectionPassword } from './SectionLock';
 
@@ -7,7 +7,7 @@ const verifier = 'nGkUYEZNGjrQw85VV+R01tZbt4D+nA59uplBSuV6QaM='; // of "velora-t
 
 function Protected() {
   const password = useSectionPassword();
-  return <div>protected, opened with {password === null ? 'Touch ID' : password}</div>;
+  return <div>protected, opened with {password === null ? 'a fingerprint' : password}</div>;
 }
 
 function mount(hint?: string) {
@@ -24,12 +24,14 @@ beforeEach(() => {
 });
 afterEach(removeFakeShell);
 
+const reader = 'plugin:biometric|is_available';
+
 describe('section lock', () => {
   it('shows its title and the default hint, and opens with the password it then hands to the screen', async () => {
     mount();
     expect(screen.getByText('Şifre Kasası')).toBeInTheDocument();
     expect(screen.getByText('Bu bölüm parola korumalı.')).toBeInTheDocument();
-    expect(screen.queryByText(/Touch ID/)).toBeNull();
+    expect(screen.queryByText(/Parmak izi/)).toBeNull();
     const field = screen.getByLabelText('Parola');
     expect(screen.getByRole('button', { name: /Aç/ })).toBeDisabled();
     fireEvent.change(field, { target: { value: 'nope' } });
@@ -51,27 +53,36 @@ describe('section lock', () => {
     expect(screen.queryByText(/protected/)).toBeNull();
   });
 
-  it('asks Touch ID once when created inside the shell and gives no password to the screen', async () => {
-    const invoke = installFakeShell({ biometric_auth: true });
+  it('asks for the fingerprint once when created where a reader exists and gives no password to the screen', async () => {
+    const invoke = installFakeShell({ [reader]: true, biometric_auth: true });
     mount();
-    expect(await screen.findByText('protected, opened with Touch ID')).toBeInTheDocument();
-    expect(invoke).toHaveBeenCalledTimes(1);
+    expect(await screen.findByText('protected, opened with a fingerprint')).toBeInTheDocument();
+    expect(commandsOf(invoke)).toEqual([reader, 'biometric_auth']);
   });
 
-  it('offers the Touch ID button after a refusal and tries again with it', async () => {
+  it('offers the fingerprint button after a refusal and tries again with it', async () => {
     let answer = false;
-    const invoke = installFakeShell({ biometric_auth: () => answer });
+    const invoke = installFakeShell({ [reader]: true, biometric_auth: () => answer });
     mount();
     await act(async () => {});
     expect(screen.getByLabelText('Parola')).toBeInTheDocument();
     answer = true;
-    fireEvent.click(screen.getByRole('button', { name: /Touch ID ile aç/ }));
-    expect(await screen.findByText('protected, opened with Touch ID')).toBeInTheDocument();
-    expect(invoke).toHaveBeenCalledTimes(2);
+    fireEvent.click(screen.getByRole('button', { name: /Parmak iziyle aç/ }));
+    expect(await screen.findByText('protected, opened with a fingerprint')).toBeInTheDocument();
+    expect(commandsOf(invoke)).toEqual([reader, 'biometric_auth', 'biometric_auth']);
+  });
+
+  it('offers neither the button nor the prompt where the shell has no reader with an enrolled finger', async () => {
+    const invoke = installFakeShell({ [reader]: false, biometric_auth: true });
+    mount();
+    await act(async () => {});
+    expect(commandsOf(invoke)).toEqual([reader]);
+    expect(screen.queryByRole('button', { name: /Parmak iziyle aç/ })).toBeNull();
+    expect(screen.getByLabelText('Parola')).toBeInTheDocument();
   });
 
   it('gives no password outside a section lock', () => {
     render(<Protected />);
-    expect(screen.getByText('protected, opened with Touch ID')).toBeInTheDocument();
+    expect(screen.getByText('protected, opened with a fingerprint')).toBeInTheDocument();
   });
 });

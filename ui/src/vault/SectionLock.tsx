@@ -1,12 +1,11 @@
 import { createContext, useCallback, useContext, useEffect, useRef, useState, type ReactNode } from 'react';
-import { isDesktopShell } from '../desktop/shell';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { SectionLockPanel } from './LockFields';
-import { biometricUnlock } from './lockPassword';
+import { biometricUnlock, fingerprintAvailable } from './lockPassword';
 import { useLockForm } from './useLockForm';
 import './lock.css';
 
-// The password the enclosing section lock was opened with; null when it was opened by Touch ID or outside one.
+// The password the enclosing section lock was opened with; null when it was opened by fingerprint or outside one.
 const SectionPasswordContext = createContext<string | null>(null);
 
 export function useSectionPassword(): string | null {
@@ -43,11 +42,17 @@ export function SectionLock({ title, hint, children }: SectionLockProps) {
     [clearError, forgetPending],
   );
 
-  // Inside the shell a new section lock asks Touch ID once, at once; an answer after it was dropped is ignored.
+  // Where the shell has a reader with an enrolled finger, a new section lock asks for the fingerprint once, at
+  // once, and shows its button; an answer after the lock was dropped is ignored.
   const alive = useRef(true);
+  const [fingerprint, setFingerprint] = useState<boolean | null>(null);
   useEffect(() => {
     alive.current = true;
-    if (isDesktopShell()) tryTouchId(() => alive.current);
+    void fingerprintAvailable().then((available) => {
+      if (!alive.current) return;
+      setFingerprint(available);
+      if (available) tryTouchId(() => alive.current);
+    });
     return () => {
       alive.current = false;
     };
@@ -62,7 +67,8 @@ export function SectionLock({ title, hint, children }: SectionLockProps) {
       sub={hint ?? t('Bu bölüm parola korumalı.')}
       form={form}
       submitLabel={t('Aç')}
-      touchId={isDesktopShell() ? { icon: 'touchid', onPress: () => tryTouchId(() => alive.current) } : undefined}
+      touchId={fingerprint ? { icon: 'touchid', onPress: () => tryTouchId(() => alive.current) } : undefined}
+      fingerprintChecked={fingerprint !== null}
     />
   );
 }

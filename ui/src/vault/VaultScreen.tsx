@@ -18,7 +18,7 @@ import './vault.css';
 const copyMarkMs = 1200;
 const mask = '••••••••••';
 
-// The vault's key comes from the password its section lock was opened with. Opened another way (Touch ID), the
+// The vault's key comes from the password its section lock was opened with. Opened another way (a fingerprint), the
 // screen asks for the app password once more before any password can be read or written.
 export function VaultScreen() {
   const sectionPassword = useSectionPassword();
@@ -144,9 +144,9 @@ function VaultList({ appPassword }: { appPassword: string }) {
             <thead>
               <tr>
                 <th>{t('Başlık')}</th>
-                <th>{t('Kullanıcı')}</th>
-                <th>{t('Parola')}</th>
-                <th />
+                <th className="vault-col-user">{t('Kullanıcı')}</th>
+                <th className="vault-col-pw">{t('Parola')}</th>
+                <th className="vault-col-actions" />
               </tr>
             </thead>
             <tbody>
@@ -184,8 +184,11 @@ function VaultList({ appPassword }: { appPassword: string }) {
                         disabled={foreign}
                         onClick={() => void copy(view.id)}
                       />
-                      {view.url && (
+                      {view.url ? (
                         <RowButton icon="external" label={t('Webde aç')} onClick={() => void openExternal(view.url)} />
+                      ) : (
+                        // Holds the place, so the buttons of every row stand in the same columns.
+                        <span className="row-open row-gap" aria-hidden="true" />
                       )}
                       <RowButton icon="trash" label={t('Sil')} className="row-del" onClick={() => void remove(view)} />
                     </td>

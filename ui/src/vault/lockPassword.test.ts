@@ -1,5 +1,12 @@
 import { installFakeShell, removeFakeShell } from '../desktop/fakeShell';
-import { biometricUnlock, checkLockPassword, hasLockPassword, hashLockPassword, setLockPassword } from './lockPassword';
+import {
+  biometricUnlock,
+  checkLockPassword,
+  fingerprintAvailable,
+  hasLockPassword,
+  hashLockPassword,
+  setLockPassword,
+} from './lockPassword';
 
 // Computed independently (PBKDF2-HMAC-SHA-256, 200,000 rounds, salt "tolvex-cadu-prim-k3", 32 bytes, Base64).
 const known: [string, string][] = [
@@ -41,7 +48,19 @@ describe('lock verifier', () => {
     await expect(checkLockPassword('velora-test')).rejects.toThrow('no crypto');
   });
 
-  it('asks Touch ID only inside the shell, with the fixed Turkish reason', async () => {
+  it('tells whether a reader is there only inside the shell, and false on any failure', async () => {
+    await expect(fingerprintAvailable()).resolves.toBe(false);
+    for (const [answer, expected] of [
+      [true, true],
+      [false, false],
+      [() => Promise.reject('Command plugin:biometric|is_available not found'), false],
+    ] as const) {
+      installFakeShell({ 'plugin:biometric|is_available': answer });
+      await expect(fingerprintAvailable()).resolves.toBe(expected);
+    }
+  });
+
+  it('asks for the fingerprint only inside the shell, with the fixed Turkish reason', async () => {
     await expect(biometricUnlock()).resolves.toBe(false);
     const invoke = installFakeShell({ biometric_auth: true });
     await expect(biometricUnlock()).resolves.toBe(true);

@@ -1,7 +1,7 @@
 // The app password's verifier: the only trace of the password that is stored. It is derived with fixed parameters,
 // so the same password gives the same text on every installation.
 import { bytesToBase64 } from '../crypto/base64';
-import { invoke, isDesktopShell } from '../desktop/shell';
+import { shellAnswersYes } from '../desktop/shell';
 import { readLocal, writeLocal } from '../desktop/localStore';
 
 const lockKey = 'velora:lock';
@@ -41,12 +41,13 @@ export async function setLockPassword(password: string): Promise<boolean> {
   }
 }
 
-// Touch ID through the shell; outside it, and on any failure of the command, false.
-export async function biometricUnlock(): Promise<boolean> {
-  if (!isDesktopShell()) return false;
-  try {
-    return (await invoke('biometric_auth', { reason: touchIdReason })) === true;
-  } catch {
-    return false;
-  }
+// Whether the lock screens offer the fingerprint (the Touch ID stand-in): only inside the shell and only where a
+// reader with an enrolled finger exists; on any failure of the command, false.
+export function fingerprintAvailable(): Promise<boolean> {
+  return shellAnswersYes('plugin:biometric|is_available');
+}
+
+// A fingerprint through the shell; outside it, and on any failure of the command, false.
+export function biometricUnlock(): Promise<boolean> {
+  return shellAnswersYes('biometric_auth', { reason: touchIdReason });
 }

@@ -23,6 +23,12 @@ describe('protected vault passwords', () => {
     expect(await openPassword({ ...a, iv: '***' }, key)).toBeNull();
   });
 
+  it('opens a password sealed elsewhere with the fixed key parameters (PBKDF2-SHA-256, 200,000 rounds)', async () => {
+    // Made with another implementation (Node's crypto) from the same password, salt and IV.
+    const known = { ct: 'IIlL2uOS71EFhiKjzRnyYS5qG1ukICP6T/MP/UI=', iv: 'oKGio6Slpqeoqaqr', salt: 'AAECAwQFBgcICQoLDA0ODw==' };
+    expect(await openPassword(known, await deriveVaultKey('uygulama-parolası', known.salt))).toBe('s3cret ğüş');
+  });
+
   it('reads clear text, members of other types, other passwords and damaged forms without failing', async () => {
     const keys = new VaultKeys('app-pass');
     const salt = newVaultSalt();

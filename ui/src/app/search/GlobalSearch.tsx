@@ -58,7 +58,7 @@ export function GlobalSearch() {
             }, searchBlurCloseMs);
           }}
         />
-        <span className="cmdk-kbd">⌘K</span>
+        <span className="cmdk-kbd">Ctrl K</span>
       </div>
       {open && typed.trim() !== '' && (
         <div className="cmdk-results">

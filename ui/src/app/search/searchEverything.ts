@@ -1,4 +1,5 @@
-import { htmlToText, snippetAround } from '../../store/model';
+import { snippetAround } from '../../store/model';
+import { noteLowerText, notePlainText } from '../../store/noteText';
 import type { Domain, Note } from '../../store/types';
 import { textOf } from '../../vault/vaultRecord';
 
@@ -18,7 +19,7 @@ export const noteHitLimit = 8;
 export const domainHitLimit = 5;
 
 // Notes by title or text (a locked note by its title only), domains by name. The walk over the notes stops at the
-// last hit that counts, so only the notes visited are converted to text. Members of the wrong type read as text.
+// last hit that counts; each note's text comes from the shared cache. Members of the wrong type read as text.
 export function searchEverything(
   notes: readonly Note[],
   domains: readonly Domain[],
@@ -32,10 +33,10 @@ export function searchEverything(
     if (noteHits.length >= noteHitLimit) break;
     if (note.deleted || note.archived) continue;
     const title = textOf(note.title);
-    const text = note.locked ? '' : htmlToText(textOf(note.body));
-    const inText = text.toLowerCase().includes(q);
+    const inText = !note.locked && noteLowerText(note).includes(q);
     if (!inText && !title.toLowerCase().includes(q)) continue;
-    noteHits.push({ id: textOf(note.id), title: title || untitled, snip: inText ? snippetAround(text, q) : '' });
+    const snip = inText ? snippetAround(notePlainText(note), q) : '';
+    noteHits.push({ id: textOf(note.id), title: title || untitled, snip });
   }
   const domainHits = domains.filter((d) => textOf(d.name).toLowerCase().includes(q)).slice(0, domainHitLimit);
   return { notes: noteHits, domains: domainHits };

@@ -143,7 +143,8 @@ describe('settings dialog: app password', () => {
 
   it('reports a failed write and keeps the old password and the old entries', async () => {
     const salt = newVaultSalt();
-    const before = [{ title: 'A', password: await new VaultKeys('old-pass').protect('alpha-pw', salt), id: 'v-a' }];
+    const password = await new VaultKeys('old-pass').protect('alpha-pw', salt);
+    const before = [{ id: 'v-a', title: 'A', username: '', password, url: '', note: '' }];
     seed({ vault: before });
     await setLockPassword('old-pass');
     renderDialog();
@@ -226,7 +227,7 @@ describe('settings dialog: data', () => {
     pick(backup);
     await waitFor(() => expect(onClose).toHaveBeenCalled(), slow);
     expect(screen.getByTestId('notes')).toHaveTextContent('n-new');
-    expect(storedVault()).toEqual([{ title: 9, id: 'v-x' }]);
+    expect(storedVault()).toEqual([{ id: 'v-x', title: '9', username: '', password: '', url: '', note: '' }]);
   });
 });
 

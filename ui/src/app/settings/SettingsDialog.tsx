@@ -85,9 +85,12 @@ export function SettingsDialog({ theme, onToggle, onClose }: SettingsDialogProps
 
   const exportBackup = () => {
     const { notes, folders, domains, finance, bookmarks, vault, work } = readStore();
-    void saveTextFile(backupFileName, backupText({ notes, folders, domains, finance, bookmarks, vault, work }), [
-      { name: 'JSON', extensions: ['json'] },
-    ]);
+    void saveTextFile(
+      backupFileName,
+      backupText({ notes, folders, domains, finance, bookmarks, vault, work }),
+      [{ name: 'JSON', extensions: ['json'] }],
+      t('Yedek dosyası kaydedilemedi.'),
+    );
   };
 
   const restoreBackup = async (file: File) => {

@@ -41,7 +41,7 @@ export function GeneralPane(props: {
           {props.theme === 'dark' ? t('Koyu') : t('Açık')}
         </button>
       </Row>
-      <Row label={t('Girişte başlat')} sub={t('Mac açılışında arka planda başlasın (bildirimler için)')}>
+      <Row label={t('Girişte başlat')} sub={t('Bilgisayar açılışında arka planda başlasın (bildirimler için)')}>
         <button type="button" className={props.launchAtLogin ? 'pill-btn primary' : 'pill-btn'} onClick={props.onLaunch}>
           <Icon name={props.launchAtLogin ? 'check' : 'plus'} size={14} />
           {props.launchAtLogin ? t('Etkin') : t('Devre dışı')}

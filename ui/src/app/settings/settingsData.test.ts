@@ -8,6 +8,9 @@ describe('threshold fields', () => {
     ['harf', '0', {}],
     ['', '', {}],
     [' , ,', 'x30', {}],
+    ['+5, -3, 7', '+10', { notifyDays: [7] }],
+    ['\t 3 ,٣, ５', ' 12 ', { notifyDays: [3], purgeDays: 12 }],
+    ['007, 1e3', '08', { notifyDays: [7, 1], purgeDays: 8 }],
   ])('%j and %j give %j', (notify, purge, patch) => {
     expect(thresholdPatch(notify, purge)).toEqual(patch);
   });

@@ -1,9 +1,10 @@
 // The settings dialog's decisions, kept apart from its rendering: threshold fields, export text, restore parsing.
 
-// A base-10 whole number from the leading digits, as a user types it ("7 gün" is 7, "1.5" is 1); null for none.
+// A base-10 whole number from the leading digits, as a user types it ("7 gün" is 7, "1.5" is 1); null for a part
+// that does not begin with a digit, a sign included ("+5", "-3").
 function leadingWhole(part: string): number | null {
-  const n = Number.parseInt(part.trim(), 10);
-  return Number.isNaN(n) ? null : n;
+  const digits = /^\d+/.exec(part.trim());
+  return digits ? Number(digits[0]) : null;
 }
 
 // Notice days in the typed order, repeats kept; only days above 0.

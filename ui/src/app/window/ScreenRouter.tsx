@@ -6,6 +6,7 @@ import { SectionLock } from '../../vault/SectionLock';
 import { VaultScreen } from '../../vault/VaultScreen';
 import { FinanceScreen } from '../../finance/FinanceScreen';
 import { LinksScreen } from '../../links/LinksScreen';
+import { WorkScreen } from '../../work/WorkScreen';
 import { useTranslate } from '../../frame/i18n/LanguageProvider';
 import { navItems } from './navItems';
 
@@ -16,6 +17,7 @@ const screens: Readonly<Record<string, ComponentType>> = {
   vault: VaultScreen,
   finance: FinanceScreen,
   bookmarks: LinksScreen,
+  work: WorkScreen,
 };
 
 interface Protection {

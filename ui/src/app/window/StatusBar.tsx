@@ -6,6 +6,7 @@ const saveTexts: Readonly<Record<SaveStatus, string>> = {
   saved: 'Yerel · kayıtlı',
   'backup-only': 'Yerel kayıt başarısız · yedek dosyaya yazıldı',
   failed: 'Kaydedilemedi',
+  unread: 'Yedek dosyası okunamadı · kaydedilmiyor',
 };
 
 // The left item tells the outcome of the last save, so a refused write is never shown as saved.

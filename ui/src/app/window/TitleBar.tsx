@@ -31,7 +31,7 @@ export function TitleBar({ theme, onToggle, focus, onFocus, onTimer }: TitleBarP
             type="button"
             className={focus ? 'tb-btn on' : 'tb-btn'}
             aria-label={t('Odak modu')}
-            data-tooltip={t('Odak modu (⌘.)')}
+            data-tooltip={t('Odak modu (Ctrl+.)')}
             onClick={onFocus}
           >
             <Icon name="focus" size={15} />

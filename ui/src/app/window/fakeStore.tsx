@@ -2,6 +2,8 @@
 // and addNote doing what the real operations do to them. Tests mock the store module with this one.
 import { createContext, useCallback, useContext, useMemo, useState, type ReactNode } from 'react';
 import { vi } from 'vitest';
+import { idleTimer } from '../../store/timerState';
+import type { SaveStatus, TimerState, WorkEntry } from '../../store/types';
 
 export interface FakeNote {
   id: string;
@@ -19,7 +21,10 @@ export interface FakeStoreState {
   screen: string;
   notes: FakeNote[];
   domains: FakeDomain[];
-  saveStatus: 'saved' | 'backup-only' | 'failed';
+  saveStatus: SaveStatus;
+  // The title bar's stopwatch and the work screen read these.
+  timer: TimerState;
+  work: WorkEntry[];
 }
 
 interface FakeStoreValue extends FakeStoreState {
@@ -37,6 +42,8 @@ export function FakeStoreProvider({ initial, children }: { initial?: Partial<Fak
     notes: [],
     domains: [],
     saveStatus: 'saved',
+    timer: idleTimer,
+    work: [],
     ...initial,
   });
   const value = useMemo<FakeStoreValue>(

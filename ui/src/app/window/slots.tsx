@@ -5,6 +5,8 @@ import { RenewalNotifier } from '../../domains/RenewalNotifier';
 import { NoteReminderService } from '../../notes/NoteReminderService';
 import { GlobalSearch } from '../search/GlobalSearch';
 import { SettingsDialog } from '../settings/SettingsDialog';
+import { TimerButton } from '../../work/TimerButton';
+import { TimerDialog } from '../../work/TimerDialog';
 import type { Theme } from './theme';
 
 // Its own file, loaded the first time the window renders; nothing stands in its place meanwhile.
@@ -16,16 +18,16 @@ export function TitleBarSearch() {
 }
 
 // The stopwatch button of the title bar; `onOpen` opens the stopwatch dialog.
-export function TimerButtonSlot(_props: { onOpen: () => void }) {
-  return null;
+export function TimerButtonSlot(props: { onOpen: () => void }) {
+  return <TimerButton {...props} />;
 }
 
 export function SettingsDialogSlot(props: { theme: Theme; onToggle: () => void; onClose: () => void }) {
   return <SettingsDialog {...props} />;
 }
 
-export function TimerDialogSlot(_props: { onClose: () => void }) {
-  return null;
+export function TimerDialogSlot(props: { onClose: () => void }) {
+  return <TimerDialog {...props} />;
 }
 
 // Background services that live only while the app is unlocked: note reminders, renewal notices and the

@@ -38,6 +38,15 @@ describe('translate', () => {
     expect(translate('Sözlükte yok {n}', { n: 1.5 })).toBe('Sözlükte yok 1.5');
   });
 
+  it.each(['constructor', 'toString', '__proto__', 'hasOwnProperty', 'valueOf {n}'])(
+    'gives an inherited name %j back as text in English',
+    (name) => {
+      applyLang('en');
+      expect(translate(name)).toBe(name);
+      expect(translate(name, { n: 2 })).toBe(name.replace('{n}', '2'));
+    },
+  );
+
   it('inserts values literally in one pass', () => {
     expect(translate('{a}-{b}', { a: '{b}', b: '$&' })).toBe('{b}-$&');
   });

@@ -32,8 +32,13 @@ export type TranslateValues = Readonly<Record<string, unknown>>;
 // One pass over the text: a value that itself contains "{x}" or "$&" is inserted literally.
 const placeholder = /\{([^{}]*)\}/g;
 
+// Only the dictionary's own entries count: "constructor" or "toString" are texts, not members of every object.
+function english(text: string): string {
+  return Object.prototype.hasOwnProperty.call(englishDictionary, text) ? englishDictionary[text] : text;
+}
+
 export function translate(text: string, values?: TranslateValues): string {
-  const base = current === 'en' ? (englishDictionary[text] ?? text) : text;
+  const base = current === 'en' ? english(text) : text;
   if (!values) return base;
   return base.replace(placeholder, (whole, name: string) =>
     Object.prototype.hasOwnProperty.call(values, name) ? String(values[name]) : whole,

@@ -1,0 +1,138 @@
+// The start and the global search with a large store, in Chromium against the built dist/, each beside the same
+// measurement with the first-run store in the same run:
+// - how long after navigation the lock screen is drawn (its field present in a frame), and how long the page's
+//   main thread stays busy with long tasks after that;
+// - how long one key press in the global search takes when it finds nothing (from the key to the updated page,
+//   layout included).
+// Usage: node bench/store/chromium.mjs STORE_JSON [runs]
+import fs from 'node:fs';
+
+import { serveDist, startBrowser } from '../../ui/browser-tests/harness.mjs';
+
+const [storeFile, runsArg] = process.argv.slice(2);
+const runs = Number(runsArg ?? 7);
+const large = fs.readFileSync(storeFile, 'utf8');
+const password = 'bench-parola-1';
+const keys = 'qzxqjzvxqkzjxq';
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+};
+
+// Before any page script: note the first frame in which the lock field exists, and every long task after it.
+const probe = () => {
+  window.__bench = { lockDrawnAt: 0, longAfterDraw: 0 };
+  const look = () => {
+    if (document.querySelector('.lock-input')) window.__bench.lockDrawnAt = performance.now();
+    else requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) {
+      const drawn = window.__bench.lockDrawnAt;
+      if (drawn > 0 && entry.startTime >= drawn - 1) window.__bench.longAfterDraw += entry.duration;
+    }
+  }).observe({ type: 'longtask', buffered: true });
+};
+
+async function lockScreen(page, url, stored) {
+  await page.evaluate((text) => {
+    if (text === null) localStorage.removeItem('velora:v1');
+    else localStorage.setItem('velora:v1', text);
+  }, stored);
+  await page.goto(url);
+  await page.waitForFunction(() => window.__bench.lockDrawnAt > 0);
+  // Long tasks that start within two seconds of the drawing count as the start's.
+  await page.waitForTimeout(2000);
+  return page.evaluate(() => ({ drawn: window.__bench.lockDrawnAt, busy: window.__bench.longAfterDraw }));
+}
+
+async function searchKeys(page) {
+  const field = page.locator('.lock-input');
+  await field.fill(password);
+  await field.press('Enter');
+  await page.locator('.rail').waitFor();
+  const search = page.locator('.cmdk input');
+  await search.click();
+  await page.evaluate(() => {
+    window.__keys = [];
+    let start = 0;
+    document.addEventListener('keydown', () => (start = performance.now()), true);
+    document.addEventListener(
+      'input',
+      () =>
+        setTimeout(() => {
+          void document.body.offsetHeight;
+          window.__keys.push(performance.now() - start);
+        }, 0),
+      true,
+    );
+  });
+  for (const key of keys) {
+    const before = await page.evaluate(() => window.__keys.length);
+    await page.keyboard.press(key);
+    await page.waitForFunction((n) => window.__keys.length > n, before);
+  }
+  if ((await page.locator('.cmdk-wrap').innerText()).includes(keys)) throw new Error('the search query found something');
+  const times = await page.evaluate(() => window.__keys);
+  // The first key opens the result panel: measured, but not one of the key presses that find nothing.
+  return times.slice(1);
+}
+
+const server = await serveDist();
+const browser = await startBrowser();
+try {
+  const page = browser.context.pages()[0] ?? (await browser.context.newPage());
+  await page.goto(server.url);
+  await page.getByLabel('Yeni parola').fill(password);
+  await page.getByLabel('Parola tekrar').fill(password);
+  await page.getByRole('button', { name: /Parolayı Kaydet/ }).click();
+  await page.getByLabel('Parola', { exact: true }).waitFor();
+  const fits = await page.evaluate((text) => {
+    try {
+      localStorage.setItem('bench:probe', text);
+      localStorage.removeItem('bench:probe');
+      return true;
+    } catch {
+      return false;
+    }
+  }, large);
+  if (!fits) throw new Error('the large store does not fit into Chromium local storage');
+  await browser.context.addInitScript(probe);
+
+  const start = { small: [], large: [], busySmall: [], busyLarge: [] };
+  const typing = { small: [], large: [] };
+  for (let i = 0; i < runs; i++) {
+    for (const [name, stored] of [
+      ['small', null],
+      ['large', large],
+    ]) {
+      const { drawn, busy } = await lockScreen(page, server.url, stored);
+      start[name].push(drawn);
+      start[name === 'small' ? 'busySmall' : 'busyLarge'].push(busy);
+      if (i === 0) typing[name] = await searchKeys(page);
+    }
+  }
+  const notes = JSON.parse(large).notes.length;
+  const ms = (v) => `${v.toFixed(1)} ms`;
+  const drawnRatio = median(start.large) / median(start.small);
+  const keyLarge = median(typing.large);
+  console.log(`engine: Chromium ${browser.context.browser()?.version() ?? ''} against dist/, ${runs} starts each (medians)`);
+  console.log(`store: ${notes} notes, ${(large.length / 1e6).toFixed(1)} M characters; baseline: the first-run store`);
+  console.log(
+    `lock screen drawn after navigation: large ${ms(median(start.large))}, first-run ${ms(median(start.small))}, ` +
+      `ratio ${drawnRatio.toFixed(2)} (goal <= 1.1: ${drawnRatio <= 1.1 ? 'met' : 'NOT met'})`,
+  );
+  console.log(
+    `  long tasks after it was drawn: large ${ms(median(start.busyLarge))}, first-run ${ms(median(start.busySmall))}`,
+  );
+  console.log(
+    `key press in the global search that finds nothing (${typing.large.length} keys): large ${ms(keyLarge)}, ` +
+      `first-run ${ms(median(typing.small))} (goal: under 16 ms: ${keyLarge < 16 ? 'met' : 'NOT met'})`,
+  );
+} finally {
+  await browser.close();
+  await server.close();
+}

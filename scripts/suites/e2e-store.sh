@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# End-to-end test of the record store in the real shell with local storage filled to WebKit's quota: edits go to
+# the backup file, a start that cannot read it saves nothing, and the next start loses nothing.
+# Run alone with: bash scripts/suites/e2e-store.sh   (after make build)
+source "$(dirname "$0")/../e2e-env.sh"
+e2e_require_built e2e-store velora-crm-automation
+command -v xdotool >/dev/null || { echo "e2e-store: xdotool is missing: run scripts/setup.sh" >&2; exit 1; }
+e2e_exec_headless tests/e2e/store/*.test.mjs

@@ -1,0 +1,128 @@
+// The record store in the real shell with WebKit's local storage filled to its 5 MiB quota: the records then live
+// only in the backup file. A start that cannot read that file must not replace them with the first-run content,
+// and the next start must bring every record back.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { frontEndMounted, makeProfile, pressKeys, startApp, typeText, waitUntil } from '../harness.mjs';
+
+const password = 'dolu-depo-parola';
+
+let profile;
+let app;
+let backupFile;
+
+const mainWindow = () => app.nativeWindows()[0];
+const bodyHas = (text) => app.waitFor(`document.body.innerText.includes(${JSON.stringify(text)})`, { timeoutMs: 30000 });
+const storedRecords = () => app.execute(`return localStorage.getItem('velora:v1')`);
+const noteIds = (text) => JSON.parse(text).notes.map((n) => n.id);
+
+async function start() {
+  app = await startApp({ profile });
+  await app.waitFor(frontEndMounted);
+}
+
+async function quitWithKeyboard() {
+  pressKeys(mainWindow(), 'ctrl+q');
+  assert.deepEqual(await app.exited, { code: 0, signal: null });
+  await app.stop();
+  app = null;
+}
+
+async function unlock() {
+  await app.waitFor(`document.activeElement && document.activeElement.matches('.lock-input')`);
+  typeText(mainWindow(), password);
+  pressKeys(mainWindow(), 'Return');
+  await app.waitFor(`document.querySelector('.rail')`);
+}
+
+// Adds notes with the keyboard until the status bar counts `count`.
+async function addNotesUntil(count) {
+  const shown = () => app.execute(`return Number(/(\\d+) notes?/.exec(document.querySelector('.statusbar').innerText)[1])`);
+  while ((await shown()) < count) {
+    const before = await shown();
+    pressKeys(mainWindow(), 'ctrl+n');
+    await app.waitFor(`/${before + 1} notes?/.test(document.querySelector('.statusbar').innerText)`);
+  }
+}
+
+// Fills what local storage has left with one Latin-1 value, found by halving: WebKit refuses a write past the quota.
+const fillStorage = () =>
+  app.execute(`
+    let lo = 0, hi = 6 * 1024 * 1024;
+    while (hi - lo > 16) {
+      const mid = (lo + hi) >> 1;
+      try { localStorage.setItem('e2e:filler', 'x'.repeat(mid)); lo = mid; } catch { hi = mid; }
+    }
+    localStorage.setItem('e2e:filler', 'x'.repeat(lo));
+    return lo;`);
+
+before(async () => {
+  profile = await makeProfile();
+  backupFile = path.join(profile.appDataDir, 'data-backup.json');
+});
+
+after(async () => {
+  await app?.stop();
+  await profile?.remove();
+});
+
+describe('a full local storage over three starts', () => {
+  let saved;
+
+  test('with the quota filled, changes go to the backup file alone', async () => {
+    await start();
+    await bodyHas('Set your master password');
+    await app.click('.lock-input');
+    typeText(mainWindow(), password);
+    pressKeys(mainWindow(), 'Tab');
+    typeText(mainWindow(), password);
+    pressKeys(mainWindow(), 'Return');
+    await bodyHas('Enter your password to continue');
+    await unlock();
+    await addNotesUntil(4);
+
+    const filler = await fillStorage();
+    assert.ok(filler > 4_000_000, `filled ${filler} characters`);
+    await addNotesUntil(6);
+    await bodyHas('Local save failed · written to the backup file');
+    // The stale local copy is gone; the file holds every note.
+    assert.equal(await storedRecords(), null);
+    await waitUntil(() => fs.existsSync(backupFile) && noteIds(fs.readFileSync(backupFile, 'utf8')).length === 6);
+    saved = fs.readFileSync(backupFile, 'utf8');
+    await app.screenshot('store-full-backup-only.png');
+    await quitWithKeyboard();
+  });
+
+  test('a start that cannot read the backup file saves nothing and says so', async () => {
+    // A folder in the file's place: the read fails whatever the test user may read.
+    fs.renameSync(backupFile, `${backupFile}.aside`);
+    fs.mkdirSync(backupFile);
+    await start();
+    await unlock();
+    await bodyHas('Backup file could not be read · not saving');
+    await bodyHas('1 note');
+    pressKeys(mainWindow(), 'ctrl+n');
+    await bodyHas('2 notes');
+    assert.equal(await storedRecords(), null);
+    await app.screenshot('store-backup-unreadable.png');
+    await quitWithKeyboard();
+    fs.rmdirSync(backupFile);
+    fs.renameSync(`${backupFile}.aside`, backupFile);
+    assert.equal(fs.readFileSync(backupFile, 'utf8'), saved);
+  });
+
+  test('the next start brings every record back', async () => {
+    await start();
+    await unlock();
+    await bodyHas('6 notes');
+    assert.deepEqual(
+      await app.execute(`return [...document.querySelectorAll('.statusbar .sb-save')].map((e) => e.className)`),
+      ['sb-save backup-only'],
+    );
+    assert.deepEqual(noteIds(fs.readFileSync(backupFile, 'utf8')), noteIds(saved));
+    await quitWithKeyboard();
+  });
+});

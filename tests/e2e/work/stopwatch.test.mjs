@@ -1,0 +1,74 @@
+// The stopwatch in the real shell: started, left running through Ctrl+Q, and found still running at the next
+// launch, counting from its first start.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { frontEndMounted, makeProfile, pressKeys, startApp, typeText } from '../harness.mjs';
+
+const password = 'mesai-parola-7';
+
+let profile;
+let app;
+
+const mainWindow = () => app.nativeWindows()[0];
+const bodyHas = (text) => app.waitFor(`document.body.innerText.includes(${JSON.stringify(text)})`, { timeoutMs: 30000 });
+const shownSeconds = () =>
+  app.execute(`const [h, m, s] = (document.querySelector('.tb-timer-val')?.textContent ?? '0:0:0').split(':').map(Number);
+    return h * 3600 + m * 60 + s;`);
+
+async function start() {
+  app = await startApp({ profile });
+  await app.waitFor(frontEndMounted);
+}
+
+async function unlock() {
+  await app.waitFor(`document.activeElement && document.activeElement.matches('.lock-input')`);
+  typeText(mainWindow(), password);
+  pressKeys(mainWindow(), 'Return');
+  await app.waitFor(`document.querySelector('.rail')`);
+}
+
+before(async () => {
+  profile = await makeProfile();
+});
+
+after(async () => {
+  await app?.stop();
+  await profile?.remove();
+});
+
+test('a running stopwatch is still running after Ctrl+Q and a new launch', async () => {
+  await start();
+  await bodyHas('Set your master password');
+  await app.click('.lock-input');
+  typeText(mainWindow(), password);
+  pressKeys(mainWindow(), 'Tab');
+  typeText(mainWindow(), password);
+  pressKeys(mainWindow(), 'Return');
+  await bodyHas('Enter your password to continue');
+  await unlock();
+
+  pressKeys(mainWindow(), 'ctrl+t');
+  await app.waitFor(`document.querySelector('.timer-box')`);
+  await app.click('.timer-box .tm-actions .pill-btn.primary');
+  await app.waitFor(`document.querySelector('.tm-clock.running')`);
+  pressKeys(mainWindow(), 'ctrl+t');
+  await app.waitFor(`!document.querySelector('.timer-box') && document.querySelector('.tb-timer.running .tb-timer-val')`);
+  await app.waitFor(`document.querySelector('.tb-timer-val').textContent >= '00:00:02'`);
+  const beforeQuit = await shownSeconds();
+  const firstStart = await app.execute(`return JSON.parse(localStorage.getItem('velora:timer')).firstStart`);
+
+  pressKeys(mainWindow(), 'ctrl+q');
+  assert.deepEqual(await app.exited, { code: 0, signal: null });
+  await app.stop();
+
+  await start();
+  await unlock();
+  await app.waitFor(`document.querySelector('.tb-timer.running .tb-timer-val')`);
+  // The time while the app was closed counts too.
+  await app.waitFor(`document.querySelector('.tb-timer-val').textContent > ${JSON.stringify(`00:00:${String(beforeQuit).padStart(2, '0')}`)}`);
+  assert.equal(await app.execute(`return JSON.parse(localStorage.getItem('velora:timer')).firstStart`), firstStart);
+  const lowest = Math.floor((Date.now() - firstStart) / 1000) - 2;
+  assert.ok((await shownSeconds()) >= lowest);
+  await app.screenshot('work-timer-after-relaunch.png');
+});
