@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { htmlToMarkdown } from './htmlToMarkdown';
 import { markdownToHtml } from './markdownToHtml';
+import { bodyStructure as structure } from './testFixtures';
 
 // A body as the editor stores it, limited to what both directions know (flat lists, headings up to three levels).
 const editorBody = [
@@ -21,26 +22,6 @@ const editorBody = [
   '<pre><code class="language-ts">const a = 1 &lt; 2;\n**not bold** [x](https://y.z)</code></pre>',
   '<p>end</p>',
 ].join('');
-
-// The structure both sides agree on: the tags, the attributes that carry meaning, and the text; a checklist item's
-// checkbox and the wrapper around its blocks are presentation.
-function structure(html: string): string {
-  const walk = (node: Node): string => {
-    if (node.nodeType === Node.TEXT_NODE) return node.textContent ?? '';
-    if (node.nodeType !== Node.ELEMENT_NODE) return '';
-    const el = node as Element;
-    const tag = el.tagName.toLowerCase();
-    const inner = Array.from(el.childNodes, walk).join('');
-    if (tag === 'label') return '';
-    if (tag === 'div' && el.parentElement?.tagName.toLowerCase() === 'li') return inner;
-    const attrs = ['href', 'data-type', 'data-checked']
-      .filter((name) => el.hasAttribute(name))
-      .map((name) => ` ${name}=${JSON.stringify(el.getAttribute(name))}`)
-      .join('');
-    return tag === 'br' || tag === 'hr' ? `<${tag}>` : `<${tag}${attrs}>${inner}</${tag}>`;
-  };
-  return Array.from(new DOMParser().parseFromString(html, 'text/html').body.childNodes, walk).join('\n');
-}
 
 describe('Markdown round trip of an editor body', () => {
   const markdown = htmlToMarkdown(editorBody);

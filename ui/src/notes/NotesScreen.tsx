@@ -5,9 +5,9 @@ import { useConfirm } from '../frame/ui/ConfirmProvider';
 import { Icon } from '../frame/ui/Icon';
 import { trashView, type Folder, type Note } from '../store/types';
 import { NoteEditor } from './editor/NoteEditor';
-import { exportNote } from './exportStandIn';
+import { exportNote } from './export/noteExport';
 import { FolderSection } from './FolderSection';
-import { useNoteLock } from './lockStandIn';
+import { useNoteLockView } from './lock/useNoteLockView';
 import { NoteContextMenu, type NoteMenuActions } from './NoteContextMenu';
 import { DeleteFolderDialog, DeleteNoteDialog, MoveNotesDialog, type DeleteNoteRequest } from './NoteDialogs';
 import { NoteList } from './NoteList';
@@ -113,7 +113,7 @@ export function NotesScreen() {
   };
 
   const activeNote = notes.find((n) => n.id === activeNoteId) ?? null;
-  const lock = useNoteLock(activeNote);
+  const lock = useNoteLockView(activeNote);
   const dragged = drag.view.source;
   const draggedNote = dragged?.kind === 'note' ? notes.find((n) => n.id === dragged.id) : undefined;
   const draggedFolder = dragged?.kind === 'folder' ? folders.find((f) => f.id === dragged.id) : undefined;
@@ -170,16 +170,19 @@ export function NotesScreen() {
         ) : lock.shownLocked ? (
           lock.lockScreen
         ) : (
-          <NoteEditor
-            key={activeNote.id}
-            note={activeNote}
-            initialBody={lock.initialBody}
-            onBody={lock.onBody}
-            showLinks={showLinks}
-            onToggleLinks={() => setShowLinks((on) => !on)}
-            onLock={lock.onLock}
-            onDelete={() => askDelete(activeNote, false)}
-          />
+          <>
+            {lock.sealError}
+            <NoteEditor
+              key={activeNote.id}
+              note={activeNote}
+              initialBody={lock.initialBody}
+              onBody={lock.onBody}
+              showLinks={showLinks}
+              onToggleLinks={() => setShowLinks((on) => !on)}
+              onLock={lock.onLock}
+              onDelete={() => askDelete(activeNote, false)}
+            />
+          </>
         )}
       </div>
 

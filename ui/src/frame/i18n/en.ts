@@ -166,6 +166,17 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'Bu kayıt başka bir parolayla korunuyor.': 'This entry is protected with another password.',
   'Kayıt kaydedilemedi.': 'The record could not be saved.',
   'Parolaları açmak için uygulama parolasını gir.': 'Enter the app password to open the passwords.',
+  // Note lock
+  'Kilitli not': 'Locked note',
+  'Bu not kilitli. İçeriği görmek için parolayı gir.': 'This note is locked. Enter the password to view it.',
+  'Parola yanlış.': 'Wrong password.',
+  'Notu kilitle': 'Lock note',
+  'Bu nota bir parola belirle. Her açışta bu parola sorulacak.':
+    'Set a password for this note. It will be asked each time you open it.',
+  'Parola (tekrar)': 'Password (again)',
+  'Parola boş olamaz.': 'Password cannot be empty.',
+  'Not şifrelenemedi.': 'The note could not be encrypted.',
+  'Not şifrelenemedi; değişiklikler bekletiliyor.': 'The note could not be encrypted; your changes are kept.',
   // Notes screen: note list, folder tree, tabs, note actions, trash and reminders
   'Yeni not': 'New note',
   'Notlarda ara…': 'Search notes…',

@@ -1,0 +1,40 @@
+// The conversions against the editing engine itself: a body the editor serialises, exported to Markdown and read
+// back by the inbox conversion, loads into the editor with the same structure.
+import { Editor } from '@tiptap/core';
+import { afterEach, describe, expect, it } from 'vitest';
+import { htmlToMarkdown, markdownToHtml } from '../../markdown';
+import { bodyStructure as structure } from '../../markdown/testFixtures';
+import { noteExtensions } from '../editor/extensions';
+
+const editors: Editor[] = [];
+afterEach(() => editors.splice(0).forEach((editor) => editor.destroy()));
+
+function engineHtml(content: string): string {
+  const editor = new Editor({ extensions: noteExtensions({ placeholder: '', onWikilink: () => {} }), content });
+  editors.push(editor);
+  return editor.getHTML();
+}
+
+describe('Markdown round trip through the editing engine', () => {
+  it('keeps the structure of what both conversions know', () => {
+    const body = engineHtml(
+      '<h1>Plan</h1><p>Hello <strong>bold</strong>, <em>italic</em>, <s>gone</s>, <code>a*b_c</code> and ' +
+        '<a href="https://ex.com/a_b/*c*?x=1&amp;y=2">a <strong>link</strong></a>.</p>' +
+        '<p>line one<br>line two &lt;tag&gt; &amp; "quotes"</p><h3>Tasks</h3>' +
+        '<ul data-type="taskList"><li data-type="taskItem" data-checked="true"><p>Done</p></li>' +
+        '<li data-type="taskItem" data-checked="false"><p>Later</p></li></ul>' +
+        '<ul><li><p>one</p></li><li><p>two</p></li></ul><ol><li><p>first</p></li><li><p>second</p></li></ol>' +
+        '<blockquote><p>quoted</p><ul><li><p>inside</p></li></ul></blockquote><hr>' +
+        '<pre><code class="language-ts">const a = 1 &lt; 2;\n**not bold**</code></pre><p>end</p>',
+    );
+    const markdown = htmlToMarkdown(body);
+    const loaded = engineHtml(markdownToHtml(markdown));
+    expect(structure(loaded)).toBe(structure(body));
+    expect(htmlToMarkdown(loaded)).toBe(markdown);
+  });
+
+  it("gives the inbox conversion's output to the editor without loss", () => {
+    const html = markdownToHtml('# T\n\n- [x] a\n- [ ] b\n\n1. c\n\n> q\n\n```\nx\n```\n\n[w](https://w.x) `k` ~~s~~ _e_ **b**');
+    expect(structure(engineHtml(html))).toBe(structure(html));
+  });
+});

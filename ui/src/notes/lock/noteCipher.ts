@@ -1,0 +1,20 @@
+// A locked note's body at rest: AES-GCM under a key derived from the note's own password, with a fresh salt and IV on
+// every write (the sealed-text module draws both).
+import { bytesToBase64 } from '../../crypto/base64';
+import { deriveSealKey, openSealedText, sealText, type EncryptedBody } from '../../crypto/sealedText';
+
+export const noteKeyIterations = 150_000;
+
+export function deriveNoteKey(password: string, salt: Uint8Array): Promise<CryptoKey> {
+  return deriveSealKey(password, bytesToBase64(salt), noteKeyIterations);
+}
+
+// Rejects only when Web Crypto itself fails.
+export function encryptText(text: string, password: string): Promise<EncryptedBody> {
+  return sealText(text, password, noteKeyIterations);
+}
+
+// Null for a wrong password, a damaged member or Base64 that does not decode; never a rejection.
+export function decryptText(enc: EncryptedBody, password: string): Promise<string | null> {
+  return openSealedText(enc, password, noteKeyIterations);
+}
