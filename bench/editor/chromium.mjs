@@ -2,8 +2,7 @@
 // note and with a store of 1,000 notes (about 3 MB); both measured in the same run, in alternating blocks.
 // Usage: node bench/editor/chromium.mjs PAGE_DIR [presses per block]
 import { serveDist, startBrowser } from '../../ui/browser-tests/harness.mjs';
-import { storeText } from '../../ui/browser-tests/editorPage.mjs';
-import { benchNotes } from './data.mjs';
+import { benchNotes, storeText } from './data.mjs';
 import { installProbe, summarise } from './measure.mjs';
 
 const [pageDir, pressesArg] = process.argv.slice(2);

@@ -37,3 +37,8 @@ export function benchNote(i) {
 export function benchNotes(count) {
   return Array.from({ length: count }, (_, i) => benchNote(i));
 }
+
+// The store's local-storage text holding `notes` and nothing else.
+export function storeText(notes) {
+  return JSON.stringify({ notes, folders: [], domains: [], finance: [], bookmarks: [], vault: [], work: [] });
+}

@@ -2,8 +2,7 @@
 // shown by a minimal WebKitGTK program from file://, keys typed through the display server, the page read through
 // WebDriver. Usage (under a display and a session bus): node bench/editor/webkit.mjs MINIMAL_EXE INDEX_HTML [presses]
 import { makeProfile, nativeWindowsOf, pressKeys, startApp } from '../../tests/e2e/harness.mjs';
-import { storeText } from '../../ui/browser-tests/editorPage.mjs';
-import { benchNotes } from './data.mjs';
+import { benchNotes, storeText } from './data.mjs';
 import { installProbe, summarise } from './measure.mjs';
 
 const [minimalExe, indexHtml, pressesArg] = process.argv.slice(2);

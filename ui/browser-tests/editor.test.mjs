@@ -1,16 +1,56 @@
-// The note editor in Chromium: every toolbar block, a link between notes, math, a table and images from a file on
-// disk (chosen, dropped and pasted through the browser's own events), then a reload that must show it all as stored.
+// The note editor on the notes screen in Chromium against the built front end: every toolbar block, a link between
+// notes, math, a table and images from a file on disk (chosen, dropped and pasted through the browser's own events),
+// then a reload that must show it all as stored.
 import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
 import { after, before, test } from 'node:test';
 import { join } from 'node:path';
+import { openApp } from './app.mjs';
 import { screenshotDir } from './harness.mjs';
-import { makeNote, openEditorPage } from './editorPage.mjs';
 
+const password = 'editor-parola-1';
+const fixture = join(import.meta.dirname, 'fixtures/red-square.png');
 let app;
+
+const noteRow = (page, title) => page.locator('.note-item', { has: page.locator('.ni-title', { hasText: title }) });
+
+async function addNote(page, title, body) {
+  await page.getByRole('button', { name: 'Yeni not' }).click();
+  await page.locator('.doc-title').fill(title);
+  await noteRow(page, title).waitFor();
+  if (body) {
+    await page.click('.tiptap');
+    await page.keyboard.type(body);
+  }
+}
+
+async function unlock(page, label = 'Parola') {
+  const field = page.getByLabel(label, { exact: true });
+  await field.fill(password);
+  await field.press('Enter');
+  await page.locator('.notes-layout').waitFor();
+}
+
+// Reloads in `lang`, unlocks the window and opens the note titled `title`.
+async function reopen(page, { lang = 'tr', title = 'Main' } = {}) {
+  await page.evaluate((l) => localStorage.setItem('velora:lang', l), lang);
+  await page.reload();
+  await unlock(page, lang === 'tr' ? 'Parola' : 'Password');
+  await noteRow(page, title).click();
+  await page.waitForFunction((t) => document.querySelector('.doc-title')?.value === t, title);
+  await page.waitForSelector('.tiptap');
+}
+
 before(async () => {
-  app = await openEditorPage({
-    notes: [makeNote('n-main', { title: 'Main' }), makeNote('n-target', { title: 'Target', body: '<p>target body</p>' })],
-  });
+  app = await openApp();
+  const { page } = app;
+  await page.getByLabel('Yeni parola').fill(password);
+  await page.getByLabel('Parola tekrar').fill(password);
+  await page.getByRole('button', { name: /Parolayı Kaydet/ }).click();
+  await unlock(page);
+  await addNote(page, 'Target', 'target body');
+  await page.waitForFunction(() => JSON.parse(localStorage.getItem('velora:v1')).notes.some((n) => n.body === '<p>target body</p>'));
+  await addNote(page, 'Main');
 });
 after(async () => app?.close());
 
@@ -24,8 +64,8 @@ const shownBlocks = (page) =>
     return Object.fromEntries(selectors.map((s) => [s, body.querySelectorAll(s).length]));
   });
 
-const storedBody = (page, id) =>
-  page.evaluate((noteId) => JSON.parse(localStorage.getItem('velora:v1')).notes.find((n) => n.id === noteId).body, id);
+const storedBody = (page, title) =>
+  page.evaluate((t) => JSON.parse(localStorage.getItem('velora:v1')).notes.find((n) => n.title === t).body, title);
 
 async function toolbar(page, label) {
   await page.click(`.editor-toolbar [aria-label="${label}"]`);
@@ -56,7 +96,7 @@ async function sendImages(page, kind, bytes, count) {
 
 test('a note written with every block survives a reload as stored', async () => {
   const { page } = app;
-  const png = await app.fixture('red-square.png');
+  const png = await readFile(fixture);
   const dataUrl = `data:image/png;base64,${png.toString('base64')}`;
   await page.click('.tiptap');
   const type = (text) => page.keyboard.type(text);
@@ -106,7 +146,7 @@ test('a note written with every block survives a reload as stored', async () => 
   await page.keyboard.press('Control+End');
 
   const [chooser] = await Promise.all([page.waitForEvent('filechooser'), blockMenu(page, 'Görsel')]);
-  await chooser.setFiles(join(import.meta.dirname, 'fixtures/red-square.png'));
+  await chooser.setFiles(fixture);
   await page.waitForFunction(() => document.querySelectorAll('.tiptap img').length === 1);
   await sendImages(page, 'drop', png, 2);
   await page.waitForFunction(() => document.querySelectorAll('.tiptap img').length === 3);
@@ -114,7 +154,7 @@ test('a note written with every block survives a reload as stored', async () => 
   await page.waitForFunction(() => document.querySelectorAll('.tiptap img').length === 4);
 
   const before = await shownBlocks(page);
-  const body = await storedBody(page, 'n-main');
+  const body = await storedBody(page, 'Main');
   for (const piece of [
     '<p>Plain <strong>bold</strong> <em>italic</em> <u>under</u> <s>struck</s> <span style="font-size: 24px;">large</span></p>',
     '<h1>Heading one</h1><h2>Heading two</h2>',
@@ -130,17 +170,17 @@ test('a note written with every block survives a reload as stored', async () => 
   assert.equal(body.split(`<img src="${dataUrl}">`).length - 1, 4);
   assert.equal(body.split('<tr>').length - 1, 4);
 
-  await page.reload();
+  await reopen(page);
   await page.waitForSelector('.tiptap .katex');
-  assert.equal(await storedBody(page, 'n-main'), body, 'opening the note must not store it again');
+  assert.equal(await storedBody(page, 'Main'), body, 'opening the note must not store it again');
   assert.deepEqual(await shownBlocks(page), before);
   assert.equal(before['img[src^="data:image/png;base64,"]'], 4);
   assert.equal(before['table tr'], 4);
   assert.equal(await page.locator('.tiptap .katex-mathml annotation').textContent(), 'E=mc^2');
 
   await page.click('.tiptap .wikilink-inline[data-wl="Target"]');
-  await page.waitForSelector('.host-state[data-active="n-target"]', { state: 'attached' });
-  assert.equal(await page.inputValue('.doc-title'), 'Target');
+  await page.waitForFunction(() => document.querySelector('.doc-title')?.value === 'Target');
+  assert.equal(await page.locator('.tiptap').textContent(), 'target body');
   assert.deepEqual(app.errors, []);
 });
 
@@ -149,20 +189,19 @@ test('menus, panel and find bar in both languages, at the default and the smalle
   for (const lang of ['tr', 'en']) {
     for (const [size, viewport] of [['default', { width: 1280, height: 800 }], ['min', { width: 900, height: 620 }]]) {
       await page.setViewportSize(viewport);
-      await page.goto(`${app.url}?lang=${lang}`);
-      await page.waitForSelector('.tiptap');
+      await reopen(page, { lang });
       const name = `editor-${lang}-${size}`;
       await toolbar(page, lang === 'tr' ? 'İlişkili notlar' : 'Linked notes');
       await toolbar(page, lang === 'tr' ? 'Blok ekle' : 'Add block');
       await page.waitForSelector('.block-menu');
       await page.screenshot({ path: join(screenshotDir, `${name}-block.png`) });
-      await page.click('.block-backdrop');
+      await page.click('.block-backdrop', { position: { x: 5, y: 5 } });
       await toolbar(page, lang === 'tr' ? 'Yazı boyutu' : 'Font size');
       await page.screenshot({ path: join(screenshotDir, `${name}-size.png`) });
-      await page.click('.block-backdrop');
+      await page.click('.block-backdrop', { position: { x: 5, y: 5 } });
       await toolbar(page, lang === 'tr' ? 'İlişkili not ekle' : 'Add linked note');
       await page.screenshot({ path: join(screenshotDir, `${name}-picker.png`) });
-      await page.click('.block-backdrop');
+      await page.click('.block-backdrop', { position: { x: 5, y: 5 } });
       await page.click('.tiptap table th');
       await page.keyboard.press('Control+f');
       await page.keyboard.type('SECOND');
@@ -177,8 +216,7 @@ test('menus, panel and find bar in both languages, at the default and the smalle
 
 test('the link picker opens with its field focused and Escape closes it', async () => {
   const { page } = app;
-  await page.goto(`${app.url}?lang=tr`);
-  await page.waitForSelector('.tiptap');
+  await reopen(page);
   await page.click('.tiptap');
   await toolbar(page, 'İlişkili not ekle');
   await page.waitForFunction(() => document.activeElement?.classList.contains('link-search'));

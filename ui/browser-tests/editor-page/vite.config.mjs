@@ -1,5 +1,5 @@
 // Builds the editor test page (the real editor inside the real store, without the app around it) for the
-// browser tests and the editor benchmark. EDITOR_PAGE_OUT names the output folder.
+// editor benchmark. EDITOR_PAGE_OUT names the output folder.
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import { fileURLToPath } from 'node:url';

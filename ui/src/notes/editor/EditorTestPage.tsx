@@ -1,4 +1,4 @@
-// A page that hosts the note editor the way the notes screen does, for the browser tests and the editor benchmark
+// A page that hosts the note editor the way the notes screen does, for the editor benchmark
 // (browser-tests/editor-page builds it; the app never imports it). `?lang=en` switches the language first.
 import '@fontsource/dm-sans/400.css';
 import '@fontsource/dm-sans/500.css';
