@@ -342,9 +342,10 @@ export function pressKeys(window, ...keys) {
   xdotool('key', '--clearmodifiers', ...keys);
 }
 
+// Keys typed faster than a loaded machine's web process takes them can be dropped: 25 ms a key is still quick.
 export function typeText(window, text) {
   xdotool('windowfocus', '--sync', window.id);
-  xdotool('type', '--delay', '5', text);
+  xdotool('type', '--delay', '25', text);
 }
 
 // The page's root element has been rendered into: the front end runs.

@@ -40,7 +40,7 @@ test('the stopwatch keeps running through a reload, and its saved entry shows in
   await page.getByRole('button', { name: 'Başlat', exact: true }).click();
   await page.getByPlaceholder('Ne üzerinde çalışıyorsun? (opsiyonel)').fill('Logo taslağı');
   await page.waitForFunction(() => document.querySelector('.tm-clock')?.textContent >= '00:00:02');
-  await page.getByRole('button', { name: 'Kapat' }).click();
+  await page.getByRole('button', { name: 'Kapat', exact: true }).click();
   await page.locator('.tb-timer.running .tb-timer-val').waitFor();
 
   await page.reload();
@@ -70,7 +70,7 @@ test('the stopwatch keeps running through a reload, and its saved entry shows in
   assert.match(await today.getAttribute('aria-label'), /^\d+ · \d+sn$/);
   await today.click();
   await page.locator('.day-ev', { hasText: 'Logo taslağı' }).waitFor();
-  await page.getByRole('button', { name: 'Kapat' }).click();
+  await page.getByRole('button', { name: 'Kapat', exact: true }).click();
   assert.deepEqual(errors, []);
 });
 
@@ -82,7 +82,7 @@ test('the stopwatch dialog and the work screen at the default and the smallest s
   await page.getByLabel('Açıklama').fill('Müşteri toplantısı');
   await page.getByLabel('Açıklama').press('Enter');
   await page.locator('.day-ev', { hasText: 'Müşteri toplantısı' }).waitFor();
-  await page.getByRole('button', { name: 'Kapat' }).click();
+  await page.getByRole('button', { name: 'Kapat', exact: true }).click();
   await page.keyboard.press('Control+t');
   await page.getByRole('button', { name: 'Başlat', exact: true }).click();
 

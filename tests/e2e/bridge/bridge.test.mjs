@@ -99,7 +99,7 @@ async function pressIn(title, ...keys) {
   const id = await dialogWindow(title);
   await focusWindow(id);
   for (const key of keys) {
-    if (key.type) await xdo('type', '--delay', '5', key.type);
+    if (key.type) await xdo('type', '--delay', '25', key.type);
     else await xdo('key', '--clearmodifiers', key);
   }
 }
