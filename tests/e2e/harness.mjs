@@ -352,6 +352,34 @@ export function typeText(window, text) {
 export const frontEndMounted =
   'document.querySelector("#root") && document.querySelector("#root").childElementCount > 0';
 
+// The first-run screen: its second field repeats the new master password.
+const firstRunShown = `document.querySelector('.lock-screen .lock-input.second') !== null`;
+
+// Sets the master password on the first-run screen (both fields, replacing what they hold) and waits for the lock
+// screen to replace it. The first-run field is a lock field too: a password typed before the swap lands in it.
+export async function setMasterPassword(app, password) {
+  await app.waitFor(firstRunShown);
+  const window = app.nativeWindows()[0];
+  await app.click('.lock-screen .lock-input:not(.second)');
+  pressKeys(window, 'ctrl+a');
+  typeText(window, password);
+  pressKeys(window, 'Tab', 'ctrl+a');
+  typeText(window, password);
+  pressKeys(window, 'Return');
+  await app.waitFor(`!(${firstRunShown}) && document.querySelector('.lock-screen .lock-form[data-fingerprint]') !== null`);
+}
+
+// Types the password into the lock screen once its field has the focus, and waits for the window's rail.
+export async function unlockWith(app, password) {
+  await app.waitFor(
+    `!(${firstRunShown}) && document.activeElement !== null && document.activeElement.matches('.lock-screen .lock-input')`,
+  );
+  const window = app.nativeWindows()[0];
+  typeText(window, password);
+  pressKeys(window, 'Return');
+  await app.waitFor(`document.querySelector('.rail') !== null`);
+}
+
 // One app with its own profile for the tests of a describe block: started before them, quit after them.
 // Returns { app, profile }, filled once the block's tests run.
 export function appForSuite(options = {}) {

@@ -13,11 +13,11 @@ import { after, before, describe, test } from 'node:test';
 import {
   frontEndMounted,
   makeProfile,
-  pressKeys,
   releaseExecutable,
   repoRoot,
+  setMasterPassword,
   startApp,
-  typeText,
+  unlockWith,
   waitUntil,
 } from '../harness.mjs';
 
@@ -28,7 +28,6 @@ let profile;
 let app;
 let server;
 const file = (name) => path.join(profile.appDataDir, name);
-const mainWindow = () => app.nativeWindows()[0];
 const storedNotes = async () => JSON.parse(await app.execute(`return localStorage.getItem('velora:v1')`)).notes;
 const storedFolders = async () => JSON.parse(await app.execute(`return localStorage.getItem('velora:v1')`)).folders;
 
@@ -86,16 +85,9 @@ before(async () => {
 
   app = await startApp({ profile });
   await app.waitFor(frontEndMounted);
-  await app.waitFor(`document.activeElement && document.activeElement.matches('.lock-input')`);
-  typeText(mainWindow(), password);
-  pressKeys(mainWindow(), 'Tab');
-  typeText(mainWindow(), password);
-  pressKeys(mainWindow(), 'Return');
+  await setMasterPassword(app, password);
   await app.waitFor(`document.body.innerText.includes('Enter your password to continue')`);
-  await app.waitFor(`document.activeElement && document.activeElement.matches('.lock-input')`);
-  typeText(mainWindow(), password);
-  pressKeys(mainWindow(), 'Return');
-  await app.waitFor(`document.querySelector('.rail')`);
+  await unlockWith(app, password);
   assert.equal((await storedNotes()).length, fixtureStore.notes.length);
 });
 

@@ -11,7 +11,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { expiryOf, registrarName, startRdapServer } from '../../rdap/rdapServer.mjs';
-import { frontEndMounted, makeProfile, pressKeys, startApp, typeText, waitUntil } from '../harness.mjs';
+import { frontEndMounted, makeProfile, setMasterPassword, startApp, typeText, unlockWith, waitUntil } from '../harness.mjs';
 
 const password = 'domain-e2e-parola';
 const dayMs = 86_400_000;
@@ -68,13 +68,6 @@ function tooltipOf(item) {
   return /\(<\('', @a\(iiay\) \[\], '([^']*)', ''\)>,\)/.exec(reply)?.[1];
 }
 
-async function unlock() {
-  await app.waitFor(`document.activeElement && document.activeElement.matches('.lock-input')`);
-  typeText(mainWindow(), password);
-  pressKeys(mainWindow(), 'Return');
-  await app.waitFor(`document.querySelector('.rail')`);
-}
-
 before(async () => {
   rdap = await startRdapServer({ tlsHost: rdapHost });
   const proxy = await rdap.connectProxy();
@@ -86,14 +79,7 @@ before(async () => {
     browserOptions: { certificates: [{ host: rdapHost, certificateFile: rdap.certificateFile }] },
   });
   await app.waitFor(frontEndMounted);
-  // First run: the master password, typed twice.
-  await app.waitFor(`document.querySelector('.lock-input')`);
-  await app.click('.lock-input');
-  typeText(mainWindow(), password);
-  pressKeys(mainWindow(), 'Tab');
-  typeText(mainWindow(), password);
-  pressKeys(mainWindow(), 'Return');
-  await app.waitFor(`document.querySelectorAll('.lock-input').length === 1`);
+  await setMasterPassword(app, password);
   await app.execute(
     `localStorage.setItem('velora:lang', 'tr');
      localStorage.setItem('velora:v1', JSON.stringify({ notes: [], folders: [], domains: arguments[0], finance: [], bookmarks: [], vault: [], work: [] }));
@@ -101,7 +87,7 @@ before(async () => {
     [domains],
   );
   await app.waitFor(frontEndMounted);
-  await unlock();
+  await unlockWith(app, password);
 });
 
 after(async () => {

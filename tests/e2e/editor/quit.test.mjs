@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { frontEndMounted, makeProfile, pressKeys, startApp, typeText } from '../harness.mjs';
+import { frontEndMounted, makeProfile, pressKeys, setMasterPassword, startApp, typeText, unlockWith } from '../harness.mjs';
 
 const password = 'editor-parola-9';
 let profile;
@@ -36,17 +36,8 @@ after(async () => {
 test('a key typed into a note right before Ctrl+Q is there at the next start', async (t) => {
   await start();
   await app.waitFor(`document.body.innerText.includes('Set your master password')`);
-  await app.click('.lock-input');
-  typeText(mainWindow(), password);
-  pressKeys(mainWindow(), 'Tab');
-  typeText(mainWindow(), password);
-  pressKeys(mainWindow(), 'Return');
-  // The first-run field is a lock field too: type only once the lock screen has replaced it.
-  await app.waitFor(`document.body.innerText.includes('Enter your password to continue')`);
-  await app.waitFor(`document.activeElement && document.activeElement.matches('.lock-input')`);
-  typeText(mainWindow(), password);
-  pressKeys(mainWindow(), 'Return');
-  await app.waitFor(`document.querySelector('.rail')`);
+  await setMasterPassword(app, password);
+  await unlockWith(app, password);
   // The notes screen mounts the editor; until it does there is no body to type into.
   const hasEditor = await app
     .waitFor(`document.querySelector('.tiptap') !== null`, { timeoutMs: 5000 })

@@ -9,8 +9,10 @@ import {
   makeProfile,
   pressKeys,
   repoRoot,
+  setMasterPassword,
   startApp,
   typeText,
+  unlockWith,
   waitUntil,
 } from '../harness.mjs';
 import { builtRatesUrl, startRateServer } from '../../rates/server.mjs';
@@ -54,15 +56,9 @@ after(async () => {
 test('the finance screen fetches the rates from another origin and keeps them when a refresh fails', async () => {
   await app.click('.lang-toggle button:first-child');
   await bodyHas('Ana parolanı belirle');
-  await app.click('.lock-input');
-  typeText(mainWindow(), password);
-  pressKeys(mainWindow(), 'Tab');
-  typeText(mainWindow(), password);
-  pressKeys(mainWindow(), 'Return');
-  // The first-run field is a lock field too: type only once the lock screen has replaced it.
+  await setMasterPassword(app, password);
   await bodyHas('Devam etmek için parolanı gir');
-  await typePassword();
-  await app.waitFor(`document.querySelector('.rail')`);
+  await unlockWith(app, password);
 
   await app.click('.rail .rail-btn[aria-label="Gelir-Gider"]');
   await bodyHas('Finans kayıtları parola korumalı.');

@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { frontEndMounted, makeProfile, pressKeys, startApp, typeText, waitUntil } from '../harness.mjs';
+import { frontEndMounted, makeProfile, pressKeys, setMasterPassword, startApp, typeText, unlockWith, waitUntil } from '../harness.mjs';
 
 const password = 'ajans-parola-7';
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -35,14 +35,6 @@ const bodyHas = (text) => app.waitFor(`document.body.innerText.includes(${JSON.s
 // The notes screen heads its folder pane instead of a screen head.
 const heading = () => app.execute(`return document.querySelector('.sec-head .h, .pane-head .pane-title')?.textContent ?? null`);
 const noteIds = (text) => JSON.parse(text).notes.map((n) => n.id);
-
-// The lock screen's field has the focus when it appears: the password and Return open the window.
-async function unlock() {
-  await app.waitFor(`document.activeElement && document.activeElement.matches('.lock-input')`);
-  typeText(mainWindow(), password);
-  pressKeys(mainWindow(), 'Return');
-  await app.waitFor(`document.querySelector('.rail')`);
-}
 
 // The first moment the backup file is seen on disk, polled often enough to catch an early write.
 async function firstSightOf(file, timeoutMs = 6000) {
@@ -78,12 +70,7 @@ describe('one profile over four starts', () => {
     await bodyHas('Parola en az 6 karakter olmalı.');
     await app.screenshot('frame-first-run.png');
 
-    await app.click('.lock-input');
-    pressKeys(mainWindow(), 'ctrl+a');
-    typeText(mainWindow(), password);
-    pressKeys(mainWindow(), 'Tab', 'ctrl+a');
-    typeText(mainWindow(), password);
-    pressKeys(mainWindow(), 'Return');
+    await setMasterPassword(app, password);
     await bodyHas('Devam etmek için parolanı gir');
     assert.equal((await app.execute(`return localStorage.getItem('velora:lock')`)).length, 44);
     // This system has no fingerprint reader: once the shell has said so, the lock offers no fingerprint.
@@ -94,7 +81,7 @@ describe('one profile over four starts', () => {
     typeText(mainWindow(), 'yanlis-parola');
     pressKeys(mainWindow(), 'Return');
     await bodyHas('Parola hatalı, tekrar dene.');
-    await unlock();
+    await unlockWith(app, password);
     assert.equal(await heading(), 'Notlar');
     await bodyHas('Yerel · kayıtlı');
     await bodyHas('1 not');
@@ -167,7 +154,7 @@ describe('one profile over four starts', () => {
     await firstSightOf(backupFile);
     await sleep(100);
     assert.equal(fs.readFileSync(backupFile, 'utf8'), before);
-    await unlock();
+    await unlockWith(app, password);
     await bodyHas('4 not');
     assert.equal(await heading(), 'Notlar');
     await app.screenshot('frame-after-restart.png');
@@ -187,12 +174,9 @@ describe('one profile over four starts', () => {
     await waitUntil(() => fs.statSync(backupFile).mtimeMs > written);
     assert.equal(fs.readFileSync(backupFile, 'utf8'), backup);
 
-    typeText(mainWindow(), password);
-    pressKeys(mainWindow(), 'Tab');
-    typeText(mainWindow(), password);
-    pressKeys(mainWindow(), 'Return');
+    await setMasterPassword(app, password);
     await bodyHas('Enter your password to continue');
-    await unlock();
+    await unlockWith(app, password);
     await bodyHas('Local · saved');
     await bodyHas('4 notes');
     await app.screenshot('frame-restored.png');

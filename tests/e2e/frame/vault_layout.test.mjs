@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { after, before, describe, test } from 'node:test';
 
-import { frontEndMounted, makeProfile, pressKeys, startApp, typeText } from '../harness.mjs';
+import { frontEndMounted, makeProfile, pressKeys, startApp, typeText, unlockWith } from '../harness.mjs';
 
 const password = 'velora-test';
 const verifier = 'nGkUYEZNGjrQw85VV+R01tZbt4D+nA59uplBSuV6QaM=';
@@ -54,9 +54,7 @@ async function openVault(lang) {
     location.reload();`, [verifier, lang]);
   await app.waitFor(frontEndMounted);
   await app.waitFor(`document.querySelector('.lock-form')?.dataset.fingerprint === 'absent'`);
-  typeText(mainWindow(), password);
-  pressKeys(mainWindow(), 'Return');
-  await app.waitFor(`document.querySelector('.rail') !== null`);
+  await unlockWith(app, password);
   await app.click(`.rail .rail-btn[aria-label="${lang === 'tr' ? 'Şifre Kasası' : 'Password Vault'}"]`);
   await app.waitFor(`document.querySelector('.section-lock .lock-input') !== null`);
   await app.click('.section-lock .lock-input');

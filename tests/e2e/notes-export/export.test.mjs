@@ -7,7 +7,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
 
-import { frontEndMounted, makeProfile, pressKeys, startApp, waitUntil } from '../harness.mjs';
+import { frontEndMounted, makeProfile, pressKeys, setMasterPassword, startApp, unlockWith, waitUntil } from '../harness.mjs';
 
 const run = promisify(execFile);
 const password = 'disa-aktar-9';
@@ -71,13 +71,9 @@ before(async () => {
   await app.waitFor(frontEndMounted);
   await app.click('.lang-toggle button:first-child');
   await bodyHas('Ana parolanı belirle');
-  await typeInto('.lock-input', password);
-  pressKeys(mainWindow(), 'Tab');
-  await typeSlowly(password);
-  pressKeys(mainWindow(), 'Return');
+  await setMasterPassword(app, password);
   await bodyHas('Devam etmek için parolanı gir');
-  await typeSlowly(password);
-  pressKeys(mainWindow(), 'Return');
+  await unlockWith(app, password);
   await app.waitFor(`document.querySelector('.notes-layout')`);
 
   await app.click('[aria-label="Yeni not"]');

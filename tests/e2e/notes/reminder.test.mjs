@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { frontEndMounted, makeProfile, pressKeys, startApp, typeText, waitUntil } from '../harness.mjs';
+import { frontEndMounted, makeProfile, setMasterPassword, startApp, unlockWith, waitUntil } from '../harness.mjs';
 
 const password = 'hatirlat-parola-3';
 let profile;
@@ -15,7 +15,6 @@ let app;
 let daemon;
 let noticesFile;
 
-const mainWindow = () => app.nativeWindows()[0];
 const notices = () =>
   fs.existsSync(noticesFile) ? fs.readFileSync(noticesFile, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l)) : [];
 const welcome = async () => JSON.parse(await app.execute(`return localStorage.getItem('velora:v1')`)).notes.find((n) => n.id === 'n-welcome');
@@ -43,16 +42,10 @@ after(async () => {
 });
 
 test('a due reminder is shown by the desktop notification service and then cleared', async () => {
-  await app.click('.lock-input');
-  typeText(mainWindow(), password);
-  pressKeys(mainWindow(), 'Tab');
-  typeText(mainWindow(), password);
-  pressKeys(mainWindow(), 'Return');
+  await setMasterPassword(app, password);
   // The test system speaks no Turkish: the app starts in English.
   await app.waitFor(`document.body.innerText.includes('Enter your password to continue')`);
-  await app.waitFor(`document.activeElement && document.activeElement.matches('.lock-input')`);
-  typeText(mainWindow(), password);
-  pressKeys(mainWindow(), 'Return');
+  await unlockWith(app, password);
   await app.waitFor(`document.querySelector('[data-note-id="n-welcome"]')`);
 
   // The menu opens on the row's context-menu event; the reminder field takes its value as a user's input would.

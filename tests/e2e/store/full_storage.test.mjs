@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { frontEndMounted, makeProfile, pressKeys, startApp, typeText, waitUntil } from '../harness.mjs';
+import { frontEndMounted, makeProfile, pressKeys, setMasterPassword, startApp, unlockWith, waitUntil } from '../harness.mjs';
 
 const password = 'dolu-depo-parola';
 
@@ -29,13 +29,6 @@ async function quitWithKeyboard() {
   assert.deepEqual(await app.exited, { code: 0, signal: null });
   await app.stop();
   app = null;
-}
-
-async function unlock() {
-  await app.waitFor(`document.activeElement && document.activeElement.matches('.lock-input')`);
-  typeText(mainWindow(), password);
-  pressKeys(mainWindow(), 'Return');
-  await app.waitFor(`document.querySelector('.rail')`);
 }
 
 // Adds notes with the keyboard until the status bar counts `count`.
@@ -75,13 +68,9 @@ describe('a full local storage over three starts', () => {
   test('with the quota filled, changes go to the backup file alone', async () => {
     await start();
     await bodyHas('Set your master password');
-    await app.click('.lock-input');
-    typeText(mainWindow(), password);
-    pressKeys(mainWindow(), 'Tab');
-    typeText(mainWindow(), password);
-    pressKeys(mainWindow(), 'Return');
+    await setMasterPassword(app, password);
     await bodyHas('Enter your password to continue');
-    await unlock();
+    await unlockWith(app, password);
     await addNotesUntil(4);
 
     const filler = await fillStorage();
@@ -101,7 +90,7 @@ describe('a full local storage over three starts', () => {
     fs.renameSync(backupFile, `${backupFile}.aside`);
     fs.mkdirSync(backupFile);
     await start();
-    await unlock();
+    await unlockWith(app, password);
     await bodyHas('Backup file could not be read · not saving');
     await bodyHas('1 note');
     pressKeys(mainWindow(), 'ctrl+n');
@@ -116,7 +105,7 @@ describe('a full local storage over three starts', () => {
 
   test('the next start brings every record back', async () => {
     await start();
-    await unlock();
+    await unlockWith(app, password);
     await bodyHas('6 notes');
     assert.deepEqual(
       await app.execute(`return [...document.querySelectorAll('.statusbar .sb-save')].map((e) => e.className)`),

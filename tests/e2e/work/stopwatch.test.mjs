@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { frontEndMounted, makeProfile, pressKeys, startApp, typeText } from '../harness.mjs';
+import { frontEndMounted, makeProfile, pressKeys, setMasterPassword, startApp, unlockWith } from '../harness.mjs';
 
 const password = 'mesai-parola-7';
 
@@ -21,13 +21,6 @@ async function start() {
   await app.waitFor(frontEndMounted);
 }
 
-async function unlock() {
-  await app.waitFor(`document.activeElement && document.activeElement.matches('.lock-input')`);
-  typeText(mainWindow(), password);
-  pressKeys(mainWindow(), 'Return');
-  await app.waitFor(`document.querySelector('.rail')`);
-}
-
 before(async () => {
   profile = await makeProfile();
 });
@@ -40,13 +33,9 @@ after(async () => {
 test('a running stopwatch is still running after Ctrl+Q and a new launch', async () => {
   await start();
   await bodyHas('Set your master password');
-  await app.click('.lock-input');
-  typeText(mainWindow(), password);
-  pressKeys(mainWindow(), 'Tab');
-  typeText(mainWindow(), password);
-  pressKeys(mainWindow(), 'Return');
+  await setMasterPassword(app, password);
   await bodyHas('Enter your password to continue');
-  await unlock();
+  await unlockWith(app, password);
 
   pressKeys(mainWindow(), 'ctrl+t');
   await app.waitFor(`document.querySelector('.timer-box')`);
@@ -63,7 +52,7 @@ test('a running stopwatch is still running after Ctrl+Q and a new launch', async
   await app.stop();
 
   await start();
-  await unlock();
+  await unlockWith(app, password);
   await app.waitFor(`document.querySelector('.tb-timer.running .tb-timer-val')`);
   // The time while the app was closed counts too.
   await app.waitFor(`document.querySelector('.tb-timer-val').textContent > ${JSON.stringify(`00:00:${String(beforeQuit).padStart(2, '0')}`)}`);
