@@ -2,7 +2,7 @@
 // so the few measuring calls the engine makes get empty boxes.
 import { Editor as TiptapEditor, type Editor } from '@tiptap/core';
 import { render } from '@testing-library/react';
-import { vi } from 'vitest';
+import { afterEach, vi } from 'vitest';
 import type { Note } from '../../store/types';
 import { note as noteRecord } from '../../store/testFixtures';
 export { resetStore, store } from './testStore';
@@ -60,8 +60,18 @@ export function mountEditor(note: Note, changes: Partial<NoteEditorProps> = {}):
 }
 
 // The bare engine with the note extensions, mounted in a detached element (no React around it).
+const engines = new Set<Editor>();
+
+// An engine left alive keeps its DOM observer's timer, which could fire after the test file's document is gone.
+afterEach(() => {
+  for (const engine of engines) engine.destroy();
+  engines.clear();
+});
+
 export function engineWith(html: string, onWikilink: (title: string) => void = () => {}): Editor {
   const element = document.createElement('div');
   document.body.append(element);
-  return new TiptapEditor({ element, extensions: noteExtensions({ placeholder: 'x', onWikilink }), content: html });
+  const engine = new TiptapEditor({ element, extensions: noteExtensions({ placeholder: 'x', onWikilink }), content: html });
+  engines.add(engine);
+  return engine;
 }
