@@ -7,7 +7,8 @@ import { SearchFilter } from '../frame/ui/SearchFilter';
 import { RowButton } from '../frame/ui/RowButton';
 import { useStoreOps, useStoreValue } from '../store/StoreProvider';
 import type { Bookmark } from '../store/types';
-import { defaultGroup, displayTitle, formOf, hostOf, listBookmarks } from './bookmarkList';
+import { hostOf } from '../frame/hostOf';
+import { defaultGroup, displayTitle, formOf, listBookmarks } from './bookmarkList';
 import { LinkDialog } from './LinkDialog';
 import './links.css';
 

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Bookmark } from '../store/types';
-import { bookmarkDefaults, bookmarkRecord, displayTitle, hostOf, listBookmarks } from './bookmarkList';
+import { hostOf } from '../frame/hostOf';
+import { bookmarkDefaults, bookmarkRecord, displayTitle, listBookmarks } from './bookmarkList';
 
 const mark = (id: string, fields: Partial<Bookmark>): Bookmark => ({ id, title: '', url: '', group: 'Genel', note: '', ...fields });
 

@@ -1,6 +1,7 @@
 // The links screen's rules: the address form a bookmark is saved with, its display title, the search and the
 // order by group and title.
 import type { Bookmark } from '../store/types';
+import { hostOf } from '../frame/hostOf';
 
 export const defaultGroup = 'Genel';
 
@@ -14,15 +15,6 @@ export interface BookmarkForm {
 export const bookmarkDefaults: BookmarkForm = { title: '', url: '', group: defaultGroup, note: '' };
 
 const webScheme = /^https?:\/\//i;
-
-// The host of a web address for display, without one leading "www."; text that is no address comes back as is.
-export function hostOf(text: string): string {
-  try {
-    return new URL(webScheme.test(text) ? text : `https://${text}`).hostname.replace(/^www\./, '');
-  } catch {
-    return text;
-  }
-}
 
 // A restored file may lack any member: every text counts as empty then.
 export function formOf(bookmark: Partial<Bookmark>): BookmarkForm {

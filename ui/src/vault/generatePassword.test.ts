@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { generatePassword, passwordAlphabet } from './generatePassword';
-import { hostOf } from './hostOf';
+import { hostOf } from '../frame/hostOf';
 
 describe('generatePassword', () => {
   it('maps each random word to the alphabet position word mod 64, in order', () => {

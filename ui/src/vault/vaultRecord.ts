@@ -1,4 +1,4 @@
-import { hostOf } from './hostOf';
+import { hostOf } from '../frame/hostOf';
 
 // Restored files may hold members of any type: they are read as text so the screen never fails on them.
 export function textOf(value: unknown): string {
