@@ -302,6 +302,16 @@ class RunningApp {
     return this.session.command('GET', '/window/handles');
   }
 
+  // Later execute calls run in the frame of this iframe element of the current document; null: the top frame.
+  async switchToFrame(css) {
+    const id = css === null ? null : await this.session.command('POST', '/element', { using: 'css selector', value: css });
+    await this.session.command('POST', '/frame', { id });
+  }
+
+  switchToWindow(handle) {
+    return this.session.command('POST', '/window', { handle });
+  }
+
   // Asks the app to quit (SIGTERM goes through its event loop, like a quit) and waits for its exit.
   async stop({ signal = 'SIGTERM', timeoutMs = 15000 } = {}) {
     if (this.child.exitCode === null && this.child.signalCode === null) this.child.kill(signal);

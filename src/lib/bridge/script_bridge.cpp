@@ -65,21 +65,31 @@ gboolean on_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessa
   return TRUE;
 }
 
-}  // namespace
-
-void install_script_bridge(WebKitWebView* view, WebKitUserContentManager* ucm,
-                           std::shared_ptr<const command_router> router, std::string window_label) {
+// Both scripts go into the top frame of app pages only; frames and other pages get neither.
+void add_page_scripts(WebKitUserContentManager* ucm) {
   static const char* const app_pages[] = {"velora://localhost/*", nullptr};
+  g_autoptr(WebKitUserScript) relay = webkit_user_script_new_for_world(
+      bridge_world_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+      bridge_world_name, app_pages, nullptr);
+  webkit_user_content_manager_add_script(ucm, relay);
   g_autoptr(WebKitUserScript) shim =
       webkit_user_script_new(page_shim_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, app_pages, nullptr);
   webkit_user_content_manager_add_script(ucm, shim);
+}
 
+}  // namespace
+
+void install_script_bridge(WebKitWebView* view, WebKitUserContentManager* ucm,
+                           std::shared_ptr<const command_router> router, std::string window_label) {
+  add_page_scripts(ucm);
   const std::string signal = std::string("script-message-with-reply-received::") + message_handler_name;
   connect_with_state(
       ucm, signal.c_str(), G_CALLBACK(on_call),
       std::make_unique<bridge_state>(bridge_state{view, std::move(router), std::move(window_label)}));
-  webkit_user_content_manager_register_script_message_handler_with_reply(ucm, message_handler_name, nullptr);
+  // In the bridge world only: the page's world, in any frame, has no handler to post to.
+  webkit_user_content_manager_register_script_message_handler_with_reply(ucm, message_handler_name,
+                                                                         bridge_world_name);
 }
 
 }  // namespace velora_crm_lib::bridge

@@ -1,6 +1,6 @@
 #pragma once
-// The WebKit side of the command bridge: the page shim as a user script and the script message handler with
-// reply that hands each call to the router.
+// The WebKit side of the command bridge: the page's scripts and the script message handler with reply, in a
+// world of its own, that hands each call to the router.
 
 #include <webkit2/webkit2.h>
 

@@ -94,6 +94,96 @@ describe('foreign script never reaches a command', () => {
   });
 });
 
+describe('the bridge is the top frame\'s alone', () => {
+  // Commands a foreign script would want: where the records live, the backup itself, the login item.
+  const wanted = [
+    ['app_data_folder', {}],
+    ['plugin:fs|read_text_file', { path: 'data-backup.json' }],
+    ['plugin:autostart|is_enabled', {}],
+  ];
+
+  // Run in the document the session is switched to: every way to post a command that document has of its own,
+  // and what each got. A document with nothing to post to answers at once.
+  const probe = `const done = arguments[arguments.length - 1];
+    const handlers = window.webkit && window.webkit.messageHandlers;
+    const handler = handlers && handlers.velora;
+    const shim = window.__VELORA__;
+    const attempts = [];
+    for (const [cmd, args] of arguments[0]) {
+      if (handler) attempts.push(handler.postMessage(JSON.stringify({ cmd, args }))
+        .then((v) => 'answered ' + cmd + ': ' + v, (e) => 'refused ' + cmd + ': ' + e.message));
+      if (shim) attempts.push(shim.invoke(cmd, args).then((v) => 'answered ' + cmd + ': ' + v, (e) => 'refused ' + cmd + ': ' + e));
+    }
+    Promise.all(attempts).then((answers) => done({ origin: self.origin, handler: typeof handler, shim: typeof shim, answers }));`;
+
+  const probeHere = () => app.session.command('POST', '/execute/async', { script: probe, args: [wanted] });
+
+  // A frame of the app's own origin shares the top page's objects by the web's same-origin rule, which is why
+  // the page's policy keeps script out of frames; what no frame has is a handler or a bridge of its own.
+  const frames = [
+    ['a srcdoc frame', `f.srcdoc = '<p>srcdoc</p>';`, 'velora://localhost'],
+    ['an about:blank frame', `f.src = 'about:blank';`, 'velora://localhost'],
+    ['a sandboxed frame', `f.sandbox = 'allow-scripts';`, 'null'],
+  ];
+
+  for (const [label, setUp, origin] of frames) {
+    test(`${label} has nothing to post a command to`, async (t) => {
+      await app.execute(`const f = document.createElement('iframe'); f.id = 'probe-frame'; ${setUp}
+        document.body.append(f);`);
+      await app.waitFor(`document.getElementById('probe-frame').contentWindow !== null`);
+      try {
+        await app.switchToFrame('#probe-frame');
+        const seen = await probeHere();
+        t.diagnostic(JSON.stringify(seen));
+        assert.deepEqual(seen, { origin, handler: 'undefined', shim: 'undefined', answers: [] });
+      } finally {
+        await app.switchToFrame(null);
+        await app.execute(`document.getElementById('probe-frame').remove();`);
+      }
+    });
+  }
+
+  test('a sandboxed frame cannot reach the top page\'s bridge either', async () => {
+    await app.execute(`const f = document.createElement('iframe'); f.id = 'probe-frame'; f.sandbox = 'allow-scripts';
+      document.body.append(f);`);
+    try {
+      await app.switchToFrame('#probe-frame');
+      const reach = await app.execute(`const tries = { shim: () => parent.__VELORA__, handler: () => parent.webkit.messageHandlers };
+        return Object.entries(tries).map(([name, get]) => { try { get(); return name + ' reached'; } catch (e) { return name + ' ' + e.name; } });`);
+      assert.deepEqual(reach, ['shim SecurityError', 'handler SecurityError']);
+    } finally {
+      await app.switchToFrame(null);
+      await app.execute(`document.getElementById('probe-frame').remove();`);
+    }
+  });
+
+  test('window.open gives no document, even on a user\'s click', async () => {
+    const handles = await app.windowHandles();
+    await app.execute(`window.__opened = [window.open('about:blank'), window.open('')].map((w) => w === null);
+      const b = document.createElement('button'); b.id = 'opener'; b.textContent = 'aç';
+      b.style.cssText = 'position:fixed;left:20px;top:140px;padding:10px;z-index:9999';
+      b.onclick = () => window.__opened.push(window.open('about:blank', '_blank') === null);
+      document.body.append(b);`);
+    await app.click('#opener');
+    await app.waitFor('window.__opened.length === 3');
+    assert.deepEqual(await app.execute('return window.__opened;'), [true, true, true]);
+    // A window the engine made anyway would have to answer the same probe.
+    for (const handle of (await app.windowHandles()).filter((h) => !handles.includes(h))) {
+      await app.switchToWindow(handle);
+      const seen = await probeHere();
+      await app.switchToWindow(handles[0]);
+      assert.deepEqual(seen.answers, [], `a new window was answered: ${seen.answers}`);
+    }
+    await app.execute(`document.getElementById('opener').remove();`);
+  });
+
+  test('the top frame itself is still answered', async () => {
+    const answers = await app.executeAsync(`return Promise.all([
+      window.__VELORA__.invoke('app_data_folder', {}), window.__VELORA__.invoke('plugin:autostart|is_enabled', {})]);`);
+    assert.deepEqual(answers, [profile.appDataDir, false]);
+  });
+});
+
 describe('only a user opens addresses', () => {
   const addLink = (id, href, target) => app.execute(`const a = document.createElement('a');
     a.id = arguments[0]; a.href = arguments[1]; a.target = arguments[2]; a.textContent = arguments[0];

@@ -306,23 +306,19 @@ describe('other origins', () => {
     assert.equal(await value('plugin:app|version', {}), '0.6.2');
   });
 
-  // The one page besides the app's own that window main may show is a blank document. It gets no bridge
-  // object, and a message posted straight to the handler is refused.
-  test('a call from a page that is not the app origin is refused', async () => {
+  // The one page besides the app's own that window main may show is a blank document. It gets neither the
+  // bridge object nor a handler to post a message to.
+  test('a page that is not the app origin has nothing to call', async () => {
     await app.execute(`location.href = 'about:blank';`);
     await app.waitFor(`location.href === 'about:blank'`);
-    const reply = await app.executeAsync(`
-      const shim = typeof window.__VELORA__;
-      try {
-        await window.webkit.messageHandlers.velora.postMessage(JSON.stringify({ cmd: 'plugin:app|version', args: {} }));
-        return { shim, answered: true };
-      } catch (e) { return { shim, error: e.message }; }`);
-    assert.deepEqual(reply, {
-      shim: 'undefined',
-      error: 'Command plugin:app|version refused: only the app\'s own page in window main may call commands',
-    });
-    await app.execute(`location.href = 'velora://localhost/';`);
-    await app.waitFor('window.__VELORA__ && location.origin === "velora://localhost"');
+    try {
+      const reach = await app.execute(`const handlers = window.webkit && window.webkit.messageHandlers;
+        return { shim: typeof window.__VELORA__, handler: typeof (handlers && handlers.velora) };`);
+      assert.deepEqual(reach, { shim: 'undefined', handler: 'undefined' });
+    } finally {
+      await app.execute(`location.href = 'velora://localhost/';`);
+      await app.waitFor('window.__VELORA__ && location.origin === "velora://localhost"');
+    }
   });
 });
 
