@@ -9,6 +9,7 @@
 #include "common/file_io.h"
 #include "lib/assets/page_server.h"
 #include "lib/commands/command_table.h"
+#include "lib/shell/context_menu.h"
 #include "lib/shell/navigation_rules.h"
 #include "lib/shell/page_dialogs.h"
 #include "lib/shell/page_print.h"
@@ -220,6 +221,7 @@ result<WebKitWebView*> create_app_web_view(shell_application& shell, const confi
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
   g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), nullptr);
   connect_page_dialogs(view);
+  connect_context_menu(view, shell.builder.automation);
   connect_page_print(view, ucm, shell.builder.automation);
 
   commands::attach_command_bridge(view, ucm, shell.ctx);
