@@ -481,6 +481,16 @@ describe('stopwatch persistence', () => {
     expect(shell.writes).toHaveLength(writes);
   });
 
+  it('keeps a run whose last heartbeat lies ahead (the clock was set back) running, and stores it so', () => {
+    const t = Date.now();
+    const ahead = { firstStart: t - 600_000, startedAt: t - 600_000, accumulated: 0, lastTick: t + 3_600_000, note: 'Site' };
+    localStorage.setItem(timerKey, JSON.stringify(ahead));
+    open();
+    const expected = { firstStart: t - 600_000, startedAt: t, accumulated: 4200, lastTick: t, note: 'Site' };
+    expect(state().timer).toEqual(expected);
+    expect(JSON.parse(localStorage.getItem(timerKey)!)).toEqual(expected);
+  });
+
   it('stores a stale run as paused at once at start', () => {
     const t = Date.now();
     localStorage.setItem(timerKey, JSON.stringify({ firstStart: t - 200_000, startedAt: t - 200_000, accumulated: 0, lastTick: t - 180_000, note: '' }));

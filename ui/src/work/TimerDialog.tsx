@@ -70,7 +70,7 @@ export function TimerDialog({ onClose }: { onClose: () => void }) {
             {elapsed > 0 ? t('Devam et') : t('Başlat')}
           </button>
         )}
-        <button type="button" className="pill-btn" disabled={elapsed < 1} onClick={stopTimer}>
+        <button type="button" className="pill-btn" disabled={elapsed < 1} onClick={() => stopTimer(elapsed)}>
           <Icon name="check" size={14} />
           {t('Bitir ve kaydet')}
         </button>
