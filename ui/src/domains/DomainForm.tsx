@@ -37,7 +37,8 @@ export function DomainForm({ initial, onClose }: DomainFormProps) {
   const set = (patch: Partial<Draft>) => setDraft((d) => ({ ...d, ...patch }));
 
   const save = () => {
-    if (draft.name.trim() === '') return;
+    // A stored record may lack its name (absent or null): it cannot be saved until one is typed.
+    if ((draft.name ?? '').trim() === '') return;
     if (initial) updateDomain(initial.id, draft);
     else addDomain(draft);
     onClose();
@@ -65,7 +66,7 @@ export function DomainForm({ initial, onClose }: DomainFormProps) {
           </span>
           <input
             autoFocus
-            value={draft.name}
+            value={draft.name ?? ''}
             placeholder={t('örn: ornekajans.com.tr')}
             onChange={(event) => set({ name: event.target.value })}
           />
@@ -79,7 +80,7 @@ export function DomainForm({ initial, onClose }: DomainFormProps) {
             <div className="wa-row">
               <span className="wa-prefix">+90</span>
               <input
-                value={draft.whatsapp}
+                value={draft.whatsapp ?? ''}
                 placeholder="5xx xxx xx xx"
                 onChange={(event) => set({ whatsapp: event.target.value })}
               />
@@ -89,7 +90,7 @@ export function DomainForm({ initial, onClose }: DomainFormProps) {
             <span>{t('Notlar')}</span>
             <textarea
               className="fld-area"
-              value={draft.notes}
+              value={draft.notes ?? ''}
               placeholder={t('Ek notlar…')}
               onChange={(event) => set({ notes: event.target.value })}
             />

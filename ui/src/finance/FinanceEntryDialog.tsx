@@ -3,6 +3,7 @@ import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { DropdownSelect } from '../frame/ui/DropdownSelect';
 import { FormDialog } from '../frame/ui/Modal';
 import type { Currency, FinanceEntry, NewRecord } from '../store/types';
+import { kindOf } from './financeEntry';
 import { canSave, financeCategories, financeEntryDefaults, readAmount, type FinanceDraft } from './financeList';
 
 const currencyOptions: { value: Currency; label: string }[] = [
@@ -50,8 +51,8 @@ export function FinanceEntryDialog({ initial, onClose, onAdd, onUpdate, onDelete
           <button
             key={kind}
             type="button"
-            aria-pressed={draft.kind === kind}
-            className={draft.kind === kind ? 'seg-btn on' : 'seg-btn'}
+            aria-pressed={kindOf(draft) === kind}
+            className={kindOf(draft) === kind ? 'seg-btn on' : 'seg-btn'}
             onClick={() => set('kind', kind)}
           >
             {kind === 'income' ? t('Gelir') : t('Gider')}
@@ -79,7 +80,7 @@ export function FinanceEntryDialog({ initial, onClose, onAdd, onUpdate, onDelete
         </div>
         <label className="fld">
           <span>{t('Tarih')}</span>
-          <input type="date" value={draft.date} onChange={(e) => set('date', e.target.value)} />
+          <input type="date" value={draft.date ?? ''} onChange={(e) => set('date', e.target.value)} />
         </label>
       </div>
       <div className="form-two">
@@ -93,12 +94,12 @@ export function FinanceEntryDialog({ initial, onClose, onAdd, onUpdate, onDelete
         </div>
         <label className="fld">
           <span>{t('Müşteri / Firma')}</span>
-          <input value={draft.client} placeholder={t('opsiyonel')} onChange={(e) => set('client', e.target.value)} />
+          <input value={draft.client ?? ''} placeholder={t('opsiyonel')} onChange={(e) => set('client', e.target.value)} />
         </label>
       </div>
       <label className="fld">
         <span>{t('Not')}</span>
-        <input value={draft.note} placeholder={t('Açıklama')} onChange={(e) => set('note', e.target.value)} />
+        <input value={draft.note ?? ''} placeholder={t('Açıklama')} onChange={(e) => set('note', e.target.value)} />
       </label>
     </FormDialog>
   );

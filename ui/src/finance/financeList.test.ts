@@ -48,6 +48,12 @@ describe('month filter', () => {
     expect(monthChoices([undated])).toEqual([]);
   });
 
+  it('lists an entry of an unknown kind with the income, as it is counted', () => {
+    const gift = { ...entry('gift', '2026-02-10'), kind: 'gift' as FinanceEntry['kind'] };
+    expect(ids(listEntries([gift, ...book], 'income', '2026-02'))).toEqual(['feb-28-b', 'gift']);
+    expect(ids(listEntries([gift, ...book], 'expense', '2026-02'))).toEqual(['feb-28-a', 'feb-01']);
+  });
+
   it('starts a new entry on the local day of the moment the dialog opens, whatever the zone', () => {
     const lateJanuaryUtc = new Date(Date.UTC(2026, 0, 31, 23, 30));
     vi.stubEnv('TZ', 'Pacific/Kiritimati');
