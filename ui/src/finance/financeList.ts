@@ -56,13 +56,8 @@ export function listEntries(entries: readonly FinanceEntry[], kind: KindFilter, 
   });
 }
 
-// The dialog's amount field: whatever it holds read as a number, text that is none giving 0.
-export function readAmount(text: string): number {
-  const value = Number(text.trim().replace(',', '.'));
-  return Number.isFinite(value) ? value : 0;
-}
-
-// "Kaydet" takes an entry only with an amount above zero and a day to file it under.
+// "Kaydet" takes an entry only with an amount above zero (an amount field whose text is none reads NaN) and a day
+// to file it under.
 export function canSave(draft: FinanceDraft): boolean {
   return draft.amount > 0 && /^\d{4}-\d{2}-\d{2}$/.test(draft.date);
 }
