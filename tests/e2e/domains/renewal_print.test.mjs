@@ -152,3 +152,19 @@ test('the import looks the pasted names up over the network and adds them', asyn
     ],
   );
 });
+
+// A number field in WebKit reads "12,50" as nothing; the price field must take the Turkish decimal comma.
+test('a domain price typed as "12,50" is stored as 12.5', async () => {
+  await app.click('.domains-screen .dom-actions button:nth-child(5)');
+  await app.waitFor(`document.activeElement && document.activeElement.matches('.domain-form input[placeholder="örn: ornekajans.com.tr"]')`);
+  typeText(mainWindow(), 'virgullu-fiyat.com');
+  await app.click('.domain-form input[aria-label="Domain Ücret"]');
+  await app.waitFor(`document.activeElement && document.activeElement.matches('input[aria-label="Domain Ücret"]')`);
+  typeText(mainWindow(), '12,50');
+  await app.waitFor(`document.querySelector('input[aria-label="Domain Ücret"]').value === '12,50'`);
+  await app.click('.domain-form .modal-actions .pill-btn.primary');
+  await app.waitFor(`!document.querySelector('.domain-form')`);
+  const saved = JSON.parse(await app.execute(`return localStorage.getItem('velora:v1')`)).domains
+    .find((d) => d.name === 'virgullu-fiyat.com');
+  assert.equal(saved.domainPrice, 12.5);
+});

@@ -81,3 +81,15 @@ test('the finance screen fetches the rates from another origin and keeps them wh
   await app.waitFor(`!document.querySelector('.fx-refresh').disabled`);
   assert.equal(await rateLine(), shown);
 });
+
+// A number field in WebKit reads "12,50" as nothing; the amount field must take the Turkish decimal comma.
+test('an income amount typed as "12,50" is stored as 12.5', async () => {
+  await app.click('.sec-head .pill-btn.primary');
+  await app.waitFor(`document.activeElement && document.activeElement.id === 'fin-amount'`);
+  typeText(mainWindow(), '12,50');
+  await app.waitFor(`document.querySelector('#fin-amount').value === '12,50'`);
+  await app.click('.fin-dialog .modal-actions .pill-btn.primary');
+  await app.waitFor(`!document.querySelector('.fin-dialog')`);
+  const [entry] = JSON.parse(await app.execute(`return localStorage.getItem('velora:v1')`)).finance;
+  assert.deepEqual([entry.kind, entry.amount, entry.currency], ['income', 12.5, 'TRY']);
+});

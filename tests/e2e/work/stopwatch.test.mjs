@@ -61,3 +61,25 @@ test('a running stopwatch is still running after Ctrl+Q and a new launch', async
   assert.ok((await shownSeconds()) >= lowest);
   await app.screenshot('work-timer-after-relaunch.png');
 });
+
+// The clock was set back while the app was closed: the last heartbeat lies an hour ahead. The run keeps its
+// 70 counted minutes and goes on; nothing at start writes the idle state over it.
+test('a stored stopwatch whose last heartbeat lies ahead is still running after the start', async () => {
+  const minute = 60_000;
+  await app.execute(
+    `const now = Date.now();
+     localStorage.setItem('velora:timer', JSON.stringify({ firstStart: now - 10 * arguments[0], startedAt: now - 10 * arguments[0],
+       accumulated: 0, lastTick: now + 60 * arguments[0], note: 'Saat geri alındı' }));
+     location.reload();`,
+    [minute],
+  );
+  await app.waitFor(frontEndMounted);
+  await unlockWith(app, password);
+  await app.waitFor(`document.querySelector('.tb-timer.running .tb-timer-val')`);
+  assert.ok((await shownSeconds()) >= 70 * 60, `shown: ${await shownSeconds()} s`);
+  const stored = JSON.parse(await app.execute(`return localStorage.getItem('velora:timer')`));
+  assert.notEqual(stored.startedAt, null);
+  assert.ok(stored.accumulated >= 70 * 60);
+  assert.equal(stored.note, 'Saat geri alındı');
+  await app.screenshot('work-timer-heartbeat-ahead.png');
+});

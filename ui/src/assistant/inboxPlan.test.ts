@@ -122,3 +122,13 @@ describe('planInboxMerge: appends and ticks', () => {
     expect(p.notes).toEqual([]);
   });
 });
+
+describe('planInboxMerge: notes kept as they were stored', () => {
+  test('store notes without a title or a body (absent or null) neither stop the plan nor show as "undefined"', () => {
+    const stored = [{ id: 'bare' }, { id: 'nul', title: null, body: null }, { id: 'plan', title: 'Plan' }] as unknown as Note[];
+    const p = plan([['1.md', 'ekle: plan\nek'], ['2.md', '# Yeni\nx']], stored);
+    expect(p.appends).toEqual({ plan: '<p>ek</p>' });
+    expect(p.notes?.map((n) => n.title)).toEqual(['Yeni']);
+    expect(mergeNotes(storeState({ notes: stored }), p, now).notes[3]).toMatchObject({ id: 'plan', body: '<p>ek</p>' });
+  });
+});

@@ -19,6 +19,11 @@ interface FullPlan {
   failed: string[];
 }
 
+// A stored note may lack its body (absent or null): it reads as the empty text.
+function bodyOf(note: Note): string {
+  return typeof note.body === 'string' ? note.body : '';
+}
+
 function isCandidate(note: Note): boolean {
   return !note.deleted && !note.archived && !note.locked;
 }
@@ -108,7 +113,7 @@ export function planInboxMerge(
         continue;
       }
       const { note, inPlan } = found;
-      const current = inPlan >= 0 ? note.body : (planned.get(note.id) ?? note.body);
+      const current = inPlan >= 0 ? bodyOf(note) : (planned.get(note.id) ?? bodyOf(note));
       const result = markTaskItems(current, item.markItems);
       if (result.missing.length > 0) {
         plan.failed.push(item.file);
@@ -130,10 +135,10 @@ export function planInboxMerge(
       if (found) {
         const { note, inPlan } = found;
         if (inPlan >= 0) {
-          replacePlanNote(inPlan, note.body + item.body);
+          replacePlanNote(inPlan, bodyOf(note) + item.body);
           continue;
         }
-        planned.set(note.id, (planned.get(note.id) ?? note.body) + item.body);
+        planned.set(note.id, (planned.get(note.id) ?? bodyOf(note)) + item.body);
         // Appends run before the transforms; once a tick is planned, a later append joins the chain after it.
         const before = plan.transforms[note.id];
         if (before) plan.transforms[note.id] = (body) => before(body) + item.body;

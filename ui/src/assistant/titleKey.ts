@@ -5,6 +5,7 @@ export function normalizeTitle(text: string): string {
   return text.toLowerCase().replace(/i\u0307/g, 'i').replace(/ı/g, 'i');
 }
 
-export function titleKey(text: string): string {
-  return normalizeTitle(text.replace(/\s+/g, ' ').trim());
+// A stored title or name may be absent or null: it compares as the empty text.
+export function titleKey(text: string | null | undefined): string {
+  return normalizeTitle((typeof text === 'string' ? text : '').replace(/\s+/g, ' ').trim());
 }

@@ -32,7 +32,7 @@ describe('DomainForm', () => {
     expect(screen.queryByLabelText('Hosting Ücret')).toBeNull();
     expect(screen.queryByLabelText('Hosting Tarihi')).toBeNull();
     owner('Hosting', 'Bizde');
-    expect(screen.getByLabelText('Hosting Ücret')).toHaveValue(null);
+    expect(screen.getByLabelText('Hosting Ücret')).toHaveValue('');
     expect(screen.getByLabelText('Hosting Ücret')).toHaveAttribute('placeholder', '0.00');
     expect(screen.getByLabelText('Hosting Tarihi')).toHaveValue('');
     expect(screen.queryByRole('button', { name: 'Sil' })).toBeNull();
@@ -72,6 +72,36 @@ describe('DomainForm', () => {
       whatsapp: '532 000 00 00',
       panelUrl: null,
     });
+  });
+
+  test.each([
+    ['12,50', 12.5],
+    ['12.50', 12.5],
+    ['12', 12],
+  ])('a price typed as %j stores %d', (text, price) => {
+    open();
+    typeIn('örn: ornekajans.com.tr', 'a.com');
+    type('Domain Ücret', text);
+    press('Kaydet');
+    expect(storedDomains()[0].domainPrice).toBe(price);
+  });
+
+  test('a price that is no amount is named at its field and nothing is saved until it reads', () => {
+    const onClose = open();
+    typeIn('örn: ornekajans.com.tr', 'a.com');
+    type('Domain Ücret', '12,5x');
+    expect(screen.getByRole('alert')).toHaveTextContent('Tutar okunamadı. Örnek: 12,50');
+    expect(screen.getByLabelText('Domain Ücret')).toHaveAttribute('aria-invalid', 'true');
+    press('Kaydet');
+    expect([onClose.mock.calls.length, storedDomains()]).toEqual([0, []]);
+    type('Domain Ücret', '12,5');
+    expect(screen.queryByRole('alert')).toBeNull();
+    // A hidden price no longer counts: "Yok" sets it to 0.
+    owner('Hosting', 'Bizde');
+    type('Hosting Ücret', 'on iki');
+    owner('Hosting', 'Yok');
+    press('Kaydet');
+    expect(storedDomains()[0]).toMatchObject({ domainPrice: 12.5, hostingPrice: 0 });
   });
 
   test('"Yok" drops price and date but keeps provider and currency', async () => {

@@ -3,6 +3,7 @@ import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { DropdownSelect } from '../frame/ui/DropdownSelect';
 import { Icon } from '../frame/ui/Icon';
 import { FormDialog } from '../frame/ui/Modal';
+import { useAmountField } from '../frame/ui/useAmountField';
 import { useStoreOps } from '../store/StoreProvider';
 import type { Currency, Domain, Owner } from '../store/types';
 import { addYears } from './domainList';
@@ -14,7 +15,7 @@ import {
   services,
   type Service,
 } from './domainRecord';
-import { ownerChange, priceFromInput, textOrNull, type Draft } from './domainDraft';
+import { hasUnreadablePrice, ownerChange, textOrNull, type Draft } from './domainDraft';
 import { SegmentedControl } from './SegmentedControl';
 import { YearButtons } from './YearButtons';
 
@@ -37,7 +38,9 @@ export function DomainForm({ initial, onClose }: DomainFormProps) {
   const set = (patch: Partial<Draft>) => setDraft((d) => ({ ...d, ...patch }));
 
   const save = () => {
-    if (draft.name.trim() === '') return;
+    // A stored record may lack its name (absent or null): it cannot be saved until one is typed. A price whose
+    // text is no amount is named at its field and keeps the record from being saved.
+    if ((draft.name ?? '').trim() === '' || hasUnreadablePrice(draft)) return;
     if (initial) updateDomain(initial.id, draft);
     else addDomain(draft);
     onClose();
@@ -65,7 +68,7 @@ export function DomainForm({ initial, onClose }: DomainFormProps) {
           </span>
           <input
             autoFocus
-            value={draft.name}
+            value={draft.name ?? ''}
             placeholder={t('örn: ornekajans.com.tr')}
             onChange={(event) => set({ name: event.target.value })}
           />
@@ -79,7 +82,7 @@ export function DomainForm({ initial, onClose }: DomainFormProps) {
             <div className="wa-row">
               <span className="wa-prefix">+90</span>
               <input
-                value={draft.whatsapp}
+                value={draft.whatsapp ?? ''}
                 placeholder="5xx xxx xx xx"
                 onChange={(event) => set({ whatsapp: event.target.value })}
               />
@@ -89,7 +92,7 @@ export function DomainForm({ initial, onClose }: DomainFormProps) {
             <span>{t('Notlar')}</span>
             <textarea
               className="fld-area"
-              value={draft.notes}
+              value={draft.notes ?? ''}
               placeholder={t('Ek notlar…')}
               onChange={(event) => set({ notes: event.target.value })}
             />
@@ -161,21 +164,13 @@ function ServiceSection({ service, draft, set }: SectionProps) {
             />
           </label>
           {owner !== 'yok' && (
-            <div className="fld">
-              <span>{t('{label} Ücret', { label })}</span>
-              <div className="price-row">
-                <PriceInput
-                  label={t('{label} Ücret', { label })}
-                  value={draft[`${service}Price`]}
-                  onChange={(price) => set({ [`${service}Price`]: price })}
-                />
-                <DropdownSelect<Currency>
-                  value={draft[`${service}Currency`] ?? 'USD'}
-                  options={currencyOptions}
-                  onChange={(currency) => set({ [`${service}Currency`]: currency })}
-                />
-              </div>
-            </div>
+            <PriceField
+              label={t('{label} Ücret', { label })}
+              price={draft[`${service}Price`]}
+              currency={draft[`${service}Currency`] ?? 'USD'}
+              onPrice={(price) => set({ [`${service}Price`]: price })}
+              onCurrency={(currency) => set({ [`${service}Currency`]: currency })}
+            />
           )}
         </div>
         <div className="form-col">
@@ -201,20 +196,25 @@ function ServiceSection({ service, draft, set }: SectionProps) {
   );
 }
 
-// Holds the typed text, so "12." or "-" stay on screen while the record already has the number they read as.
-function PriceInput({ label, value, onChange }: { label: string; value: number; onChange: (price: number) => void }) {
-  const [text, setText] = useState(() => (value === 0 || typeof value !== 'number' ? '' : String(value)));
+interface PriceFieldProps {
+  label: string;
+  price: number;
+  currency: Currency;
+  onPrice: (price: number) => void;
+  onCurrency: (currency: Currency) => void;
+}
+
+// The service's price as typed ("12,50" or "12.50"; empty is 0) with its currency beside it.
+function PriceField({ label, price, currency, onPrice, onCurrency }: PriceFieldProps) {
+  const amount = useAmountField({ initial: price, label, placeholder: '0.00', onChange: onPrice });
   return (
-    <input
-      type="number"
-      step="any"
-      aria-label={label}
-      value={text}
-      placeholder="0.00"
-      onChange={(event) => {
-        setText(event.target.value);
-        onChange(priceFromInput(event.target.value));
-      }}
-    />
+    <div className="fld">
+      <span>{label}</span>
+      <div className="price-row">
+        {amount.input}
+        <DropdownSelect<Currency> value={currency} options={currencyOptions} onChange={onCurrency} />
+      </div>
+      {amount.error}
+    </div>
   );
 }

@@ -1,6 +1,6 @@
 // What the domain form stores for each input.
 import type { Domain, Owner } from '../store/types';
-import type { Service } from './domainRecord';
+import { services, type Service } from './domainRecord';
 
 // The form's working copy: a copy of the edited record (its id included) or of the new-record defaults.
 export type Draft = Omit<Domain, 'id'> & { id?: number };
@@ -10,11 +10,9 @@ export function textOrNull(text: string): string | null {
   return text === '' ? null : text;
 }
 
-// The typed number, decimals and negatives included; empty or unreadable is 0.
-export function priceFromInput(text: string): number {
-  if (text.trim() === '') return 0;
-  const value = Number(text);
-  return Number.isFinite(value) ? value : 0;
+// A price field whose text is no amount hands the draft NaN; a hidden one ("yok") was set to 0 with its owner.
+export function hasUnreadablePrice(draft: Draft): boolean {
+  return services.some((service) => Number.isNaN(draft[`${service}Price`]));
 }
 
 // "Yok" drops the service's price and date with it; provider and currency stay.

@@ -2,8 +2,10 @@ import { useState } from 'react';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { DropdownSelect } from '../frame/ui/DropdownSelect';
 import { FormDialog } from '../frame/ui/Modal';
+import { useAmountField } from '../frame/ui/useAmountField';
 import type { Currency, FinanceEntry, NewRecord } from '../store/types';
-import { canSave, financeCategories, financeEntryDefaults, readAmount, type FinanceDraft } from './financeList';
+import { kindOf } from './financeEntry';
+import { canSave, financeCategories, financeEntryDefaults, type FinanceDraft } from './financeList';
 
 const currencyOptions: { value: Currency; label: string }[] = [
   { value: 'TRY', label: 'TRY (₺)' },
@@ -24,10 +26,15 @@ export interface FinanceEntryDialogProps {
 export function FinanceEntryDialog({ initial, onClose, onAdd, onUpdate, onDelete }: FinanceEntryDialogProps) {
   const t = useTranslate();
   const [draft, setDraft] = useState<FinanceDraft>(() => ({ ...(initial ?? financeEntryDefaults()) }));
-  // The field's own text, so that typing "0." on the way to "0.5" is not wiped by the number it reads as.
-  const [amountText, setAmountText] = useState(() => (draft.amount ? String(draft.amount) : ''));
   const set = <K extends keyof FinanceDraft>(member: K, value: FinanceDraft[K]) =>
     setDraft((d) => ({ ...d, [member]: value }));
+  const amount = useAmountField({
+    id: 'fin-amount',
+    initial: draft.amount,
+    placeholder: '0',
+    autoFocus: true,
+    onChange: (value) => set('amount', value),
+  });
 
   const save = () => {
     if (!canSave(draft)) return;
@@ -50,8 +57,8 @@ export function FinanceEntryDialog({ initial, onClose, onAdd, onUpdate, onDelete
           <button
             key={kind}
             type="button"
-            aria-pressed={draft.kind === kind}
-            className={draft.kind === kind ? 'seg-btn on' : 'seg-btn'}
+            aria-pressed={kindOf(draft) === kind}
+            className={kindOf(draft) === kind ? 'seg-btn on' : 'seg-btn'}
             onClick={() => set('kind', kind)}
           >
             {kind === 'income' ? t('Gelir') : t('Gider')}
@@ -62,24 +69,14 @@ export function FinanceEntryDialog({ initial, onClose, onAdd, onUpdate, onDelete
         <div className="fld">
           <label htmlFor="fin-amount">{t('Tutar')}</label>
           <div className="price-row">
-            <input
-              id="fin-amount"
-              type="number"
-              inputMode="decimal"
-              autoFocus
-              placeholder="0"
-              value={amountText}
-              onChange={(e) => {
-                setAmountText(e.target.value);
-                set('amount', readAmount(e.target.value));
-              }}
-            />
+            {amount.input}
             <DropdownSelect value={draft.currency} options={currencyOptions} onChange={(c) => set('currency', c)} />
           </div>
+          {amount.error}
         </div>
         <label className="fld">
           <span>{t('Tarih')}</span>
-          <input type="date" value={draft.date} onChange={(e) => set('date', e.target.value)} />
+          <input type="date" value={draft.date ?? ''} onChange={(e) => set('date', e.target.value)} />
         </label>
       </div>
       <div className="form-two">
@@ -93,12 +90,12 @@ export function FinanceEntryDialog({ initial, onClose, onAdd, onUpdate, onDelete
         </div>
         <label className="fld">
           <span>{t('Müşteri / Firma')}</span>
-          <input value={draft.client} placeholder={t('opsiyonel')} onChange={(e) => set('client', e.target.value)} />
+          <input value={draft.client ?? ''} placeholder={t('opsiyonel')} onChange={(e) => set('client', e.target.value)} />
         </label>
       </div>
       <label className="fld">
         <span>{t('Not')}</span>
-        <input value={draft.note} placeholder={t('Açıklama')} onChange={(e) => set('note', e.target.value)} />
+        <input value={draft.note ?? ''} placeholder={t('Açıklama')} onChange={(e) => set('note', e.target.value)} />
       </label>
     </FormDialog>
   );

@@ -92,6 +92,21 @@ describe('FinanceScreen', () => {
     expect(screen.getByText('2 kayıt · Net ₺-3.000')).toBeInTheDocument();
   });
 
+  it('reads an amount typed with a comma, and names one that is no amount at its field without saving', async () => {
+    open();
+    fireEvent.click(screen.getByRole('button', { name: /Kayıt ekle/ }));
+    const dialog = fillDialog('12,5x');
+    fireEvent.blur(within(dialog).getByLabelText('Tutar'));
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Kaydet' }));
+    expect(within(dialog).getByRole('alert')).toHaveTextContent('Tutar okunamadı. Örnek: 12,50');
+    expect(storedFinance()).toEqual([]);
+    fillDialog('12,50');
+    expect(within(dialog).queryByRole('alert')).toBeNull();
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Kaydet' }));
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(storedFinance().map((e) => e.amount)).toEqual([12.5]);
+  });
+
   it('keeps the rates on screen when a refresh fails, even when they never reached local storage', async () => {
     const setItem = Storage.prototype.setItem;
     vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key, value) {

@@ -8,6 +8,7 @@ import { formatDate } from '../store/model';
 import { useStoreOps, useStoreValue } from '../store/StoreProvider';
 import type { FinanceEntry } from '../store/types';
 import { FinanceEntryDialog } from './FinanceEntryDialog';
+import { kindOf } from './financeEntry';
 import { allMonths, listEntries, monthChoices, type KindFilter } from './financeList';
 import { financeTotals, formatEntryAmount, showTotal, type TotalDisplay } from './money';
 import { RateBar } from './RateBar';
@@ -41,7 +42,7 @@ export function FinanceScreen() {
   const remove = async (entry: FinanceEntry) => {
     const yes = await confirm({
       title: t('Kaydı sil'),
-      message: t('Bu {tur} kaydı silinsin mi?', { tur: entry.kind === 'income' ? t('gelir') : t('gider') }),
+      message: t('Bu {tur} kaydı silinsin mi?', { tur: kindOf(entry) === 'income' ? t('gelir') : t('gider') }),
     });
     if (yes) deleteFinance(entry.id);
   };
@@ -92,11 +93,11 @@ export function FinanceScreen() {
                 <tr key={entry.id} className="crm-row" onClick={() => setDialog({ entry })}>
                   <td className="mono">{formatDate(entry.date) || '—'}</td>
                   <td>
-                    <span className={`fin-tag ${entry.kind}`}>{entry.kind === 'income' ? t('Gelir') : t('Gider')}</span>
+                    <span className={`fin-tag ${kindOf(entry)}`}>{kindOf(entry) === 'income' ? t('Gelir') : t('Gider')}</span>
                   </td>
                   <td>{t(entry.category)}</td>
                   <td className="fin-note">{[entry.client, entry.note].filter(Boolean).join(' — ') || '—'}</td>
-                  <td className={`ta-r mono fin-amount ${entry.kind}`}>{formatEntryAmount(entry)}</td>
+                  <td className={`ta-r mono fin-amount ${kindOf(entry)}`}>{formatEntryAmount(entry)}</td>
                   <td className="ta-r" onClick={(e) => e.stopPropagation()}>
                     <RowButton icon="trash" label={t('Sil')} className="row-del" onClick={() => void remove(entry)} />
                   </td>

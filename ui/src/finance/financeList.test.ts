@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { FinanceEntry } from '../store/types';
-import { allMonths, canSave, financeEntryDefaults, listEntries, monthChoices, readAmount } from './financeList';
+import { readAmountText } from '../frame/amountText';
+import { allMonths, canSave, financeEntryDefaults, listEntries, monthChoices } from './financeList';
 
 // Node takes a new TZ at once, so one test can move the machine across zones.
 afterEach(() => {
@@ -48,6 +49,12 @@ describe('month filter', () => {
     expect(monthChoices([undated])).toEqual([]);
   });
 
+  it('lists an entry of an unknown kind with the income, as it is counted', () => {
+    const gift = { ...entry('gift', '2026-02-10'), kind: 'gift' as FinanceEntry['kind'] };
+    expect(ids(listEntries([gift, ...book], 'income', '2026-02'))).toEqual(['feb-28-b', 'gift']);
+    expect(ids(listEntries([gift, ...book], 'expense', '2026-02'))).toEqual(['feb-28-a', 'feb-01']);
+  });
+
   it('starts a new entry on the local day of the moment the dialog opens, whatever the zone', () => {
     const lateJanuaryUtc = new Date(Date.UTC(2026, 0, 31, 23, 30));
     vi.stubEnv('TZ', 'Pacific/Kiritimati');
@@ -60,17 +67,19 @@ describe('month filter', () => {
 describe('save rule', () => {
   const draft = financeEntryDefaults(new Date(2026, 2, 5));
 
+  // The field hands the dialog NaN for text that is no amount.
   it.each([
     ['', 0, false],
     ['0', 0, false],
     ['-5', -5, false],
-    ['abc', 0, false],
-    ['1e400', 0, false],
+    ['abc', Number.NaN, false],
+    ['1e400', Number.NaN, false],
     ['0.01', 0.01, true],
     ['12,5', 12.5, true],
   ])('an amount field holding %j reads %d and saves: %s', (text, amount, saves) => {
-    expect(readAmount(text)).toBe(amount);
-    expect(canSave({ ...draft, amount: readAmount(text) })).toBe(saves);
+    const read = readAmountText(text) ?? Number.NaN;
+    expect(read).toBe(amount);
+    expect(canSave({ ...draft, amount: read })).toBe(saves);
   });
 
   it('does not save an entry whose date field was cleared', () => {

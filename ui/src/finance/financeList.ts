@@ -1,6 +1,7 @@
 // What the income and expense screen lists: new-entry defaults, the category and filter choices, and the order.
 import { toDayKey } from '../store/model';
 import type { FinanceEntry, NewRecord } from '../store/types';
+import { kindOf } from './financeEntry';
 
 export type FinanceDraft = NewRecord<FinanceEntry> & { id?: string };
 
@@ -45,7 +46,7 @@ export function monthChoices(entries: readonly FinanceEntry[]): string[] {
 // text sorts last.
 export function listEntries(entries: readonly FinanceEntry[], kind: KindFilter, month: string): FinanceEntry[] {
   const listed = entries.filter(
-    (entry) => (kind === 'all' || entry.kind === kind) && (month === allMonths || monthOf(entry) === month),
+    (entry) => (kind === 'all' || kindOf(entry) === kind) && (month === allMonths || monthOf(entry) === month),
   );
   const dateOf = (entry: FinanceEntry) => (typeof entry.date === 'string' ? entry.date : '');
   return listed.sort((a, b) => {
@@ -55,13 +56,8 @@ export function listEntries(entries: readonly FinanceEntry[], kind: KindFilter, 
   });
 }
 
-// The dialog's amount field: whatever it holds read as a number, text that is none giving 0.
-export function readAmount(text: string): number {
-  const value = Number(text.trim().replace(',', '.'));
-  return Number.isFinite(value) ? value : 0;
-}
-
-// "Kaydet" takes an entry only with an amount above zero and a day to file it under.
+// "Kaydet" takes an entry only with an amount above zero (an amount field whose text is none reads NaN) and a day
+// to file it under.
 export function canSave(draft: FinanceDraft): boolean {
   return draft.amount > 0 && /^\d{4}-\d{2}-\d{2}$/.test(draft.date);
 }

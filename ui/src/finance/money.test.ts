@@ -76,6 +76,28 @@ describe('totals', () => {
   });
 });
 
+describe('entries kept as they were stored', () => {
+  // An unknown kind counts as income, a missing currency as lira, an unknown code as itself; a missing amount as 0.
+  const stored = (members: Record<string, unknown>) => ({ ...entry('income', 0, 'TRY'), ...members }) as FinanceEntry;
+
+  it.each<[string, Record<string, unknown>, [string, number][], [string, number][], string]>([
+    ['an unknown kind', { kind: 'gift', amount: 5 }, [['TRY', 5]], [], '+₺5'],
+    ['no kind', { kind: null, amount: 5 }, [['TRY', 5]], [], '+₺5'],
+    ['a pound amount', { kind: 'expense', amount: 7, currency: 'GBP' }, [], [['GBP', 7]], '−GBP7'],
+    ['no currency', { amount: 3, currency: undefined }, [['TRY', 3]], [], '+₺3'],
+    ['no amount', { amount: null }, [['TRY', 0]], [], '+₺0'],
+  ])('%s', (_name, members, income, expense, shown) => {
+    const totals = financeTotals([stored(members)]);
+    expect([[...totals.income], [...totals.expense]]).toEqual([income, expense]);
+    expect(formatEntryAmount(stored(members))).toBe(shown);
+  });
+
+  it('converts a pound amount at its own rate, never as dollars', () => {
+    const totals = financeTotals([stored({ amount: 10, currency: 'GBP' })]);
+    expect(showTotal(totals.income, 'TRY', withRates({ USD: 1, TRY: 40, GBP: 0.8 })).value).toBe('₺500');
+  });
+});
+
 describe('formatMoney', () => {
   it.each([
     [1234.4, 'TRY', '₺1.234'],

@@ -2,6 +2,7 @@
 // the listed entries.
 import { currencySymbols } from '../store/model';
 import type { Currency, FinanceEntry } from '../store/types';
+import { amountOf, currencyOf, kindOf } from './financeEntry';
 import type { ExchangeRates } from './rates';
 
 export type MoneyMap = Map<string, number>;
@@ -76,13 +77,14 @@ function addTo(map: MoneyMap, code: string, amount: number) {
 export function financeTotals(entries: readonly FinanceEntry[]): FinanceTotals {
   const totals: FinanceTotals = { income: new Map(), expense: new Map(), net: new Map() };
   for (const entry of entries) {
-    const amount = Number(entry.amount) || 0;
-    if (entry.kind === 'income') {
-      addTo(totals.income, entry.currency, amount);
-      addTo(totals.net, entry.currency, amount);
+    const amount = amountOf(entry);
+    const code = currencyOf(entry);
+    if (kindOf(entry) === 'income') {
+      addTo(totals.income, code, amount);
+      addTo(totals.net, code, amount);
     } else {
-      addTo(totals.expense, entry.currency, amount);
-      addTo(totals.net, entry.currency, -amount);
+      addTo(totals.expense, code, amount);
+      addTo(totals.net, code, -amount);
     }
   }
   return totals;
@@ -131,5 +133,5 @@ export function formatFetchTime(ts: number): string {
 
 // A table amount: the kind's sign (a true minus for expenses), the symbol and the amount as entered.
 export function formatEntryAmount(entry: FinanceEntry): string {
-  return `${entry.kind === 'income' ? '+' : '−'}${symbolOf(entry.currency)}${formatAmount(Number(entry.amount) || 0)}`;
+  return `${kindOf(entry) === 'income' ? '+' : '−'}${symbolOf(currencyOf(entry))}${formatAmount(amountOf(entry))}`;
 }

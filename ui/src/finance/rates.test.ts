@@ -30,20 +30,29 @@ describe('readCachedRates', () => {
     ['rates of null', JSON.stringify({ rates: null, ts: 5 }), null],
     ['a time stamp as text', JSON.stringify({ rates: { TRY: 40 }, ts: '5' }), null],
     ['a JSON number', '42', null],
+    ['a rate as text', JSON.stringify({ rates: { USD: 1, TRY: '40' }, ts: 5 }), null],
+    ['rates as an array', JSON.stringify({ rates: [1, 40], ts: 5 }), null],
+    ['a zero rate', JSON.stringify({ rates: { TRY: 40, EUR: 0 }, ts: 5 }), null],
+    ['no lira rate', JSON.stringify({ rates: { USD: 1, EUR: 0.9 }, ts: 5 }), null],
+    ['a time far in the future', JSON.stringify({ rates: { TRY: 40 }, ts: 1e20 }), null],
+    ['a time two minutes ahead', JSON.stringify({ rates: { TRY: 40 }, ts: now + 120_000 }), null],
+    ['a time half a minute ahead', JSON.stringify({ rates: { TRY: 40 }, ts: now + 30_000 }), { rates: { TRY: 40 }, ts: now + 30_000 }],
   ])('%s', (_case, text, expected) => {
     if (text !== null) localStorage.setItem(ratesKey, text);
-    expect(readCachedRates()).toEqual(expected);
+    expect(readCachedRates(now)).toEqual(expected);
   });
 });
 
 describe('getRates', () => {
-  it.each([
+  it.each<[string, number, boolean, number, unknown?]>([
     ['11 hours old', now - 11 * hour, false, 0],
     ['exactly 12 hours old', now - freshForMs, false, 1],
     ['stamped in the future (a clock set back)', now + hour, false, 1],
     ['fresh, but forced', now - hour, true, 1],
-  ])('with a cache %s asks the service %d time(s)', async (_case, ts, force, requests) => {
-    cache(ts);
+    ['fresh, but with a rate as text', now - hour, false, 1, { USD: 1, TRY: '40' }],
+    ['fresh, but with its rates as an array', now - hour, false, 1, [1, 40]],
+  ])('with a cache %s asks the service %d time(s)', async (_case, ts, force, requests, storedRates) => {
+    cache(ts, storedRates);
     const fake = installFakeHttp(() => served);
     const rates = await getRates(force, () => now);
     expect(fake).toHaveBeenCalledTimes(requests);
@@ -62,6 +71,7 @@ describe('getRates', () => {
     ['an error result', () => ({ result: 'error', 'error-type': 'unknown-code' })],
     ['a zero lira rate', () => ({ result: 'success', rates: { USD: 1, TRY: 0 } })],
     ['no lira rate', () => ({ result: 'success', rates: { USD: 1, EUR: 0.9 } })],
+    ['a rate that is no number', () => ({ result: 'success', rates: { USD: 1, TRY: 40, XAU: 'yok' } })],
     ['a body that is not JSON', () => new Response('<html>busy</html>', { status: 200 })],
     ['an HTTP error page', () => new Response(JSON.stringify(served), { status: 503 })],
     [

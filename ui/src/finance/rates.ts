@@ -20,11 +20,25 @@ export const ratesUrl = __VELORA_RATES_URL__;
 
 export const currencies: readonly Currency[] = ['TRY', 'USD', 'EUR'];
 
-export function readCachedRates(): ExchangeRates | null {
+// How far ahead of the clock a cached fetch time may lie: a clock corrected by the time server moves a little.
+export const cacheAheadLimitMs = 60 * 1000;
+
+const isPositive = (value: unknown) => typeof value === 'number' && Number.isFinite(value) && value > 0;
+
+// Rates in the shape a successful fetch gives: an object of positive numbers with a lira rate among them.
+function isRateTable(value: unknown): value is Record<string, number> {
+  if (typeof value !== 'object' || value === null || Array.isArray(value)) return false;
+  const table = value as Record<string, unknown>;
+  return isPositive(table.TRY) && Object.values(table).every(isPositive);
+}
+
+// The cache only in the shape a fetch writes; a damaged one (a rate as text, a time far ahead) is no cache, so it
+// neither blocks a fetch nor shows a time that is no date.
+export function readCachedRates(now: number = Date.now()): ExchangeRates | null {
   const value = readLocalJson(ratesKey) as Partial<ExchangeRates> | null;
-  if (typeof value !== 'object' || value === null) return null;
-  if (typeof value.rates !== 'object' || value.rates === null) return null;
-  if (typeof value.ts !== 'number' || !Number.isFinite(value.ts)) return null;
+  if (typeof value !== 'object' || value === null || Array.isArray(value)) return null;
+  if (!isRateTable(value.rates)) return null;
+  if (typeof value.ts !== 'number' || !Number.isFinite(value.ts) || value.ts > now + cacheAheadLimitMs) return null;
   return { rates: value.rates, ts: value.ts };
 }
 
@@ -42,11 +56,9 @@ async function fetchRates(now: () => number): Promise<ExchangeRates | null> {
     const response = await httpFetch(ratesUrl, { cache: 'no-store', signal: abort.signal });
     if (!response.ok) return null;
     const body = (await response.json()) as { result?: unknown; rates?: unknown } | null;
-    if (body?.result !== 'success' || typeof body.rates !== 'object' || body.rates === null) return null;
-    const rates = body.rates as Record<string, unknown>;
-    const lira = rates.TRY;
-    if (typeof lira !== 'number' || !Number.isFinite(lira) || lira <= 0) return null;
-    return { rates, ts: now() };
+    // Only an answer the cache can be read back from counts: every rate a positive number, the lira among them.
+    if (body?.result !== 'success' || !isRateTable(body.rates)) return null;
+    return { rates: body.rates, ts: now() };
   } catch {
     return null;
   } finally {
@@ -62,7 +74,7 @@ export interface RatesOutcome {
 
 // The cache while fresh (unless forced), else new rates, else whatever the cache holds, stale or null.
 export async function loadRates(force = false, now: () => number = Date.now): Promise<RatesOutcome> {
-  const cached = readCachedRates();
+  const cached = readCachedRates(now());
   if (!force && cached && isFresh(cached, now())) return { rates: cached, fetched: false };
   const fetched = await fetchRates(now);
   if (!fetched) return { rates: cached, fetched: false };

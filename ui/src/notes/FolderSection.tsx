@@ -43,7 +43,7 @@ export const FolderSection = memo(function FolderSection(props: FolderSectionPro
   const renameEnded = useRef(false);
   const startRename = (folder: Folder) => {
     renameEnded.current = false;
-    setRenaming({ id: folder.id, text: folder.name });
+    setRenaming({ id: folder.id, text: folder.name ?? '' });
   };
   const endRename = (save: boolean) => {
     if (renameEnded.current) return;

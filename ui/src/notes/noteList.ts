@@ -106,10 +106,15 @@ function joinTexts(notes: Note[]): Haystack {
   return { text: parts.join(''), starts };
 }
 
+// A stored note may lack its time (absent or null): it sorts as the oldest.
+function timeOf(note: Note): number {
+  return typeof note.updated === 'number' && Number.isFinite(note.updated) ? note.updated : 0;
+}
+
 function sortedView(notes: Note[], view: string | null): Note[] {
   const listed = notes.filter((n) => inView(n, view));
   // Array.prototype.sort is stable, so equal times keep the store order.
-  return listed.sort((a, b) => b.updated - a.updated);
+  return listed.sort((a, b) => timeOf(b) - timeOf(a));
 }
 
 export function buildNoteList(
@@ -124,7 +129,7 @@ export function buildNoteList(
   const pinned = single ? [] : listed.filter((n) => n.pinned);
   const main = single ? listed : listed.filter((n) => !n.pinned);
   const folder = view === null || single ? undefined : folders.find((f) => f.id === view);
-  const label = folder ? folder.name : viewLabel(view);
+  const label = folder ? (folder.name ?? '') : viewLabel(view);
   return { pinned, main, label, labelIsKey: !folder, empty: emptyText(view) };
 }
 

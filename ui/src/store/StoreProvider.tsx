@@ -75,7 +75,8 @@ function bindOperations(store: RecordStore, now: () => number) {
     startTimer: () => run((s) => timerOps.startTimer(s, now())),
     pauseTimer: () => run((s) => timerOps.pauseTimer(s, now())),
     setTimerNote: (note: string) => run((s) => timerOps.setTimerNote(s, note)),
-    stopTimer: () => run((s) => timerOps.stopTimer(s, now())),
+    // Given the whole seconds the view shows, saves exactly those.
+    stopTimer: (shownSeconds?: number) => run((s) => timerOps.stopTimer(s, now(), shownSeconds)),
     discardTimer: () => run((s) => timerOps.discardTimer(s)),
   };
 }

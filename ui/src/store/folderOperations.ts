@@ -42,7 +42,8 @@ export function deleteFolder(state: StoreState, id: string): StoreState {
   if (gone) {
     folders = folders
       .filter((f) => f.id !== id)
-      .map((f) => (f.parentId === id ? { ...f, parentId: gone.parentId } : f));
+      // A parent stored without its own parent (absent) sits at the top level: its subfolders move there too.
+      .map((f) => (f.parentId === id ? { ...f, parentId: gone.parentId ?? null } : f));
   }
   const notes = mapWhere(state.notes, (n) => n.folderId === id, (n) => ({ ...n, folderId: null }));
   const activeFolderId = state.activeFolderId === id ? null : state.activeFolderId;

@@ -132,10 +132,12 @@ export function mergeNotes(state: StoreState, plan: MergePlan, now: number): Sto
       notes,
       (n) => targets.has(n.id) && !n.locked && !n.deleted,
       (n) => {
-        let body = n.body;
+        // A stored note may lack its body (absent or null): the merge starts from the empty text.
+        const before = typeof n.body === 'string' ? n.body : '';
+        let body = before;
         if (Object.prototype.hasOwnProperty.call(appends, n.id)) body += appends[n.id];
         if (Object.prototype.hasOwnProperty.call(transforms, n.id)) body = transforms[n.id](body);
-        return body === n.body ? n : { ...n, body, updated: now, ext: (n.ext ?? 0) + 1 };
+        return body === before ? n : { ...n, body, updated: now, ext: (typeof n.ext === 'number' ? n.ext : 0) + 1 };
       },
     );
   }

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import * as ops from './operations';
 import { domain, folder, note, storeState } from './testFixtures';
-import { archiveView, trashView, type StoreState } from './types';
+import { archiveView, trashView, type Folder, type Note, type StoreState } from './types';
 
 const ids = (s: StoreState) => s.notes.map((n) => n.id);
 
@@ -173,6 +173,11 @@ describe('folders', () => {
     expect(s.activeFolderId).toBeNull();
   });
 
+  it('deleteFolder of a folder stored without a parent lifts its subfolders to the top level', () => {
+    const s = ops.deleteFolder(storeState({ folders: [{ id: 'old' } as Folder, folder('sub', 'old')] }), 'old');
+    expect(s.folders).toEqual([{ id: 'sub', name: 'sub', parentId: null }]);
+  });
+
   it('adds at the end and renames with a trimmed name', () => {
     let s = ops.addFolder(tree, 'Yeni', 'a');
     expect(s.folders[4]).toMatchObject({ name: 'Yeni', parentId: 'a' });
@@ -214,6 +219,12 @@ describe('mergeNotes', () => {
 
   it('an append of "" changes nothing', () => {
     expect(ops.mergeNotes(base, { appends: { open: '' } }, 500)).toBe(base);
+  });
+
+  it('appends to a note stored without a body (absent or null) as to an empty one', () => {
+    const stored = storeState({ notes: [{ id: 'bare' } as Note, { id: 'nul', body: null } as unknown as Note] });
+    const s = ops.mergeNotes(stored, { appends: { bare: '<p>x</p>', nul: '' } }, 500);
+    expect(s.notes).toEqual([{ id: 'bare', body: '<p>x</p>', updated: 500, ext: 1 }, stored.notes[1]]);
   });
 
   it('adds only new folders and leaves the notes untouched', () => {
@@ -281,8 +292,9 @@ describe('importData', () => {
     expect(s.bookmarks).toEqual([]);
   });
 
-  it('reads every imported member through its type', () => {
+  it('reads every imported member through its type, keeping null and absent members as they are', () => {
     const s = ops.importData(current, { notes: [{ id: 'n-1', title: null, tags: null }], work: [{ id: 'w', seconds: '9' }] });
-    expect([s.notes[0].title, s.notes[0].tags, s.work[0].seconds, s.work[0].note]).toEqual(['', [], 0, '']);
+    expect(s.notes[0]).toEqual({ id: 'n-1', title: null, tags: null });
+    expect(s.work[0]).toEqual({ id: 'w', seconds: 0 });
   });
 });

@@ -3,7 +3,7 @@
 import { invoke, isDesktopShell } from '../desktop/shell';
 import { readLocal, writeLocal } from '../desktop/localStore';
 import { newNote } from './model';
-import { readCollection } from './recordMembers';
+import { readCollection, withCurrencyDefaults } from './recordMembers';
 import { collectionNames, type Note, type StoreData } from './types';
 
 export const storeKey = 'velora:v1';
@@ -46,6 +46,7 @@ export function loadStoredData(text: string | null = readLocal(storeKey)): Store
   for (const name of collectionNames) {
     (data as unknown as Record<string, unknown[]>)[name] = readCollection(name, parsed[name]) ?? [];
   }
+  data.domains = withCurrencyDefaults(data.domains);
   return { kind: 'records', data };
 }
 

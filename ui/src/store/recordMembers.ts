@@ -1,24 +1,28 @@
 // Stored records come from local storage, the backup file or a restored export, any of which may have been written
-// by an older build or edited by hand. Each member is read through its type, so no reader of a record meets a
-// missing title or a numeric tag list: a member of the wrong type reads as its default (a number in a text member
-// as its digits), unknown members stay as they are, and a record that needs no change keeps its identity (the save
-// path caches records by identity).
+// by an older build, by the bulk import or edited by hand. They are kept as they were stored: a member is changed
+// only when its value is of a type that would make a reader fail (a number in a text member keeps its digits as
+// text, anything else there reads as the empty text). Absent members stay absent, null stays null, a text outside
+// a member's set of values (a currency, an owner, a kind) stays as written, and unknown members stay; the screens
+// take an absent or null member as its default, and an unknown value as the default where they compute with it. A
+// record that needs no change keeps its identity (the save path caches records by identity).
 import { isEncryptedBody } from '../crypto/sealedText';
-import type { CollectionName, StoreData } from './types';
+import type { CollectionName, Domain, StoreData } from './types';
 
 type Loose = Record<string, unknown>;
-// The value itself when it has the member's type, else the member's default.
+// The value itself when it has the member's type, else what a reader can take; never called for null or absent.
 type Reader = (value: unknown) => unknown;
 
 function isRecord(value: unknown): value is Loose {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
+const isFiniteNumber = (v: unknown): v is number => typeof v === 'number' && Number.isFinite(v);
+
 // A number where a text belongs (a hand-edited password or title) keeps its digits rather than being lost.
-const text: Reader = (v) => (typeof v === 'string' ? v : typeof v === 'number' && Number.isFinite(v) ? String(v) : '');
-const textOrNull: Reader = (v) => (typeof v === 'string' ? v : null);
-const number: Reader = (v) => (typeof v === 'number' && Number.isFinite(v) ? v : 0);
-const numberOrNull: Reader = (v) => (typeof v === 'number' && Number.isFinite(v) ? v : null);
+const text: Reader = (v) => (typeof v === 'string' ? v : isFiniteNumber(v) ? String(v) : '');
+const textOrNull: Reader = (v) => (typeof v === 'string' ? v : isFiniteNumber(v) ? String(v) : null);
+const number: Reader = (v) => (isFiniteNumber(v) ? v : 0);
+const numberOrNull: Reader = (v) => (isFiniteNumber(v) ? v : null);
 const wholeNumber: Reader = (v) => (Number.isInteger(v) ? v : 0);
 const bool: Reader = (v) => (typeof v === 'boolean' ? v : false);
 const sealedOrNull: Reader = (v) => (isEncryptedBody(v) ? v : null);
@@ -29,18 +33,15 @@ const texts: Reader = (v) => {
   return v.every((item) => typeof item === 'string') ? v : v.filter((item) => typeof item === 'string');
 };
 
-// A value outside its set reads as the given default, which is what a new record starts with.
-function oneOf(values: readonly string[], fallback: string): Reader {
-  return (v) => (typeof v === 'string' && values.includes(v) ? v : fallback);
+// Any text is kept, also one outside the known values; a value that is no text reads as the new record's value.
+function textOf(fallback: string): Reader {
+  return (v) => (typeof v === 'string' ? v : fallback);
 }
 
-const currency = oneOf(['USD', 'TRY', 'EUR'], 'USD');
-const owner = oneOf(['bizde', 'müşteride', 'yok'], 'yok');
+const currency = textOf('USD');
 
 interface Shape {
   members: Readonly<Record<string, Reader>>;
-  // Members a stored record may lack: left absent, and only a present value of the wrong type is replaced.
-  optional?: ReadonlySet<string>;
 }
 
 const shapes: Readonly<Record<CollectionName, Shape>> = {
@@ -62,7 +63,6 @@ const shapes: Readonly<Record<CollectionName, Shape>> = {
       deletedAt: numberOrNull,
       ext: wholeNumber,
     },
-    optional: new Set(['deletedAt', 'ext']),
   },
   folders: { members: { id: text, name: text, parentId: textOrNull } },
   domains: {
@@ -70,33 +70,33 @@ const shapes: Readonly<Record<CollectionName, Shape>> = {
       id: wholeNumber,
       name: text,
       registrar: textOrNull,
-      domainOwner: owner,
+      domainOwner: textOf('bizde'),
       domainPrice: number,
       domainCurrency: currency,
       domainDate: textOrNull,
       hostingProvider: textOrNull,
-      hostingOwner: owner,
+      hostingOwner: textOf('yok'),
       hostingPrice: number,
       hostingCurrency: currency,
       hostingDate: textOrNull,
       mailProvider: textOrNull,
-      mailOwner: owner,
+      mailOwner: textOf('yok'),
       mailPrice: number,
       mailCurrency: currency,
       mailDate: textOrNull,
       notes: text,
       whatsapp: text,
-      nameservers: text,
-      ip: text,
-      panelUrl: text,
+      nameservers: textOrNull,
+      ip: textOrNull,
+      panelUrl: textOrNull,
     },
   },
   finance: {
     members: {
       id: text,
-      kind: oneOf(['income', 'expense'], 'income'),
+      kind: textOf('income'),
       amount: number,
-      currency: oneOf(['TRY', 'USD', 'EUR'], 'TRY'),
+      currency: textOf('TRY'),
       category: text,
       note: text,
       client: text,
@@ -111,11 +111,11 @@ const shapes: Readonly<Record<CollectionName, Shape>> = {
 function readRecord(record: Loose, shape: Shape): Loose {
   let out: Loose | null = null;
   for (const name of Object.keys(shape.members)) {
-    const present = Object.prototype.hasOwnProperty.call(record, name);
-    if (!present && shape.optional?.has(name)) continue;
-    const value = present ? record[name] : undefined;
+    if (!Object.prototype.hasOwnProperty.call(record, name)) continue;
+    const value = record[name];
+    if (value === null) continue;
     const read = shape.members[name](value);
-    if (present && read === value) continue;
+    if (read === value) continue;
     out ??= { ...record };
     out[name] = read;
   }
@@ -139,4 +139,21 @@ export function readCollection<K extends CollectionName>(name: K, value: unknown
     out.push(read);
   }
   return (changed ? out : value) as StoreData[K];
+}
+
+const currencyMembers = ['domainCurrency', 'hostingCurrency', 'mailCurrency'] as const;
+
+// Domains read from local storage at start get "USD" for a currency member that is absent or null; a currency
+// outside the three stays as written. Same array when nothing was missing.
+export function withCurrencyDefaults(domains: Domain[]): Domain[] {
+  let changed = false;
+  const out = domains.map((domain) => {
+    const d = domain as unknown as Loose;
+    if (currencyMembers.every((name) => d[name] !== undefined && d[name] !== null)) return domain;
+    changed = true;
+    const filled: Loose = { ...d };
+    for (const name of currencyMembers) filled[name] ??= 'USD';
+    return filled as unknown as Domain;
+  });
+  return changed ? out : domains;
 }

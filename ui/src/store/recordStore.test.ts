@@ -4,7 +4,7 @@ import * as ops from './operations';
 import { backupFileName, storeKey, unusableFileName, unusableStoreKey } from './persistence';
 import { backupReadRetryMs, RecordStore, type RecordStoreOptions } from './recordStore';
 import { settingsKey } from './settings';
-import { domain, note } from './testFixtures';
+import { domain, note, recordsAsFound } from './testFixtures';
 import { startTimer, pauseTimer } from './timerOperations';
 import type { StoreData } from './types';
 
@@ -440,6 +440,55 @@ describe('starts that fail or end early while local storage is full lose nothing
   });
 });
 
+describe('records kept as they were stored', () => {
+  type Found = ReturnType<typeof recordsAsFound>;
+  const patch = (records: Record<string, unknown>[], id: unknown, members: Record<string, unknown>) =>
+    records.map((r) => (r.id === id ? { ...r, ...members } : r));
+  // Local storage alone fills a missing or null currency of a domain with USD, in place or at the end.
+  const withUsd = (r: Record<string, unknown>) => {
+    const out = { ...r };
+    for (const name of ['domainCurrency', 'hostingCurrency', 'mailCurrency']) out[name] ??= 'USD';
+    return out;
+  };
+
+  it.each<[string, (found: Found) => Promise<void>, boolean]>([
+    ['local storage', async (found) => {
+      localStorage.setItem(storeKey, JSON.stringify(found));
+      open();
+    }, true],
+    ['the backup file', async (found) => {
+      fakeShell({ [backupFileName]: JSON.stringify(found) });
+      open();
+      await vi.advanceTimersByTimeAsync(0);
+    }, false],
+    ['a restored export', async (found) => {
+      open();
+      store!.apply((s) => ops.importData(s, found));
+    }, false],
+  ])('from %s: a change to one record of each collection leaves every other member byte for byte', async (_from, load, fillsCurrencies) => {
+    const found = recordsAsFound();
+    await load(recordsAsFound());
+    store!.apply((s) => ops.togglePin(s, 'n-odd'));
+    store!.apply((s) => ops.renameFolder(s, 'f-odd', 'Yeni ad'));
+    store!.apply((s) => ops.updateDomain(s, 4, { name: 'yeni.co.uk' }));
+    store!.apply((s) => ops.updateFinance(s, 'f-e-odd', { note: 'düzeltildi' }));
+    store!.apply((s) => ops.updateBookmark(s, 'b-odd', { title: 'Yeni' }));
+    store!.apply((s) => ops.updateVault(s, 'v-odd', { note: 'not' }));
+    store!.apply((s) => ops.deleteWork(s, 'w-null'));
+    const domains = patch(found.domains, 4, { name: 'yeni.co.uk' });
+    const expected = {
+      notes: patch(found.notes, 'n-odd', { pinned: true }),
+      folders: patch(found.folders, 'f-odd', { name: 'Yeni ad' }),
+      domains: fillsCurrencies ? domains.map(withUsd) : domains,
+      finance: patch(found.finance, 'f-e-odd', { note: 'düzeltildi' }),
+      bookmarks: patch(found.bookmarks, 'b-odd', { title: 'Yeni' }),
+      vault: patch(found.vault, 'v-odd', { note: 'not' }),
+      work: found.work.filter((w) => w.id !== 'w-null'),
+    };
+    expect(local()).toBe(JSON.stringify(expected));
+  });
+});
+
 describe('stopwatch persistence', () => {
   it('saves the state on every change and beats every 10 s only while running', async () => {
     open();
@@ -479,6 +528,16 @@ describe('stopwatch persistence', () => {
     await vi.advanceTimersByTimeAsync(65_000);
     expect(setItem.mock.calls.map((c) => c[0])).toEqual(Array(7).fill(timerKey));
     expect(shell.writes).toHaveLength(writes);
+  });
+
+  it('keeps a run whose last heartbeat lies ahead (the clock was set back) running, and stores it so', () => {
+    const t = Date.now();
+    const ahead = { firstStart: t - 600_000, startedAt: t - 600_000, accumulated: 0, lastTick: t + 3_600_000, note: 'Site' };
+    localStorage.setItem(timerKey, JSON.stringify(ahead));
+    open();
+    const expected = { firstStart: t - 600_000, startedAt: t, accumulated: 4200, lastTick: t, note: 'Site' };
+    expect(state().timer).toEqual(expected);
+    expect(JSON.parse(localStorage.getItem(timerKey)!)).toEqual(expected);
   });
 
   it('stores a stale run as paused at once at start', () => {

@@ -1,6 +1,6 @@
 // The stopwatch operations of the store. Pauses are not kept: a saved entry holds the first start and the
 // counted time only.
-import { idleTimer, timerSeconds } from './timerState';
+import { countedSeconds, idleTimer, rebasedTimer } from './timerState';
 import { toDayKey } from './model';
 import { addWork } from './operations';
 import type { StoreState } from './types';
@@ -14,22 +14,27 @@ export function startTimer(state: StoreState, now: number): StoreState {
 export function pauseTimer(state: StoreState, now: number): StoreState {
   const t = state.timer;
   if (t.startedAt === null) return state;
-  return { ...state, timer: { ...t, accumulated: timerSeconds(t, now), startedAt: null, lastTick: 0 } };
+  return { ...state, timer: { ...t, accumulated: countedSeconds(t, now), startedAt: null, lastTick: 0 } };
 }
 
 export function setTimerNote(state: StoreState, note: string): StoreState {
   return state.timer.note === note ? state : { ...state, timer: { ...state.timer, note } };
 }
 
-// The heartbeat: a running stopwatch records that it was alive now.
+// The heartbeat: a running stopwatch records that it was alive now. When the clock has gone back since the last
+// beat, the run goes on from what it had counted rather than counting from a start that now lies ahead.
 export function tickTimer(state: StoreState, now: number): StoreState {
   const t = state.timer;
-  return t.startedAt === null ? state : { ...state, timer: { ...t, lastTick: now } };
+  if (t.startedAt === null) return state;
+  const rebased = rebasedTimer(t, now);
+  return { ...state, timer: rebased !== t ? rebased : { ...t, lastTick: now } };
 }
 
-export function stopTimer(state: StoreState, now: number): StoreState {
+// Saves the duration the view showed when one is given (the user saves what they saw), else the count at now.
+export function stopTimer(state: StoreState, now: number, shownSeconds?: number): StoreState {
   const t = state.timer;
-  const seconds = Math.round(timerSeconds(t, now));
+  const seconds =
+    shownSeconds !== undefined && Number.isFinite(shownSeconds) ? Math.round(shownSeconds) : Math.round(countedSeconds(t, now));
   let next = state;
   if (seconds >= 1) {
     const start = t.firstStart ?? now - seconds * 1000;

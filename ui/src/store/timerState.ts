@@ -23,36 +23,57 @@ export function isTimerRunning(state: TimerState): boolean {
   return state.startedAt !== null;
 }
 
-// A moment the stopwatch can have seen: a number, not negative and not later than now. Anything else is damage
-// (a hand edit, a clock set back) and would show as NaN or as days of work.
-function isPastMoment(value: unknown, now: number): value is number {
-  return typeof value === 'number' && Number.isFinite(value) && value >= 0 && value <= now;
+// The latest moment a running stopwatch is known to have lived through: its start or its last heartbeat.
+function lastSeen(state: TimerState): number {
+  return Math.max(state.lastTick, state.startedAt ?? 0);
 }
 
-function momentOrNull(value: unknown, now: number): number | null | undefined {
+// What the stopwatch has counted at now. A clock set back puts now before the start or the last heartbeat; the
+// count then stays at what had been counted by that moment instead of going below it.
+export function countedSeconds(state: TimerState, now: number): number {
+  return state.startedAt !== null ? timerSeconds(state, Math.max(now, lastSeen(state))) : state.accumulated;
+}
+
+// A running stopwatch whose clock went back goes on from what it had counted, as a run starting now; otherwise the
+// same state.
+export function rebasedTimer(state: TimerState, now: number): TimerState {
+  if (state.startedAt === null || now >= lastSeen(state)) return state;
+  return { ...state, accumulated: countedSeconds(state, now), startedAt: now, lastTick: now };
+}
+
+function isNumber(value: unknown): value is number {
+  return typeof value === 'number' && Number.isFinite(value);
+}
+
+// A moment member: absent or null is none, a number stands whatever the clock says now (it may have been set
+// back since), anything else is damage (undefined).
+function momentOrNull(value: unknown): number | null | undefined {
   if (value === undefined || value === null) return null;
-  return isPastMoment(value, now) ? value : undefined;
+  return isNumber(value) ? value : undefined;
 }
 
-// The stored state, or the idle state when any member is of the wrong type, negative or in the future.
-function storedTimer(stored: unknown, now: number): TimerState | null {
+// The stored state; null (idle) only when a moment is not a number or the counted time is not a number of at least 0.
+function storedTimer(stored: unknown): TimerState | null {
   if (typeof stored !== 'object' || stored === null || Array.isArray(stored)) return null;
   const s = stored as Record<string, unknown>;
-  const firstStart = momentOrNull(s.firstStart, now);
-  const startedAt = momentOrNull(s.startedAt, now);
-  const lastTick = s.lastTick === undefined ? 0 : s.lastTick;
+  const firstStart = momentOrNull(s.firstStart);
+  const startedAt = momentOrNull(s.startedAt);
+  const lastTick = momentOrNull(s.lastTick);
   const accumulated = s.accumulated;
-  if (firstStart === undefined || startedAt === undefined || !isPastMoment(lastTick, now)) return null;
-  if (typeof accumulated !== 'number' || !Number.isFinite(accumulated) || accumulated < 0) return null;
-  if (s.note !== undefined && typeof s.note !== 'string') return null;
-  return { firstStart, startedAt, accumulated, lastTick, note: s.note ?? '' };
+  if (firstStart === undefined || startedAt === undefined || lastTick === undefined) return null;
+  if (!isNumber(accumulated) || accumulated < 0) return null;
+  // The note never costs the counted time: a number keeps its digits, anything else reads as no note.
+  const note = typeof s.note === 'string' ? s.note : isNumber(s.note) ? String(s.note) : '';
+  return { firstStart, startedAt, accumulated, lastTick: lastTick ?? 0, note };
 }
 
 export function loadTimer(now: number): TimerState {
-  const state = storedTimer(readLocalJson(timerKey), now);
+  const state = storedTimer(readLocalJson(timerKey));
   if (!state) return idleTimer;
   if (state.startedAt === null) return state;
-  const last = Math.max(state.lastTick, state.startedAt);
+  const last = lastSeen(state);
+  // A heartbeat later than now: the clock was set back while the app was closed. The run goes on, the gap as 0.
+  if (last > now) return rebasedTimer(state, now);
   if (now - last < staleLimitMs) return state;
   return {
     ...state,

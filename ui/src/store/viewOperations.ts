@@ -46,7 +46,7 @@ export function closeTab(state: StoreState, id: string): StoreState {
 
 export function openNoteByTitle(state: StoreState, title: string): StoreState {
   const key = title.toLowerCase();
-  const note = state.notes.find((n) => !n.deleted && n.title.toLowerCase() === key);
+  const note = state.notes.find((n) => !n.deleted && typeof n.title === 'string' && n.title.toLowerCase() === key);
   if (note) return openNote(state, note.id);
   if (state.domains.some((d) => typeof d.name === 'string' && d.name.toLowerCase() === key)) {
     return setScreen(state, 'crm');

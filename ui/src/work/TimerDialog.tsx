@@ -7,6 +7,7 @@ import { toDayKey } from '../store/model';
 import { useStoreOps, useStoreValue } from '../store/StoreProvider';
 import { formatClock, formatDuration, formatTimeOfDay } from './timeFormat';
 import { useTimerTick } from './useTimerTick';
+import { entrySeconds, entryStart } from './workCalendar';
 import { WorkEntryRow } from './WorkEntryRow';
 import './work.css';
 
@@ -22,8 +23,11 @@ export function TimerDialog({ onClose }: { onClose: () => void }) {
   const elapsed = useTimerTick(timer);
   const running = timer.startedAt !== null;
   const today = toDayKey(Date.now());
-  const todays = useMemo(() => work.filter((e) => e.date === today).sort((a, b) => b.start - a.start), [work, today]);
-  const todayTotal = todays.reduce((sum, e) => sum + e.seconds, 0) + (elapsed >= 1 ? elapsed : 0);
+  const todays = useMemo(
+    () => work.filter((e) => e.date === today).sort((a, b) => (entryStart(b) ?? 0) - (entryStart(a) ?? 0)),
+    [work, today],
+  );
+  const todayTotal = todays.reduce((sum, e) => sum + entrySeconds(e), 0) + (elapsed >= 1 ? elapsed : 0);
 
   const reset = async () => {
     if (elapsed < askBeforeResetSeconds) {
@@ -70,7 +74,7 @@ export function TimerDialog({ onClose }: { onClose: () => void }) {
             {elapsed > 0 ? t('Devam et') : t('Başlat')}
           </button>
         )}
-        <button type="button" className="pill-btn" disabled={elapsed < 1} onClick={stopTimer}>
+        <button type="button" className="pill-btn" disabled={elapsed < 1} onClick={() => stopTimer(elapsed)}>
           <Icon name="check" size={14} />
           {t('Bitir ve kaydet')}
         </button>

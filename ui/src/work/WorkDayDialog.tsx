@@ -4,7 +4,7 @@ import { Icon } from '../frame/ui/Icon';
 import { Modal } from '../frame/ui/Modal';
 import type { WorkEntry } from '../store/types';
 import { formatDuration } from './timeFormat';
-import { formatLongDate, manualSeconds } from './workCalendar';
+import { entrySeconds, formatLongDate, manualSeconds } from './workCalendar';
 import { WorkEntryRow } from './WorkEntryRow';
 
 export interface WorkDayDialogProps {
@@ -21,7 +21,7 @@ export function WorkDayDialog({ date, entries, onClose, onAdd, onDelete }: WorkD
   const [hours, setHours] = useState('');
   const [minutes, setMinutes] = useState('');
   const [note, setNote] = useState('');
-  const total = entries.reduce((sum, e) => sum + e.seconds, 0);
+  const total = entries.reduce((sum, e) => sum + entrySeconds(e), 0);
 
   const submit = (event: FormEvent) => {
     event.preventDefault();

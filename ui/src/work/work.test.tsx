@@ -92,6 +92,33 @@ describe('stopwatch', () => {
     expect(box().querySelector('.tm-clock')).toHaveTextContent('00:00:00');
   });
 
+  it('keeps counting from what it showed when the clock is set back, and saves what it shows', () => {
+    seed();
+    mount(
+      <>
+        <TimerButton onOpen={() => {}} />
+        <TimerDialog onClose={() => {}} />
+      </>,
+    );
+    fireEvent.click(button('Başlat'));
+    advance(600_000);
+    const clock = () => box().querySelector('.tm-clock')!.textContent!;
+    expect(clock()).toBe('00:10:00');
+    vi.setSystemTime(Date.now() - 3_600_000);
+    const shown: string[] = [];
+    for (let i = 0; i < 30; i++) {
+      advance(1000);
+      shown.push(clock());
+    }
+    // Never below 00:10:00 and never backwards; the button shows the same.
+    expect(shown.every((text, i) => text >= '00:10:00' && (i === 0 || text >= shown[i - 1]))).toBe(true);
+    expect(shown.at(-1)! > '00:10:00').toBe(true);
+    expect(timerButton()).toHaveTextContent(shown.at(-1)!);
+    const [h, m, sec] = shown.at(-1)!.split(':').map(Number);
+    fireEvent.click(button('Bitir ve kaydet'));
+    expect(storedWork()).toEqual([expect.objectContaining({ start: noon, seconds: h * 3600 + m * 60 + sec })]);
+  });
+
   it('looks idle with under a second counted', () => {
     seed([], { firstStart: noon - 5000, startedAt: null, accumulated: 0.4, lastTick: 0, note: '' });
     mount(<TimerDialog onClose={() => {}} />);

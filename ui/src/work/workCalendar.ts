@@ -64,9 +64,26 @@ export function monthCells({ year, month }: ShownMonth): CalendarCell[] {
   return cells;
 }
 
+// A stored entry may lack its day or its length (absent or null): it then counts on no day and for nothing.
+export function entryDay(entry: WorkEntry): string {
+  return typeof entry.date === 'string' ? entry.date : '';
+}
+
+export function entrySeconds(entry: WorkEntry): number {
+  return typeof entry.seconds === 'number' && Number.isFinite(entry.seconds) ? entry.seconds : 0;
+}
+
+// The start as a time the calendar can show; null for one that is no number or outside the calendar's range.
+export function entryStart(entry: WorkEntry): number | null {
+  return typeof entry.start === 'number' && Math.abs(entry.start) <= 8.64e15 ? entry.start : null;
+}
+
 export function dayTotals(work: readonly WorkEntry[]): Map<string, number> {
   const totals = new Map<string, number>();
-  for (const entry of work) totals.set(entry.date, (totals.get(entry.date) ?? 0) + entry.seconds);
+  for (const entry of work) {
+    const day = entryDay(entry);
+    if (day !== '') totals.set(day, (totals.get(day) ?? 0) + entrySeconds(entry));
+  }
   return totals;
 }
 
@@ -86,9 +103,11 @@ export function workTotals(work: readonly WorkEntry[], totals: ReadonlyMap<strin
   const prefix = `${monthPrefix(shown)}-`;
   const result: WorkTotals = { today: 0, week: 0, month: 0, monthMax: 0, activeDays: 0 };
   for (const entry of work) {
-    if (entry.date === today) result.today += entry.seconds;
-    if (entry.date >= weekStart && entry.date <= weekEnd) result.week += entry.seconds;
-    if (entry.date.startsWith(prefix)) result.month += entry.seconds;
+    const day = entryDay(entry);
+    const seconds = entrySeconds(entry);
+    if (day === today) result.today += seconds;
+    if (day >= weekStart && day <= weekEnd) result.week += seconds;
+    if (day.startsWith(prefix)) result.month += seconds;
   }
   for (const [date, total] of totals) {
     if (!date.startsWith(prefix) || total <= 0) continue;
@@ -121,7 +140,7 @@ export function manualStart(date: string): number {
 
 // A day's entries by start time; equal starts keep their order in the collection.
 export function entriesOfDay(work: readonly WorkEntry[], date: string): WorkEntry[] {
-  return work.filter((e) => e.date === date).sort((a, b) => a.start - b.start);
+  return work.filter((e) => e.date === date).sort((a, b) => (entryStart(a) ?? 0) - (entryStart(b) ?? 0));
 }
 
 const longDate = new Intl.DateTimeFormat('tr-TR', { day: 'numeric', month: 'long', year: 'numeric', weekday: 'long' });

@@ -227,7 +227,7 @@ describe('settings dialog: data', () => {
     pick(backup);
     await waitFor(() => expect(onClose).toHaveBeenCalled(), slow);
     expect(screen.getByTestId('notes')).toHaveTextContent('n-new');
-    expect(storedVault()).toEqual([{ id: 'v-x', title: '9', username: '', password: '', url: '', note: '' }]);
+    expect(storedVault()).toEqual([{ title: '9', id: 'v-x' }]);
   });
 });
 

@@ -17,6 +17,7 @@ export const englishDictionary: Readonly<Record<string, string>> = {
 
   // Frame: window, UI kit, desktop services
   'Emin misin?': 'Are you sure?',
+  'Tutar okunamadı. Örnek: 12,50': "Can't read the amount. Example: 12.50",
   'Güncelleme mevcut': 'Update available',
   'Yeni sürüm {v} hazır. Şimdi güncellensin mi?': 'Version {v} is ready. Update now?',
   'Güncelle': 'Update',

@@ -8,15 +8,21 @@ describe('noteToMarkdownFile', () => {
     ['the title heads the file', { title: 'Plan', body: '<p>Hello <strong>world</strong></p>' }, '# Plan\n\nHello **world**\n'],
     ['no heading without a title', { title: '', body: '<h2>Sub</h2><ul><li><p>a</p></li></ul>' }, '## Sub\n\n- a\n'],
     ['blank lines collapse', { title: 'T', body: '<p></p><p></p><p>x</p><p></p><p></p>' }, '# T\n\nx\n'],
+    ['a note stored without title and body', {} as never, '\n'],
+    ['a note stored with null title and body', { title: null, body: null } as never, '\n'],
   ])('%s', (_, note, file) => {
     expect(noteToMarkdownFile(note)).toBe(file);
   });
 });
 
 describe('noteToHtmlPage', () => {
-  it('falls back to fixed Turkish titles', () => {
-    const lines = noteToHtmlPage({ title: '', body: '' }).split('\n');
+  it.each([
+    ['empty', { title: '', body: '' }],
+    ['stored without them', {} as never],
+  ])('falls back to fixed Turkish titles with title and body %s', (_, note) => {
+    const lines = noteToHtmlPage(note).split('\n');
     expect(lines).toHaveLength(5);
+    expect(lines[3]).toBe('');
     expect(lines[0]).toBe('<!doctype html><meta charset="utf-8"><title>Not</title>');
     expect(lines[2]).toBe('<h1>Başlıksız</h1>');
     expect(lines[4]).toBe('</body>');

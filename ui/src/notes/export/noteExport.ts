@@ -7,9 +7,12 @@ import type { Note } from '../../store/types';
 
 type ExportedNote = Pick<Note, 'title' | 'body'>;
 
+// A stored note may lack its title or body (absent or null): they read as the empty text.
+const textOf = (value: unknown): string => (typeof value === 'string' ? value : '');
+
 export function noteToMarkdownFile(note: ExportedNote): string {
   const heading = note.title ? `# ${note.title}\n\n` : '';
-  return collapseBlankLines(heading + bodyToMarkdown(note.body)).trim() + '\n';
+  return collapseBlankLines(heading + bodyToMarkdown(textOf(note.body))).trim() + '\n';
 }
 
 // The fallback titles are the same Turkish words in both languages: the page is the user's file, not the UI.
@@ -18,7 +21,7 @@ export function noteToHtmlPage(note: ExportedNote): string {
     `<!doctype html><meta charset="utf-8"><title>${escapeHtml(note.title || 'Not')}</title>`,
     '<body style="font-family:-apple-system,sans-serif;max-width:720px;margin:40px auto;line-height:1.6;color:#1a1b1e">',
     `<h1>${escapeHtml(note.title || 'Başlıksız')}</h1>`,
-    note.body,
+    textOf(note.body),
     '</body>',
   ].join('\n');
 }
@@ -33,7 +36,7 @@ export type ExportKind = 'md' | 'html';
 
 // Not awaited: a cancelled dialog or a failed write is the save service's to handle, silently.
 export function exportNote(note: ExportedNote, kind: ExportKind): void {
-  const name = exportFileName(note.title);
+  const name = exportFileName(textOf(note.title));
   if (kind === 'md') void saveTextFile(`${name}.md`, noteToMarkdownFile(note), [{ name: 'Markdown', extensions: ['md'] }]);
   else void saveTextFile(`${name}.html`, noteToHtmlPage(note), [{ name: 'HTML', extensions: ['html'] }]);
 }

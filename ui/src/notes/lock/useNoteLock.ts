@@ -3,6 +3,7 @@
 // lock. The state belongs to one active note: it starts empty whenever another note becomes active.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, useSyncExternalStore } from 'react';
 import type { Note } from '../../store/types';
+import { textOf } from '../editor/noteFields';
 import { decryptText } from './noteCipher';
 import { noteSealer, type NoteSealer } from './noteSealer';
 import type { NoteLockDialogProps } from './NoteLockDialog';
@@ -136,11 +137,11 @@ export function useNoteLock({ note, updateNote, sealer = noteSealer }: NoteLockO
     if (dialog.first !== dialog.second) return setDialog({ error: 'Parolalar eşleşmiyor.' });
     const password = dialog.first;
     setDialog({ busy: true });
-    const written = await sealer.lock({ id: noteId, password, plain: note.body }, (enc) => {
+    const written = await sealer.lock({ id: noteId, password, plain: textOf(note.body) }, (enc) => {
       // The dialog covers the editor, but a change that still came in while encrypting stays in the plain text
       // and goes into the next encryption.
       const current = latestNote.current;
-      const plain = current?.id === noteId ? current.body : note.body;
+      const plain = textOf(current?.id === noteId ? current.body : note.body);
       if (bodyTarget.current.id === noteId) bodyTarget.current = { id: noteId, to: 'plain' };
       updateNote(noteId, { locked: true, enc, body: '' });
       update(noteId, (s) => ({ ...s, unlocked: true, plain, password, dialog: null }));
