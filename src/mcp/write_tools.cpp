@@ -179,7 +179,7 @@ std::vector<std::string> open_tasks(const std::filesystem::path& data_dir, std::
   auto share = load_share(data_dir);
   if (!share) return tasks;
   const std::string key = norm(title);
-  for (const share_note& note : share.value().notes) {
+  for (const share_note& note : share.value()->notes) {
     if (norm(note.title) != key) continue;
     for (std::string_view line : lines_of(note.body)) {
       const std::string_view rest = unicode::trim_start(line);
