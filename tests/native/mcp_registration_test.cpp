@@ -148,6 +148,20 @@ TEST(McpClaudeDesktop, WritesThroughALinkedConfig) {
   }
 }
 
+// A link planted under the backup's name is replaced by the copy, never written through.
+TEST(McpClaudeDesktop, BackupCopyReplacesAPlantedLink) {
+  mcp_test::scratch_dir home;
+  const auto victim = home.path() / "victim.txt";
+  mcp_test::write_text(victim, "keep me");
+  const auto backup = home.path() / "claude_desktop_config.json.velora-yedek";
+  std::filesystem::create_symlink(victim, backup);
+  mcp_test::write_text(home.path() / "claude_desktop_config.json", R"({"theme":"dark"})");
+  ASSERT_EQ(outcome_of(claude_desktop_in(home.path(), exe, "link")), "linked");
+  EXPECT_EQ(mcp_test::read_text(victim), "keep me");
+  EXPECT_FALSE(std::filesystem::is_symlink(backup));
+  EXPECT_EQ(mcp_test::read_text(backup), R"({"theme":"dark"})");
+}
+
 // Both operations need the home folder before anything else.
 TEST(McpRegistration, HomeMustBeSetAndUnicode) {
   const char* saved = std::getenv("HOME");
