@@ -30,10 +30,12 @@ result<std::string> claude_desktop_in(const std::filesystem::path& client_dir, c
 
 // Where the command-line tool is looked for after the home folder's own places.
 std::vector<std::filesystem::path> system_claude_cli_candidates();
-// The first candidate that is a regular file, or none.
+// The first of the usual places that holds a regular file; failing that, the first absolute folder of
+// search_path (a PATH value) holding an executable regular file "claude"; or none.
 std::optional<std::filesystem::path> find_claude_cli(
     const std::filesystem::path& home,
-    const std::vector<std::filesystem::path>& system_candidates = system_claude_cli_candidates());
+    const std::vector<std::filesystem::path>& system_candidates = system_claude_cli_candidates(),
+    const std::optional<std::string>& search_path = unicode_value(process_env, "PATH"));
 
 // The outcome of one run of the command-line tool: nothing, or the error text.
 using claude_cli_runner =

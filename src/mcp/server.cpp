@@ -21,14 +21,19 @@ using nlohmann::json;
 
 constexpr const char* default_protocol_version = "2025-06-18";
 constexpr const char* server_version = "0.6.2";
+// The assistant is told what the user calls the machine the app runs on.
+#if defined(__APPLE__)
+#define VELORA_MACHINE_WORD "Mac"
+#else
+#define VELORA_MACHINE_WORD "computer"
+#endif
 constexpr const char* instructions =
-    "Velora is the user's local notes app and client domain/hosting tracker on their Mac. Note titles are "
-    "matched "
-    "case-insensitively; when unsure of a title, call list_notes or search_notes first. Writes are applied "
-    "by the "
-    "running Velora app within a few seconds. Task lines written as '- [ ] item' become clickable "
-    "checkboxes. The "
-    "password vault and finance data are never available through this connection.";
+    "Velora is the user's local notes app and client domain/hosting tracker on their " VELORA_MACHINE_WORD
+    ". Note titles are matched case-insensitively; when unsure of a title, call list_notes or search_notes "
+    "first. Writes are applied by the running Velora app within a few seconds. Task lines written as '- [ ] "
+    "item' become clickable checkboxes. The password vault and finance data are never available through this "
+    "connection.";
+#undef VELORA_MACHINE_WORD
 
 // Deeper nesting than any client sends; it keeps copying, echoing and freeing a hostile value off a deep
 // recursion.

@@ -122,7 +122,11 @@ TEST(McpProtocol, InitializeEchoesOnlyATextProtocolVersion) {
     EXPECT_EQ(reply["result"]["protocolVersion"], c.version);
     EXPECT_EQ(reply["result"]["serverInfo"], json({{"name", "velora"}, {"version", "0.6.2"}}));
     EXPECT_EQ(reply["result"]["capabilities"], json({{"tools", json::object()}}));
-    EXPECT_EQ(reply["result"]["instructions"].get<std::string>().size(), 403u);
+    // The words of this platform: "computer" where a Mac would be named.
+    EXPECT_EQ(reply["result"]["instructions"].get<std::string>().size(), 408u);
+    EXPECT_TRUE(reply["result"]["instructions"].get<std::string>().starts_with(
+        "Velora is the user's local notes app and client domain/hosting tracker on their computer. Note "
+        "titles"));
   }
 }
 
