@@ -114,8 +114,8 @@ std::string claude_code_in::status() const {
   return cli_ ? "unlinked" : "not-installed";
 }
 
-velora_crm_lib::status claude_code_in::run(const std::vector<std::string>& args) const {
-  if (!cli_) return make_error("Claude Code doesn't seem to be installed.");
+claude_cli_run claude_code_in::run(const std::vector<std::string>& args) const {
+  if (!cli_) return {make_error("Claude Code doesn't seem to be installed.")};
   child_request request;
   request.program = *cli_;
   request.args = args;
@@ -123,22 +123,25 @@ velora_crm_lib::status claude_code_in::run(const std::vector<std::string>& args)
   request.environment = environment_with({{"HOME", home_.string()}, {"PATH", child_path_for(*cli_)}});
   request.time_limit = time_limit_;
   const child_outcome outcome = run_child(request);
-  if (outcome.start_error != 0) return make_error(os_error_text(outcome.start_error));
+  if (outcome.start_error != 0) return {make_error(os_error_text(outcome.start_error))};
   if (outcome.timed_out) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(time_limit_).count();
-    return make_error("Claude Code didn't finish within " + std::to_string(seconds) +
-                      " seconds, so Velora stopped it.");
+    return {make_error("Claude Code didn't finish within " + std::to_string(seconds) +
+                       " seconds, so Velora stopped it."),
+            true};
   }
-  if (outcome.exited && outcome.exit_code == 0) return ok_status();
-  return make_error(failure_text(outcome));
+  if (outcome.exited && outcome.exit_code == 0) return {ok_status()};
+  return {make_error(failure_text(outcome))};
 }
 
 result<std::string> claude_code_action(const claude_code_in& side, std::string_view action) {
   const std::vector<std::string> remove{"mcp", "remove", "--scope", "user", "velora"};
   if (action == "status") return side.status();
   if (action == "link") {
-    (void)side.run(remove);  // an entry that is not there yet is no failure
-    if (auto added = side.run({"mcp", "add", "--scope", "user", "velora", "--", side.executable(), "--mcp"});
+    // An entry that is not there yet is no failure; a tool that hangs would only hang again on the next step.
+    if (auto removed = side.run(remove); removed.timed_out) return make_error(removed.outcome.error());
+    if (auto added =
+            side.run({"mcp", "add", "--scope", "user", "velora", "--", side.executable(), "--mcp"}).outcome;
         !added) {
       return make_error(added.error());
     }
@@ -147,7 +150,7 @@ result<std::string> claude_code_action(const claude_code_in& side, std::string_v
   if (action == "unlink") {
     const std::string current = side.status();
     if (current == "unlinked" || current == "not-installed") return current;
-    if (auto removed = side.run(remove); !removed) return make_error(removed.error());
+    if (auto removed = side.run(remove).outcome; !removed) return make_error(removed.error());
     return side.status();
   }
   return make_error("unknown action " + std::string(action));

@@ -287,6 +287,10 @@ TEST(McpClaudeCode, AToolThatHangsIsStoppedAtTheTimeLimit) {
   EXPECT_EQ(outcome_of(claude_code_action(side, "link")),
             "error: Claude Code didn't finish within 0 seconds, so Velora stopped it.");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  // Linking stops at the first run that hangs rather than waiting as long again for the next one.
+  const std::string calls = mcp_test::read_text(home.path() / "calls");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), '\n'), 1) << calls;
+  EXPECT_TRUE(calls.ends_with("|mcp remove --scope user velora\n")) << calls;
 }
 
 TEST(McpClaudeCode, FindsTheToolInItsPlaces) {
