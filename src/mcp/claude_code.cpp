@@ -76,7 +76,8 @@ std::optional<std::filesystem::path> find_claude_cli(
   }
   // Package managers put it elsewhere (npm's global folder, for one), always somewhere on the user's PATH.
   // Relative entries would depend on the app's working folder, so they are passed over.
-  std::string_view rest = search_path.value_or("");
+  const std::string folders = search_path.value_or("");
+  std::string_view rest = folders;
   while (!rest.empty()) {
     const std::size_t colon = rest.find(':');
     const std::string_view folder = rest.substr(0, colon);
