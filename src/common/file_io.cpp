@@ -109,6 +109,7 @@ result<opened_file> read_regular_file_into(const std::filesystem::path& path, st
     if (length > max_size) return make_error(os_error_text(EFBIG));
   }
   data.resize(length);
+  data.reserve(length + reserve_extra);  // a file that grew may have used up the room asked for
   return file;
 }
 
