@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "common/os_error.h"
@@ -19,6 +20,11 @@ bool exists(const std::filesystem::path& path) {
 bool is_directory(const std::filesystem::path& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool is_real_directory(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool is_regular_file(const std::filesystem::path& path) {
@@ -62,6 +68,49 @@ status read_file_into(const std::filesystem::path& path, std::string& data, std:
   }
   data.resize(length);
   return ok_status();
+}
+
+file_identity identity_of(const struct stat& st) {
+  const auto ns = [](const timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+  return {st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+}
+
+result<opened_file> read_regular_file_into(const std::filesystem::path& path, std::string& data,
+                                           std::size_t max_size, std::size_t reserve_extra) {
+  const auto acceptable = [max_size](const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_size >= 0 && static_cast<std::uintmax_t>(st.st_size) <= max_size;
+  };
+  struct stat st {};
+  // Opening some devices has effects of its own (a tape rewinds, a terminal becomes the controlling one).
+  if (::stat(path.c_str(), &st) != 0) return make_error(os_error_text(errno));
+  if (!S_ISREG(st.st_mode)) return make_error(os_error_text(EINVAL));
+  if (!acceptable(st)) return make_error(os_error_text(EFBIG));
+  opened_file file;
+  file.fd = unique_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!file.fd) return make_error(os_error_text(errno));
+  // Something else may have been put in its place between the two looks.
+  if (::fstat(file.fd.get(), &st) != 0) return make_error(os_error_text(errno));
+  if (!acceptable(st)) return make_error(os_error_text(S_ISREG(st.st_mode) ? EFBIG : EINVAL));
+  file.identity = identity_of(st);
+  const auto expected = static_cast<std::size_t>(st.st_size);
+  data.reserve(expected + 1 + reserve_extra);
+  data.resize(expected + 1);
+  std::size_t length = 0;
+  for (;;) {
+    // A file that grows while it is read is still cut off one byte past the limit.
+    if (length == data.size()) data.resize(std::min(data.size() * 2, max_size + 1));
+    const ssize_t n = ::read(file.fd.get(), data.data() + length, data.size() - length);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return make_error(os_error_text(errno));
+    }
+    length += static_cast<std::size_t>(n);
+    if (length > max_size) return make_error(os_error_text(EFBIG));
+  }
+  data.resize(length);
+  data.reserve(length + reserve_extra);  // a file that grew may have used up the room asked for
+  return file;
 }
 
 status make_private_dir(const std::filesystem::path& path, bool parents) {

@@ -50,8 +50,13 @@ status write_config(const std::filesystem::path& dir, const config& c) {
     // The copy is taken from the file as it is now, in case it changed since it was read.
     auto current = files::read_file(path);
     if (!current) return make_error(current.error());
-    if (auto copied =
-            files::write_file(dir / (std::string(config_name) + backup_suffix), current.value(), mode);
+    // Written like the configuration, through a new file and a rename, so a link planted under the copy's
+    // name is replaced rather than written through.
+    files::atomic_write_options backup;
+    backup.new_file_mode = mode;
+    backup.replace_mode = true;
+    if (auto copied = files::write_file_atomically(dir / (std::string(config_name) + backup_suffix),
+                                                   current.value(), backup);
         !copied) {
       return copied;
     }

@@ -30,25 +30,31 @@ result<std::string> claude_desktop_in(const std::filesystem::path& client_dir, c
 
 // Where the command-line tool is looked for after the home folder's own places.
 std::vector<std::filesystem::path> system_claude_cli_candidates();
-// The first candidate that is a regular file, or none.
+// The first of the usual places that holds a regular file; failing that, the first absolute folder of
+// search_path (a PATH value) holding an executable regular file "claude"; or none.
 std::optional<std::filesystem::path> find_claude_cli(
     const std::filesystem::path& home,
-    const std::vector<std::filesystem::path>& system_candidates = system_claude_cli_candidates());
+    const std::vector<std::filesystem::path>& system_candidates = system_claude_cli_candidates(),
+    const std::optional<std::string>& search_path = unicode_value(process_env, "PATH"));
 
-// The outcome of one run of the command-line tool: nothing, or the error text.
-using claude_cli_runner =
-    std::function<status(const std::filesystem::path& cli, const std::vector<std::string>& args)>;
+// The outcome of one run of the command-line tool: nothing or the error text, and whether it was stopped at
+// the time limit.
+struct claude_cli_run {
+  velora_crm_lib::status outcome;
+  bool timed_out = false;
+};
 
 // Claude Code's two steps for one home folder: reading the status from .claude.json and running the tool.
 class claude_code_in {
  public:
-  static constexpr std::chrono::milliseconds default_time_limit{120'000};
+  // A tool that hangs must not keep the link panel waiting for ever.
+  static constexpr std::chrono::milliseconds default_time_limit{30'000};
 
   claude_code_in(std::filesystem::path home, std::string executable, std::optional<std::filesystem::path> cli,
                  std::chrono::milliseconds time_limit = default_time_limit);
 
   std::string status() const;
-  velora_crm_lib::status run(const std::vector<std::string>& args) const;
+  claude_cli_run run(const std::vector<std::string>& args) const;
   const std::string& executable() const { return executable_; }
 
  private:

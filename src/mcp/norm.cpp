@@ -292,6 +292,7 @@ std::vector<std::string> raw_forms(char32_t c) {
 }
 
 constexpr std::size_t max_tests = 6;
+constexpr std::size_t max_run = 32;
 constexpr std::size_t scan_offsets = 2;
 
 // A byte set as tests (x | bits) == value: two bytes one bit apart, as upper- and lower-case letters mostly
@@ -323,7 +324,7 @@ fold_prefilter::fold_prefilter(std::string_view key) {
     if (run.size() > forms_.size()) forms_ = run;
     run.clear();
   };
-  for (std::size_t pos = 0; pos < key.size();) {
+  for (std::size_t pos = 0; pos < key.size() && forms_.size() < max_run;) {
     const auto texts = raw_forms(unicode::next_code_point(key, pos));
     if (texts.empty()) {
       consider();
@@ -336,6 +337,9 @@ fold_prefilter::fold_prefilter(std::string_view key) {
       f.size = static_cast<unsigned char>(text.size());
       f.dot_merges = text == "i" || text == "I";
     }
+    // Any part of the run is a necessary condition too; a longer one would only cost memory per character
+    // of the query.
+    if (run.size() == max_run) consider();
   }
   consider();
   // A lone character is not worth a scan when it can be a single byte.

@@ -25,9 +25,10 @@ class norm_buffer {
 };
 
 // A necessary condition for the comparison form of a text to contain key (itself in comparison form), tested
-// on the raw text: the longest run of key characters whose raw forms are known one by one (the character, its
-// upper-case forms, and for "i" also ASCII i or I with an optional combining dot above, dotless ı and dotted
-// İ) must occur in the raw text as a sequence of such forms. Search folds only the bodies that pass.
+// on the raw text: the longest run (at most 32) of key characters whose raw forms are known one by one (the
+// character, its upper-case forms, and for "i" also ASCII i or I with an optional combining dot above,
+// dotless ı and dotted İ) must occur in the raw text as a sequence of such forms. Search folds only the
+// bodies that pass.
 class fold_prefilter {
  public:
   explicit fold_prefilter(std::string_view key);

@@ -240,7 +240,7 @@ tool_reply read_tool(const std::filesystem::path& data_dir, std::string_view nam
                      const nlohmann::json& arguments, std::int64_t today_days) {
   auto share = load_share(data_dir);
   if (!share) return {share.error(), true};
-  return read_tool_on(share.value(), name, arguments, today_days);
+  return read_tool_on(*share.value(), name, arguments, today_days);
 }
 
 }  // namespace velora_crm_lib::mcp

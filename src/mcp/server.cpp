@@ -1,10 +1,12 @@
 #include "mcp/server.h"
 
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <new>
 
 #include "common/json_text.h"
 #include "common/unicode_text.h"
@@ -19,14 +21,19 @@ using nlohmann::json;
 
 constexpr const char* default_protocol_version = "2025-06-18";
 constexpr const char* server_version = "0.6.2";
+// The assistant is told what the user calls the machine the app runs on.
+#if defined(__APPLE__)
+#define VELORA_MACHINE_WORD "Mac"
+#else
+#define VELORA_MACHINE_WORD "computer"
+#endif
 constexpr const char* instructions =
-    "Velora is the user's local notes app and client domain/hosting tracker on their Mac. Note titles are "
-    "matched "
-    "case-insensitively; when unsure of a title, call list_notes or search_notes first. Writes are applied "
-    "by the "
-    "running Velora app within a few seconds. Task lines written as '- [ ] item' become clickable "
-    "checkboxes. The "
-    "password vault and finance data are never available through this connection.";
+    "Velora is the user's local notes app and client domain/hosting tracker on their " VELORA_MACHINE_WORD
+    ". Note titles are matched case-insensitively; when unsure of a title, call list_notes or search_notes "
+    "first. Writes are applied by the running Velora app within a few seconds. Task lines written as '- [ ] "
+    "item' become clickable checkboxes. The password vault and finance data are never available through this "
+    "connection.";
+#undef VELORA_MACHINE_WORD
 
 // Deeper nesting than any client sends; it keeps copying, echoing and freeing a hostile value off a deep
 // recursion.
@@ -79,14 +86,29 @@ json initialize_result(const json& params) {
           {"instructions", instructions}};
 }
 
-bool write_all(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
+// Whole lines written when building a reply failed or was not worth trying; built by hand, since nothing
+// may be allocated for them.
+constexpr std::string_view internal_error_line =
+    R"({"error":{"code":-32603,"message":"Internal error"},"id":null,"jsonrpc":"2.0"})";
+constexpr std::string_view too_large_line =
+    R"({"error":{"code":-32600,"message":"Request too large"},"id":null,"jsonrpc":"2.0"})";
+
+// The text and its line feed in one call where the system takes it whole, without copying a reply that may
+// be megabytes long.
+bool write_line(int fd, std::string_view text) {
+  std::size_t done = 0;  // bytes of text and line feed written
+  const std::size_t total = text.size() + 1;
+  while (done < total) {
+    iovec parts[2];
+    int count = 0;
+    if (done < text.size()) parts[count++] = {const_cast<char*>(text.data() + done), text.size() - done};
+    parts[count++] = {const_cast<char*>("\n"), 1};
+    const ssize_t n = ::writev(fd, parts, count);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
-    data.remove_prefix(static_cast<std::size_t>(n));
+    done += static_cast<std::size_t>(n);
   }
   return true;
 }
@@ -146,18 +168,20 @@ std::optional<json> handle(const std::filesystem::path& data_dir, const json& re
   const auto id = request.find("id");
   if (id == request.end() || id->is_null()) return std::nullopt;
   const std::string method = s(request, "method");
+  // Members are read in place: a request may be megabytes long, and copies of it would multiply that.
+  static const json empty_object = json::object();
   const auto params_it = request.find("params");
-  const json params = params_it == request.end() ? json::object() : *params_it;
+  const json& params = params_it == request.end() ? empty_object : *params_it;
 
   if (method == "ping") return ok(*id, json::object());
   if (method == "initialize") return ok(*id, initialize_result(params));
   if (method == "tools/list") return ok(*id, {{"tools", tools()}});
   if (method == "tools/call") {
-    json arguments = json::object();
+    const json* arguments = &empty_object;
     if (params.is_object()) {
-      if (const auto it = params.find("arguments"); it != params.end()) arguments = *it;
+      if (const auto it = params.find("arguments"); it != params.end()) arguments = &*it;
     }
-    const tool_reply reply = call(data_dir, s(params, "name"), arguments, wait_ms, system);
+    const tool_reply reply = call(data_dir, s(params, "name"), *arguments, wait_ms, system);
     return ok(*id, {{"content", json::array({{{"type", "text"}, {"text", reply.text}}})},
                     {"isError", reply.is_error}});
   }
@@ -165,13 +189,28 @@ std::optional<json> handle(const std::filesystem::path& data_dir, const json& re
 }
 
 line_outcome handle_line(std::string_view line, const server_settings& settings) {
-  if (!unicode::valid_utf8(line)) return {std::nullopt, true};
-  if (unicode::is_blank(line)) return {};
-  const auto request = parse_request(line);
-  if (!request) return {dump_line(error(nullptr, -32700, "Parse error")), false};
-  const auto response = handle(settings.data_dir, *request, settings.wait_ms, *settings.system);
-  if (!response) return {};
-  return {dump_line(*response), false};
+  // Nothing may end the process but the end of its input: a failure inside one request (memory running out,
+  // say) is answered as an internal error and the next line is read.
+  std::optional<json> request;
+  try {
+    if (!unicode::valid_utf8(line)) return {std::nullopt, true};
+    if (unicode::is_blank(line)) return {};
+    request = parse_request(line);
+    if (!request) return {dump_line(error(nullptr, -32700, "Parse error")), false};
+    const auto response = handle(settings.data_dir, *request, settings.wait_ms, *settings.system);
+    if (!response) return {};
+    return {dump_line(*response), false};
+  } catch (...) {
+  }
+  try {
+    const json* id = nullptr;
+    if (request && request->is_object()) {
+      if (const auto it = request->find("id"); it != request->end()) id = &*it;
+    }
+    return {dump_line(error(id != nullptr ? *id : json(nullptr), -32603, "Internal error")), false};
+  } catch (...) {
+    return {std::string(internal_error_line), false};
+  }
 }
 
 int serve(int input_fd, int output_fd, const server_settings& settings) {
@@ -179,13 +218,31 @@ int serve(int input_fd, int output_fd, const server_settings& settings) {
   std::size_t begin = 0;    // start of the next line in pending
   std::size_t scanned = 0;  // pending holds no line feed between begin and here
   bool at_end = false;
+  bool skipping = false;  // inside a line that was too long, up to its line feed
   char buffer[1 << 16];
+  const auto reply = [output_fd](std::string_view text) { return write_line(output_fd, text); };
   while (true) {
     const std::size_t lf = pending.find('\n', scanned);
     std::string_view line;
+    if (skipping) {
+      if (lf != std::string::npos) {
+        skipping = false;
+        begin = scanned = lf + 1;
+        continue;
+      }
+      pending.clear();
+      begin = scanned = 0;
+      if (at_end) return 0;
+    }
     if (lf != std::string::npos) {
       line = std::string_view(pending).substr(begin, lf - begin);
     } else if (!at_end) {
+      // One byte more than the limit may be the carriage return before the line feed.
+      if (!skipping && pending.size() - begin > max_line_length + 1) {
+        if (!reply(too_large_line)) return 0;
+        skipping = true;
+        continue;
+      }
       pending.erase(0, begin);
       begin = 0;
       scanned = pending.size();
@@ -193,7 +250,18 @@ int serve(int input_fd, int output_fd, const server_settings& settings) {
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return 0;  // a line that cannot be read ends the server
       if (n == 0) at_end = true;
-      pending.append(buffer, static_cast<std::size_t>(n));
+      const std::string_view chunk(buffer, static_cast<std::size_t>(n));
+      try {
+        pending.append(chunk);
+      } catch (const std::bad_alloc&) {
+        // No room for this line: it is answered and dropped like one that is too long.
+        pending = std::string();
+        if (!reply(internal_error_line)) return 0;
+        const std::size_t end = chunk.find('\n');
+        skipping = end == std::string_view::npos;
+        if (!skipping) pending.assign(chunk.substr(end + 1));
+        begin = scanned = 0;
+      }
       continue;
     } else if (begin < pending.size()) {
       line = std::string_view(pending).substr(begin);  // a last line without a line feed
@@ -201,9 +269,13 @@ int serve(int input_fd, int output_fd, const server_settings& settings) {
       return 0;
     }
     if (line.ends_with('\r')) line.remove_suffix(1);
-    const line_outcome outcome = handle_line(line, settings);
-    if (outcome.stop) return 0;
-    if (outcome.reply && !write_all(output_fd, *outcome.reply + "\n")) return 0;
+    if (line.size() > max_line_length) {
+      if (!reply(too_large_line)) return 0;
+    } else {
+      const line_outcome outcome = handle_line(line, settings);
+      if (outcome.stop) return 0;
+      if (outcome.reply && !reply(*outcome.reply)) return 0;
+    }
     if (lf == std::string::npos) return 0;
     begin = scanned = lf + 1;
   }
@@ -212,7 +284,11 @@ int serve(int input_fd, int output_fd, const server_settings& settings) {
 int run() {
   // A closed output pipe must end the loop through a failed write, not kill the process.
   std::signal(SIGPIPE, SIG_IGN);
-  return serve(STDIN_FILENO, STDOUT_FILENO, settings_from_env());
+  try {
+    return serve(STDIN_FILENO, STDOUT_FILENO, settings_from_env());
+  } catch (...) {
+    return 0;  // the loop already answers every failure of a request; this only keeps the process quiet
+  }
 }
 
 }  // namespace velora_crm_lib::mcp

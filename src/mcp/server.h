@@ -2,6 +2,7 @@
 // The tool server's protocol: JSON-RPC 2.0 over lines of standard input and output, four methods, seven
 // tools.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,9 @@
 namespace velora_crm_lib::mcp {
 
 inline constexpr std::uint64_t default_wait_ms = 12000;
+// A longer request line is answered with a JSON-RPC error (id null) and skipped up to its line feed, unread:
+// the server's memory stays bounded whatever a client sends.
+inline constexpr std::size_t max_line_length = std::size_t{16} << 20;
 
 struct server_settings {
   std::filesystem::path data_dir;
@@ -49,7 +53,7 @@ struct line_outcome {
 };
 line_outcome handle_line(std::string_view line, const server_settings& settings);
 
-// The process loop over the given descriptors; returns 0.
+// The process loop over the given descriptors; returns 0. Lines longer than max_line_length are refused.
 int serve(int input_fd, int output_fd, const server_settings& settings);
 
 }  // namespace velora_crm_lib::mcp

@@ -1,6 +1,11 @@
 #include "mcp/share_file.h"
 
 #include <simdjson.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
 
 #include "common/file_io.h"
 #include "common/hex.h"
@@ -14,11 +19,6 @@ const std::string not_sharing_text =
     "a\u00e7\"; "
     "Velora a\u00e7\u0131k olmal\u0131.)";
 const std::string rewriting_text = "Velora is rewriting its share file; try again in a moment.";
-
-struct share_storage {
-  std::string text;
-  simdjson::dom::parser parser;
-};
 
 namespace {
 
@@ -39,14 +39,6 @@ std::string_view text_member(simdjson::dom::object object, std::string_view key)
   if (object[key].get_string().get(value) != simdjson::SUCCESS) return {};
   return value;
 }
-
-std::shared_ptr<share_storage> acquire_storage() {
-  static std::shared_ptr<share_storage> spare = std::make_shared<share_storage>();
-  if (spare.use_count() == 1) return spare;
-  return std::make_shared<share_storage>();
-}
-
-result<share_file> parse_storage(std::shared_ptr<share_storage> storage);
 
 }  // namespace
 
@@ -74,17 +66,50 @@ void replace_lone_surrogate_escapes(std::string& json_text) {
 
 namespace {
 
-result<share_file> parse_storage(std::shared_ptr<share_storage> storage) {
-  std::string& text = storage->text;
+// Copies every member text into one block the share file owns, so the parser's memory can go.
+void own_texts(share_file& share) {
+  std::size_t total = 0;
+  for (const share_note& n : share.notes)
+    total += n.title.size() + n.folder.size() + n.updated.size() + n.body.size();
+  for (const share_domain& d : share.domains) {
+    total += d.name.size() + d.registrar.size() + d.domain_date.size() + d.hosting.size() +
+             d.hosting_date.size() + d.mail.size() + d.mail_date.size();
+  }
+  share.texts = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(total, 1));
+  char* next = share.texts.get();
+  const auto take = [&next](std::string_view& text) {
+    if (text.empty()) {
+      text = {};
+      return;
+    }
+    std::memcpy(next, text.data(), text.size());
+    text = {next, text.size()};
+    next += text.size();
+  };
+  for (share_note& n : share.notes) {
+    take(n.title);
+    take(n.folder);
+    take(n.updated);
+    take(n.body);
+  }
+  for (share_domain& d : share.domains) {
+    for (std::string_view* text :
+         {&d.name, &d.registrar, &d.domain_date, &d.hosting, &d.hosting_date, &d.mail, &d.mail_date}) {
+      take(*text);
+    }
+  }
+}
+
+// Parses the text, which has SIMDJSON_PADDING bytes of room behind it.
+result<share_file> parse_padded(std::string& text) {
   if (!simdjson::validate_utf8(text.data(), text.size())) return make_error(not_sharing_text);
   replace_lone_surrogate_escapes(text);
-  text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
-  share_file share;
+  simdjson::dom::parser parser;
   simdjson::dom::element root;
-  if (storage->parser.parse(text.data(), text.size(), false).get(root) != simdjson::SUCCESS) {
+  if (parser.parse(text.data(), text.size(), false).get(root) != simdjson::SUCCESS) {
     return make_error(rewriting_text);
   }
-  share.storage = std::move(storage);
+  share_file share;
   simdjson::dom::object top;
   if (root.get_object().get(top) != simdjson::SUCCESS) return share;
   simdjson::dom::array notes;
@@ -102,6 +127,7 @@ result<share_file> parse_storage(std::shared_ptr<share_storage> storage) {
   }
   simdjson::dom::array domains;
   if (top["domainler"].get_array().get(domains) == simdjson::SUCCESS) {
+    share.domains.reserve(domains.size());
     for (simdjson::dom::element entry : domains) {
       share_domain domain;
       simdjson::dom::object object;
@@ -117,23 +143,50 @@ result<share_file> parse_storage(std::shared_ptr<share_storage> storage) {
       share.domains.push_back(domain);
     }
   }
+  own_texts(share);
   return share;
+}
+
+// The last share file read. The open descriptor keeps its inode from going to another file while the
+// identity names it.
+struct kept_share {
+  std::mutex mutex;
+  files::file_identity identity;
+  unique_fd fd;
+  std::shared_ptr<const share_file> share;
+};
+
+kept_share& kept() {
+  static kept_share k;
+  return k;
 }
 
 }  // namespace
 
 result<share_file> parse_share(std::string_view text) {
-  auto storage = acquire_storage();
-  storage->text.assign(text);
-  return parse_storage(std::move(storage));
+  std::string padded;
+  padded.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+  padded.assign(text);
+  return parse_padded(padded);
 }
 
-result<share_file> load_share(const std::filesystem::path& data_dir) {
-  auto storage = acquire_storage();
-  if (!files::read_file_into(data_dir / share_file_name, storage->text, simdjson::SIMDJSON_PADDING)) {
-    return make_error(not_sharing_text);
-  }
-  return parse_storage(std::move(storage));
+result<std::shared_ptr<const share_file>> load_share(const std::filesystem::path& data_dir) {
+  const std::filesystem::path path = data_dir / share_file_name;
+  kept_share& k = kept();
+  const std::lock_guard lock(k.mutex);
+  struct stat st {};
+  if (k.share && ::stat(path.c_str(), &st) == 0 && files::identity_of(st) == k.identity) return k.share;
+  k.share.reset();
+  k.fd.close();
+  std::string text;
+  auto opened = files::read_regular_file_into(path, text, max_share_file_size, simdjson::SIMDJSON_PADDING);
+  if (!opened) return make_error(not_sharing_text);
+  auto parsed = parse_padded(text);
+  if (!parsed) return make_error(parsed.error());
+  k.identity = opened.value().identity;
+  k.fd = std::move(opened.value().fd);
+  k.share = std::make_shared<const share_file>(std::move(parsed).value());
+  return k.share;
 }
 
 }  // namespace velora_crm_lib::mcp

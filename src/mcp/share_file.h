@@ -1,6 +1,7 @@
 #pragma once
-// The share file that the desktop app publishes (paylasim.json), read afresh for every tool call.
+// The share file that the desktop app publishes (paylasim.json).
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -8,10 +9,6 @@
 #include <vector>
 
 #include "common/result.h"
-
-namespace simdjson::dom {
-class parser;
-}
 
 namespace velora_crm_lib::mcp {
 
@@ -40,21 +37,22 @@ struct share_domain {
   std::string_view mail_date;     // mail_bitis
 };
 
-// The file's text and its parsed document. Their memory is reused by the next load once nothing holds them:
-// the share file is still read and parsed afresh for every call, but tens of megabytes are not allocated
-// anew.
-struct share_storage;
-
-// The texts above point into the parsed document, which this value holds.
+// The texts above point into `texts`, which this value owns: the file's own text and its parsed document are
+// let go once the members the tools read are taken out, so a kept file costs about its size.
 struct share_file {
   std::vector<share_note> notes;
   std::vector<share_domain> domains;
-  std::shared_ptr<share_storage> storage;
+  std::unique_ptr<char[]> texts;
 };
 
-// The parsed share file of the data folder, or the reply text for a missing, unreadable or invalid one.
-result<share_file> load_share(const std::filesystem::path& data_dir);
-// The same for a text already in memory (the fuzz target uses it).
+// The largest share file read; a larger one counts as no share file at all.
+inline constexpr std::size_t max_share_file_size = std::size_t{512} << 20;
+
+// The parsed share file of the data folder, or the reply text for a missing, unreadable or invalid one. The
+// last file read is kept and given again while its identity (device, inode, size, modification and change
+// times) stays the same; any change reads it afresh, so every call answers from the file as it is then.
+result<std::shared_ptr<const share_file>> load_share(const std::filesystem::path& data_dir);
+// The same for a text already in memory (the fuzz target uses it); nothing is kept.
 result<share_file> parse_share(std::string_view text);
 
 // Lone UTF-16 surrogate escapes (\uD800 without its pair) make a strict parser reject the whole file; each

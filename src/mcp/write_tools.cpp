@@ -179,7 +179,7 @@ std::vector<std::string> open_tasks(const std::filesystem::path& data_dir, std::
   auto share = load_share(data_dir);
   if (!share) return tasks;
   const std::string key = norm(title);
-  for (const share_note& note : share.value().notes) {
+  for (const share_note& note : share.value()->notes) {
     if (norm(note.title) != key) continue;
     for (std::string_view line : lines_of(note.body)) {
       const std::string_view rest = unicode::trim_start(line);
@@ -194,7 +194,8 @@ tool_reply write_tool(const std::filesystem::path& data_dir, std::string_view na
                       const nlohmann::json& arguments, std::uint64_t wait_ms, const system_seam& system) {
   const std::filesystem::path inbox = data_dir / inbox_folder_name;
   const bool sharing = files::exists(data_dir / share_file_name) || files::exists(data_dir / index_file_name);
-  if (!sharing || !files::is_directory(inbox)) return {not_sharing_text, true};
+  // The app takes its inbox only from a folder itself, never through a link to one elsewhere.
+  if (!sharing || !files::is_real_directory(inbox)) return {not_sharing_text, true};
 
   auto text = compose(name, arguments);
   if (!text) return {text.error(), true};

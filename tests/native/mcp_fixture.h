@@ -1,14 +1,19 @@
 #pragma once
 // Shared helpers of the tool-server suites: a scratch folder and a stand-in for the system clocks and files.
 
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "mcp/system_seam.h"
 
@@ -63,5 +68,74 @@ struct fake_system {
     return s;
   }
 };
+
+// A file in memory, for input and output of a child that must not share the test's memory.
+class memory_file {
+ public:
+  explicit memory_file(std::string_view text = {}) : fd_(::memfd_create("velora-test", MFD_CLOEXEC)) {
+    for (std::size_t done = 0; done < text.size();) {
+      const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+      if (n <= 0) std::abort();
+      done += static_cast<std::size_t>(n);
+    }
+    ::lseek(fd_, 0, SEEK_SET);
+  }
+  ~memory_file() { ::close(fd_); }
+  memory_file(const memory_file&) = delete;
+  memory_file& operator=(const memory_file&) = delete;
+  int fd() const { return fd_; }
+  std::string text() const {
+    std::string out;
+    char buffer[1 << 16];
+    for (off_t at = 0;;) {
+      const ssize_t n = ::pread(fd_, buffer, sizeof buffer, at);
+      if (n <= 0) return out;
+      out.append(buffer, static_cast<std::size_t>(n));
+      at += n;
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+// How a run of the tool server executable ended, and what it wrote.
+struct server_run {
+  int wait_status = 0;
+  std::string output;
+  std::string error_output;
+  bool exited_with(int code) const { return WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == code; }
+};
+
+// Runs `velora-crm --mcp` on the data folder with the given input, in an address space of at most
+// `address_space` bytes (it starts in about 40 MiB), and kills it after `seconds`: a crash, an abort or a
+// stall shows in the wait status instead of hanging the test.
+inline server_run run_server(std::string_view input, const std::filesystem::path& data_dir,
+                             std::size_t address_space, unsigned seconds) {
+  const memory_file in(input);
+  const memory_file out;
+  const memory_file err;
+  const std::string dir = data_dir.string();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(in.fd(), STDIN_FILENO);
+    ::dup2(out.fd(), STDOUT_FILENO);
+    ::dup2(err.fd(), STDERR_FILENO);
+    const rlimit rl{address_space, address_space};
+    if (::setrlimit(RLIMIT_AS, &rl) != 0) ::_exit(125);
+    ::alarm(seconds);  // kept across exec
+    const std::string data = "VELORA_DATA_DIR=" + dir;
+    const std::string home = "HOME=" + dir;
+    char* const envp[] = {const_cast<char*>(data.c_str()), const_cast<char*>(home.c_str()),
+                          const_cast<char*>("VELORA_MCP_WAIT_MS=0"), nullptr};
+    ::execle(VELORA_EXECUTABLE, VELORA_EXECUTABLE, "--mcp", nullptr, envp);
+    ::_exit(126);
+  }
+  server_run run;
+  ::waitpid(pid, &run.wait_status, 0);
+  run.output = out.text();
+  run.error_output = err.text();
+  return run;
+}
 
 }  // namespace mcp_test

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -121,7 +122,11 @@ TEST(McpProtocol, InitializeEchoesOnlyATextProtocolVersion) {
     EXPECT_EQ(reply["result"]["protocolVersion"], c.version);
     EXPECT_EQ(reply["result"]["serverInfo"], json({{"name", "velora"}, {"version", "0.6.2"}}));
     EXPECT_EQ(reply["result"]["capabilities"], json({{"tools", json::object()}}));
-    EXPECT_EQ(reply["result"]["instructions"].get<std::string>().size(), 403u);
+    // The words of this platform: "computer" where a Mac would be named.
+    EXPECT_EQ(reply["result"]["instructions"].get<std::string>().size(), 408u);
+    EXPECT_TRUE(reply["result"]["instructions"].get<std::string>().starts_with(
+        "Velora is the user's local notes app and client domain/hosting tracker on their computer. Note "
+        "titles"));
   }
 }
 
@@ -214,12 +219,61 @@ std::string serve_input(const std::string& input) {
   return output;
 }
 
+const std::string pong = "{\"id\":1,\"jsonrpc\":\"2.0\",\"result\":{}}\n";
+const std::string ping = R"({"id":1,"method":"ping"})";
+const std::string too_large =
+    R"({"error":{"code":-32600,"message":"Request too large"},"id":null,"jsonrpc":"2.0"})"
+    "\n";
+constexpr std::size_t mib = 1024 * 1024;
+
 TEST(McpProtocol, ServeReadsLinesUntilTheInputEndsOrIsNotUtf8) {
-  const std::string pong = "{\"id\":1,\"jsonrpc\":\"2.0\",\"result\":{}}\n";
-  const std::string ping = R"({"id":1,"method":"ping"})";
   EXPECT_EQ(serve_input(ping + "\n" + ping + "\r\n\n\r\n" + ping), pong + pong + pong);
   EXPECT_EQ(serve_input(ping + "\n\xC3\x28\n" + ping + "\n"), pong);
   EXPECT_EQ(serve_input(""), "");
+}
+
+// A request line may hold 16 MiB, its line end not counted; a longer one is answered with an error and
+// skipped up to its line feed, and the lines after it are served as usual.
+TEST(McpProtocol, OverlongLinesAreRefusedAndSkipped) {
+  const auto padded = [](std::size_t length) { return ping + std::string(length - ping.size(), ' '); };
+  const std::size_t limit = 16 * mib;
+  EXPECT_EQ(serve_input(padded(limit) + "\n" + padded(limit) + "\r\n" + padded(limit + 1) + "\n" + ping +
+                        "\n" + padded(40 * mib) + "\n" + ping + "\n" + padded(limit + 1)),
+            pong + pong + too_large + pong + too_large + pong + too_large);
+}
+
+// However large a request, the server answers it within a bounded address space, goes on with the next line
+// and writes nothing to standard error: the line limit refuses a 100 MiB query, a search for a 15 MiB one
+// needs memory for the query a few times over, and memory running out in the middle of a request is an error
+// answer.
+TEST(McpProtocol, HugeQueriesInABoundedAddressSpace) {
+  mcp_test::scratch_dir dir;
+  mcp_test::write_text(dir.path() / "paylasim.json", R"({"notlar":[{"baslik":"Plan","icerik":"qqq"}]})");
+  const struct {
+    const char* label;
+    std::size_t query;
+    std::size_t address_space;
+    std::string reply_start;
+  } cases[] = {
+      {"100 MiB query", 100 * mib, 512 * mib, too_large},
+      {"15 MiB query", 15 * mib, 256 * mib,
+       R"({"id":1,"jsonrpc":"2.0","result":{"content":[{"text":"No notes match \"qqqqqqqq)"},
+      {"memory runs out", 15 * mib, 100 * mib,
+       R"({"error":{"code":-32603,"message":"Internal error"},"id":)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto run = mcp_test::run_server(
+        R"({"id":1,"method":"tools/call","params":{"name":"search_notes","arguments":{"query":")" +
+            std::string(c.query, 'q') + "\"}}}\n" + ping + "\n",
+        dir.path(), c.address_space, 60);
+    EXPECT_TRUE(run.exited_with(0)) << "wait status " << run.wait_status;
+    EXPECT_EQ(run.error_output, "");
+    const std::string& replies = run.output;
+    EXPECT_TRUE(replies.starts_with(c.reply_start)) << replies.substr(0, 120);
+    EXPECT_TRUE(replies.ends_with("}\n" + pong));
+    EXPECT_EQ(std::count(replies.begin(), replies.end(), '\n'), 2);
+  }
 }
 
 TEST(McpProtocol, ServeEndsQuietlyWhenTheOutputIsClosed) {

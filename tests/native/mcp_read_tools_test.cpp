@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "common/unicode_text.h"
@@ -207,6 +210,110 @@ TEST(McpShareFile, UnreadableAndMalformedFilesGiveTheTexts) {
   mcp_test::scratch_dir dir;
   std::filesystem::create_directory(dir.path() / "paylasim.json");
   EXPECT_EQ(read_tool(dir.path(), "list_notes", json::object(), 0).text, not_sharing);
+}
+
+// Only a regular file of at most 512 MiB is read. A FIFO, a link to a device or a larger file count as no
+// share file, at once and unread, instead of stalling the server or filling its memory; the next request is
+// served.
+TEST(McpShareFile, OnlyARegularFileWithinTheLimitIsRead) {
+  const std::string not_sharing =
+      json({{"id", 1},
+            {"jsonrpc", "2.0"},
+            {"result",
+             {{"content", {{{"text", velora_crm_lib::mcp::not_sharing_text}, {"type", "text"}}}},
+              {"isError", true}}}})
+          .dump() +
+      "\n";
+  const std::string pong = "{\"id\":2,\"jsonrpc\":\"2.0\",\"result\":{}}\n";
+  const struct {
+    const char* label;
+    std::function<void(const std::filesystem::path&)> make;
+  } cases[] = {
+      {"FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"link to /dev/zero",
+       [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+      {"one byte over 512 MiB",
+       [](const std::filesystem::path& p) {
+         mcp_test::write_text(p, "");
+         std::filesystem::resize_file(p, (std::uintmax_t{512} << 20) + 1);  // sparse: takes no disk space
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    mcp_test::scratch_dir dir;
+    c.make(dir.path() / "paylasim.json");
+    const auto run = mcp_test::run_server(R"({"id":1,"method":"tools/call","params":{"name":"list_notes"}})"
+                                          "\n"
+                                          R"({"id":2,"method":"ping"})"
+                                          "\n",
+                                          dir.path(), std::size_t{1} << 30, 20);
+    EXPECT_TRUE(run.exited_with(0)) << "wait status " << run.wait_status;
+    EXPECT_EQ(run.output, not_sharing + pong);
+    EXPECT_EQ(run.error_output, "");
+  }
+}
+
+// The last file read is kept while it stays the same, and read again after any change: one renamed into its
+// place, a rewrite of another size, a rewrite of the same size with another time, and a new file with the old
+// one's size and times.
+TEST(McpShareFile, KeptWhileUnchangedAndReadAgainAfterAnyChange) {
+  mcp_test::scratch_dir dir;
+  const auto file = dir.path() / "paylasim.json";
+  const auto share_titled = [](const std::string& title) {
+    return json({{"notlar", {note(title, nullptr, "x")}}}).dump();
+  };
+  const auto modified = [](const std::filesystem::path& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_mtim;
+  };
+  const auto set_modified = [](const std::filesystem::path& p, timespec t) {
+    const timespec times[2] = {t, t};
+    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+  };
+  mcp_test::write_text(file, share_titled("A0"));
+  const auto first = velora_crm_lib::mcp::load_share(dir.path());
+  ASSERT_TRUE(first);
+  EXPECT_EQ(velora_crm_lib::mcp::load_share(dir.path()).value(), first.value());
+
+  const struct {
+    const char* label;
+    std::string title;
+    std::function<void()> change;
+  } cases[] = {
+      {"renamed into its place", "A1",
+       [&] {
+         mcp_test::write_text(dir.path() / "new.json", share_titled("A1"));
+         std::filesystem::rename(dir.path() / "new.json", file);
+       }},
+      {"rewritten with another size", "Longer", [&] { mcp_test::write_text(file, share_titled("Longer")); }},
+      {"rewritten with the same size and an earlier time", "Later",
+       [&] {
+         timespec t = modified(file);
+         mcp_test::write_text(file, share_titled("Later"));
+         t.tv_sec -= 1;
+         set_modified(file, t);
+       }},
+      {"made anew with the same size and times", "Again",
+       [&] {
+         const timespec t = modified(file);
+         std::filesystem::remove(file);
+         mcp_test::write_text(file, share_titled("Again"));
+         set_modified(file, t);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    c.change();
+    EXPECT_EQ(read_tool(dir.path(), "list_notes", json::object(), 0).text,
+              "1 note(s):\n- " + c.title + " (updated 2025-01-05)");
+    const auto again = velora_crm_lib::mcp::load_share(dir.path());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(velora_crm_lib::mcp::load_share(dir.path()).value(), again.value());
+  }
+  std::filesystem::remove(file);
+  EXPECT_EQ(read_tool(dir.path(), "list_notes", json::object(), 0).text,
+            velora_crm_lib::mcp::not_sharing_text);
 }
 
 TEST(McpShareFile, HugeShareFileIsReadWhole) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -148,6 +149,20 @@ TEST(McpClaudeDesktop, WritesThroughALinkedConfig) {
   }
 }
 
+// A link planted under the backup's name is replaced by the copy, never written through.
+TEST(McpClaudeDesktop, BackupCopyReplacesAPlantedLink) {
+  mcp_test::scratch_dir home;
+  const auto victim = home.path() / "victim.txt";
+  mcp_test::write_text(victim, "keep me");
+  const auto backup = home.path() / "claude_desktop_config.json.velora-yedek";
+  std::filesystem::create_symlink(victim, backup);
+  mcp_test::write_text(home.path() / "claude_desktop_config.json", R"({"theme":"dark"})");
+  ASSERT_EQ(outcome_of(claude_desktop_in(home.path(), exe, "link")), "linked");
+  EXPECT_EQ(mcp_test::read_text(victim), "keep me");
+  EXPECT_FALSE(std::filesystem::is_symlink(backup));
+  EXPECT_EQ(mcp_test::read_text(backup), R"({"theme":"dark"})");
+}
+
 // Both operations need the home folder before anything else.
 TEST(McpRegistration, HomeMustBeSetAndUnicode) {
   const char* saved = std::getenv("HOME");
@@ -227,8 +242,9 @@ TEST(McpClaudeCode, LinkAndUnlinkRunTheTool) {
   EXPECT_EQ(outcome_of(claude_code_action(side, "link")), "linked");
   EXPECT_EQ(outcome_of(claude_code_action(side, "unlink")), "unlinked");
   EXPECT_EQ(outcome_of(claude_code_action(side, "unlink")), "unlinked");  // nothing run the second time
-  const std::string prefix =
-      h.string() + "|" + h.string() + "|/opt/homebrew/bin:/usr/local/bin:/usr/bin:/bin|";
+  // The tool's own folder leads the PATH it is given.
+  const std::string prefix = h.string() + "|" + h.string() + "|" + h.string() +
+                             "/.local/bin:/opt/homebrew/bin:/usr/local/bin:/usr/bin:/bin|";
   EXPECT_EQ(mcp_test::read_text(h / "calls"), prefix + "mcp remove --scope user velora\n" + prefix +
                                                   "mcp add --scope user velora -- " + exe + " --mcp\n" +
                                                   prefix + "mcp remove --scope user velora\n");
@@ -271,30 +287,58 @@ TEST(McpClaudeCode, AToolThatHangsIsStoppedAtTheTimeLimit) {
   EXPECT_EQ(outcome_of(claude_code_action(side, "link")),
             "error: Claude Code didn't finish within 0 seconds, so Velora stopped it.");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  // Linking stops at the first run that hangs rather than waiting as long again for the next one.
+  const std::string calls = mcp_test::read_text(home.path() / "calls");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), '\n'), 1) << calls;
+  EXPECT_TRUE(calls.ends_with("|mcp remove --scope user velora\n")) << calls;
 }
 
 TEST(McpClaudeCode, FindsTheToolInItsPlaces) {
   mcp_test::scratch_dir home;
   const auto h = home.path();
   const auto sys = h / "system/claude";
-  EXPECT_EQ(find_claude_cli(h, {sys}), std::nullopt);
+  const std::optional<std::string> no_path;
+  EXPECT_EQ(find_claude_cli(h, {sys}, no_path), std::nullopt);
   mcp_test::write_text(sys, "");
-  EXPECT_EQ(find_claude_cli(h, {h / "missing", sys}), sys);
+  EXPECT_EQ(find_claude_cli(h, {h / "missing", sys}, no_path), sys);
   const auto ext = [&](const char* editor, const char* name) {
     return h / editor / "extensions" / name / "resources/native-binary/claude";
   };
   mcp_test::write_text(ext(".cursor", "anthropic.claude-code-9.9.9"), "");
-  EXPECT_EQ(find_claude_cli(h, {sys}), ext(".cursor", "anthropic.claude-code-9.9.9"));
+  EXPECT_EQ(find_claude_cli(h, {sys}, no_path), ext(".cursor", "anthropic.claude-code-9.9.9"));
   mcp_test::write_text(ext(".vscode", "anthropic.claude-code-2.0.10"), "");
   mcp_test::write_text(ext(".vscode", "anthropic.claude-code-2.0.9"), "");
   std::filesystem::create_directories(ext(".vscode", "anthropic.claude-code-3.0.0"));  // a folder is no tool
   mcp_test::write_text(ext(".vscode", "other.claude-code-9"), "");
-  EXPECT_EQ(find_claude_cli(h, {sys}), ext(".vscode", "anthropic.claude-code-2.0.9"));
+  EXPECT_EQ(find_claude_cli(h, {sys}, no_path), ext(".vscode", "anthropic.claude-code-2.0.9"));
   mcp_test::write_text(h / ".claude/local/claude", "");
-  EXPECT_EQ(find_claude_cli(h, {sys}), h / ".claude/local/claude");
+  EXPECT_EQ(find_claude_cli(h, {sys}, no_path), h / ".claude/local/claude");
   std::filesystem::create_directories(h / ".local/bin");
   std::filesystem::create_symlink(sys, h / ".local/bin/claude");
-  EXPECT_EQ(find_claude_cli(h, {sys}), h / ".local/bin/claude");
+  EXPECT_EQ(find_claude_cli(h, {sys}, no_path), h / ".local/bin/claude");
+}
+
+// After its usual places the tool is looked for on PATH: the first absolute folder holding an executable
+// file.
+TEST(McpClaudeCode, FindsTheToolOnPathLast) {
+  mcp_test::scratch_dir home;
+  const auto h = home.path();
+  const auto tool = [&](const char* folder, mode_t mode) {
+    const auto p = h / folder / "claude";
+    mcp_test::write_text(p, "#!/bin/sh\n");
+    ::chmod(p.c_str(), mode);
+    return p;
+  };
+  const auto not_executable = tool("plain", 0644);
+  const auto npm = tool("npm/bin", 0755);
+  std::filesystem::create_directories(h / "folder/claude");  // a folder is no tool
+  const std::string path = "relative/bin::" + (h / "missing").string() + ":" + (h / "folder").string() + ":" +
+                           not_executable.parent_path().string() + ":" + npm.parent_path().string();
+  EXPECT_EQ(find_claude_cli(h, {}, path), npm);
+  EXPECT_EQ(find_claude_cli(h, {}, std::nullopt), std::nullopt);
+  EXPECT_EQ(find_claude_cli(h, {}, ""), std::nullopt);
+  const auto usual = tool(".local/bin", 0755);
+  EXPECT_EQ(find_claude_cli(h, {}, path), usual);
 }
 
 }  // namespace

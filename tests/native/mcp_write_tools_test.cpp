@@ -286,12 +286,15 @@ TEST(McpWriteTools, WriteGate) {
     const char* label;
     bool share;
     bool index;
-    std::string inbox;  // "dir", "file" or nothing
+    std::string inbox;  // "dir", "file", "link" (to a folder elsewhere) or nothing
     bool accepted;
   } cases[] = {
-      {"share file and inbox", true, false, "dir", true},   {"index file only", false, true, "dir", true},
-      {"neither file", false, false, "dir", false},         {"no inbox", true, true, "", false},
+      {"share file and inbox", true, false, "dir", true},
+      {"index file only", false, true, "dir", true},
+      {"neither file", false, false, "dir", false},
+      {"no inbox", true, true, "", false},
       {"inbox is a plain file", true, true, "file", false},
+      {"inbox is a link to a folder", true, true, "link", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -300,6 +303,10 @@ TEST(McpWriteTools, WriteGate) {
     if (c.index) std::filesystem::create_directory(dir.path() / "dizin.json");  // any kind of entry counts
     if (c.inbox == "dir") std::filesystem::create_directory(dir.path() / "gelen");
     if (c.inbox == "file") mcp_test::write_text(dir.path() / "gelen", "");
+    if (c.inbox == "link") {
+      std::filesystem::create_directory(dir.path() / "elsewhere");
+      std::filesystem::create_directory_symlink("elsewhere", dir.path() / "gelen");
+    }
     mcp_test::fake_system system;
     // Argument errors are not reported while the gate is closed.
     const auto reply =

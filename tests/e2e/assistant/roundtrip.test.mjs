@@ -2,7 +2,7 @@
 // in the settings dialog, and the tool server (`velora-crm --mcp` on the same data folder) reads them and changes
 // them through the inbox, each change arriving in the app's store and answered as done, a failing tick as failed.
 // Switching sharing off removes both files. Screenshots of the Claude tab at the default and the smallest window
-// size, in English and Turkish.
+// size, in English and Turkish. A Claude Code that hangs is stopped at the time limit.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -228,5 +228,41 @@ describe('assistant bridge, app and tool server together', () => {
     await app.click('.set-nav .set-tab:nth-child(5)');
     await app.waitFor(statusesShown);
     await app.screenshot('assistant-claude-tab-en-small.png');
+  });
+
+  test('a claude command that never ends is stopped after 30 s: the row says so and both buttons work again', async () => {
+    // A Claude Code in its usual place that hangs on every command and notes its process id.
+    const cli = path.join(profile.dir, '.local/bin/claude');
+    const pids = path.join(profile.dir, 'claude-pids');
+    fs.mkdirSync(path.dirname(cli), { recursive: true });
+    fs.writeFileSync(cli, `#!/bin/sh\necho $$ >> '${pids}'\nexec sleep 600\n`, { mode: 0o755 });
+    // The tab asks both clients again each time it is shown.
+    await app.click('.set-nav .set-tab:nth-child(1)');
+    await app.click('.set-nav .set-tab:nth-child(5)');
+    await app.waitFor(`document.querySelector('.claude-link .cl-app[data-client="code"] .cl-status.unlinked')`);
+
+    const started = Date.now();
+    await app.click('.claude-link .cl-app[data-client="code"] button');
+    await app.waitFor(`(() => {
+      const [desktop, code] = ['desktop', 'code'].map((c) => document.querySelector('.claude-link .cl-app[data-client="' + c + '"] button'));
+      return code.textContent === 'Connecting…' && code.disabled && desktop.disabled;
+    })()`);
+    await app.waitFor(
+      `document.querySelector('.claude-link .pw-err')?.textContent === "Claude Code didn't finish within 30 seconds, so Velora stopped it."`,
+      { timeoutMs: 90000 },
+    );
+    assert.ok(Date.now() - started >= 29000, 'stopped only at the time limit');
+    assert.deepEqual(
+      await app.execute(`return [...document.querySelectorAll('.claude-link .cl-app button')].map((b) => [b.textContent, b.disabled])`),
+      [
+        ['Disconnect', false],
+        ['Connect', false],
+      ],
+    );
+    // Linking stopped at the first command; the process and its group are gone.
+    const runs = fs.readFileSync(pids, 'utf8').trim().split('\n').map(Number);
+    assert.equal(runs.length, 1);
+    assert.throws(() => process.kill(runs[0], 0), { code: 'ESRCH' });
+    await app.screenshot('assistant-claude-code-timed-out-en.png');
   });
 });

@@ -132,6 +132,27 @@ describe('AssistantLinkPanel', () => {
     expect(within(row('Claude Desktop')).getByRole('button')).toBeEnabled();
   });
 
+  test('a command stopped at its time limit shows why and gives both clients their buttons back', async () => {
+    const { settle, pending } = fakeClients();
+    renderPanel();
+    await settle('claude_desktop status', 'linked');
+    await settle('claude_code status', 'unlinked');
+    fireEvent.click(within(row('Claude Code')).getByRole('button', { name: 'Bağla' }));
+    expect(within(row('Claude Code')).getByRole('button', { name: 'Bağlanıyor…' })).toBeDisabled();
+    expect(within(row('Claude Desktop')).getByRole('button', { name: 'Bağlantıyı kes' })).toBeDisabled();
+
+    const stopped = "Claude Code didn't finish within 30 seconds, so Velora stopped it.";
+    await settle('claude_code link', stopped, false);
+    expect(screen.getByText(stopped)).toHaveClass('pw-err');
+    expect(within(row('Claude Code')).getByRole('button', { name: 'Bağla' })).toBeEnabled();
+    expect(within(row('Claude Desktop')).getByRole('button', { name: 'Bağlantıyı kes' })).toBeEnabled();
+    expect(pill('Claude Code')).toHaveTextContent('Bağlı değil');
+    // And the user can try again.
+    fireEvent.click(within(row('Claude Code')).getByRole('button', { name: 'Bağla' }));
+    expect(pending.has('claude_code link')).toBe(true);
+    expect(screen.queryByText(stopped)).toBeNull();
+  });
+
   test('an answer for one client never overwrites the other: late statuses and failed queries', async () => {
     const { settle } = fakeClients();
     renderPanel();
