@@ -1,11 +1,13 @@
 // The domain screen with 2,000 domains in Chromium against the built front end: a key press in the search field
 // and a click on a sortable header, each timed from the event to the next painted frame and to the table settled.
-// The baseline is the same measurement on a bare input and a plain header in the same page.
+// The baseline is the same measurement on a bare input and a plain header in the same page. Usage:
+// node bench/domains/list.mjs [DIST_DIR] (another build of the front end, to hold two builds side by side).
 import { openApp } from '../../ui/browser-tests/app.mjs';
 import { openDomainScreen } from '../../ui/browser-tests/domainSession.mjs';
 import { benchDomains, count } from './data.mjs';
 import { installProbe, plainHeader, report, searchField, shownRows, sortableHeaders } from './probe.mjs';
 
+const [dist] = process.argv.slice(2);
 const rounds = Number(process.env.BENCH_ROUNDS ?? 15);
 const password = 'bench-parola-1';
 
@@ -23,7 +25,7 @@ async function timed(page, selector, type, tableChanges, act) {
   return page.evaluate(() => window.__domainBench.results.at(-1));
 }
 
-const app = await openApp();
+const app = await openApp({ dist });
 const { page } = app;
 try {
   await openDomainScreen(page, password, { domains: benchDomains() });
