@@ -90,13 +90,13 @@ async function measure(executable, args, { script = false, field = false } = {})
   try {
     const result = {};
     if (field) {
-      const ready = await app.waitFor(fieldInteractive, { intervalMs: 5, timeoutMs: 30000 });
+      const ready = await app.waitFor(fieldInteractive, { intervalMs: 5, timeoutMs: 60000 });
       result.fieldMs = ready.at - app.startedAt;
       result.pageMs = ready.page;
       result.late = ready.late;
     }
     if (script) {
-      result.startMs = (await app.waitFor(firstScript, { intervalMs: 50 })) - app.startedAt;
+      result.startMs = (await app.waitFor(firstScript, { intervalMs: 50, timeoutMs: 60000 })) - app.startedAt;
       await new Promise((resolve) => setTimeout(resolve, 1000));
       result.memoryKiB = peakMemoryKiB(app.pid);
     }

@@ -2,6 +2,8 @@ import { act, fireEvent, render, screen } from '@testing-library/react';
 import { App, firstUpdateCheckMs, updateCheckEveryMs } from './App';
 import { installFakeShell, removeFakeShell } from '../desktop/fakeShell';
 import { applyLang } from '../frame/i18n/translate';
+// The window's file loads lazily; loaded here too, so that preparing it on a busy machine does not eat a test's wait.
+import './window/AppWindow';
 
 const root = document.documentElement;
 

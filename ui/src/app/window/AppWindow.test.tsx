@@ -2,6 +2,8 @@ import { act, fireEvent, render, screen, waitFor, within } from '@testing-librar
 import { applyLang } from '../../frame/i18n/translate';
 import { AppWindow } from './AppWindow';
 import { addNoteSpy, FakeStoreProvider, type FakeStoreState } from './fakeStore';
+// The work screen's file loads lazily; loaded here too, so that preparing it on a busy machine does not eat a wait.
+import '../../work/WorkScreen';
 
 vi.mock('../../store/StoreProvider', () => import('./fakeStore'));
 // The notes screen and its reminder service have their own tests; here they only take their places.
