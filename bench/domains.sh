@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# The domain screen with 2,000 domains in Chromium against dist/: search key press and header-click sort, each
-# to the table settled, beside a bare-input and plain-header baseline. BENCH_ROUNDS sets the rounds.
+# The domain screen with 2,000 domains: a search key press to the next painted frame and to the table settled, and
+# a header-click sort to the table settled, each beside a bare-input and plain-header baseline in the same page;
+# in Chromium against dist/, then in WebKitGTK through the shell's test build. BENCH_ROUNDS sets the rounds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh npm >/dev/null
+BUILD=${BENCH_BUILD_DIR:-build-bench}
 [ -f dist/index.html ] || (cd ui && npm run --silent build)
 node bench/domains/list.mjs
+# The page is driven through WebDriver, so it needs the automation-enabled twin of the executable.
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DVELORA_TEST_AUTOMATION=ON >/dev/null
+cmake --build "$BUILD" -j "$(nproc)" --target velora-crm-automation >/dev/null
+xvfb-run -a -s "-screen 0 1600x1200x24" dbus-run-session -- node bench/domains/webkit.mjs "$BUILD/velora-crm-automation" \
+  2> >(grep -v -e '^dbus-daemon' -e 'SpiRegistry' >&2)

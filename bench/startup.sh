@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Start-up time and peak memory of velora-crm against a minimal WebKitGTK program on the same dist/.
+# Start-up time and peak memory of velora-crm against a minimal WebKitGTK program on the same dist/, and the time
+# to the first run's lock screen against the same program showing a React password field. Also prints the gzip
+# size of the front-end files the page loads before the lock screen. STARTUP_RUNS sets the runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh npm >/dev/null
 BUILD=${BENCH_BUILD_DIR:-build-bench}
+[ -f dist/index.html ] || (cd ui && npm run --silent build)
+node bench/startup/entrySize.mjs dist
 # The measurement reads the page through WebDriver, so it needs the automation-enabled twin of the executable.
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DVELORA_TEST_AUTOMATION=ON >/dev/null
 cmake --build "$BUILD" -j "$(nproc)" --target velora-crm-automation >/dev/null
@@ -12,7 +17,10 @@ cc -O2 -o "$BUILD/minimal_webkit" bench/minimal_webkit.c $(pkg-config --cflags -
 rm -rf "$BUILD/bench-dist" && cp -r dist "$BUILD/bench-dist"
 sed -i 's#\(src\|href\)="/#\1="./#g' "$BUILD/bench-dist/index.html"
 find "$BUILD/bench-dist" -name '*.css' -exec sed -i 's#url(/assets/#url(./#g' {} +
+FIELD=$(realpath -m "$BUILD/bench-field")
+rm -rf "$FIELD"
+(cd ui && BENCH_OUT_DIR="$FIELD" node_modules/.bin/vite build --config ../bench/startup/vite.config.mjs)
 xvfb-run -a -s "-screen 0 1600x1200x24" dbus-run-session -- \
   node bench/startup.mjs "$BUILD/velora-crm-automation" "$BUILD/minimal_webkit" "$BUILD/bench-dist/index.html" \
-  "${STARTUP_RUNS:-5}" \
+  "$FIELD/index.html" "${STARTUP_RUNS:-5}" \
   2> >(grep -v -e '^dbus-daemon' -e 'SpiRegistry' >&2)

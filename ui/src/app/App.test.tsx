@@ -2,6 +2,8 @@ import { act, fireEvent, render, screen } from '@testing-library/react';
 import { App, firstUpdateCheckMs, updateCheckEveryMs } from './App';
 import { installFakeShell, removeFakeShell } from '../desktop/fakeShell';
 import { applyLang } from '../frame/i18n/translate';
+// The window's file loads lazily; loaded here too, so that preparing it on a busy machine does not eat a test's wait.
+import './window/AppWindow';
 
 const root = document.documentElement;
 
@@ -61,5 +63,23 @@ describe('root', () => {
     view.unmount();
     act(() => vi.advanceTimersByTime(updateCheckEveryMs * 2));
     expect(checks()).toBe(2);
+  });
+
+  it('tells that the window could not be loaded instead of leaving the app blank', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    vi.resetModules();
+    vi.doMock('./window/AppWindow', () => {
+      throw new Error('failed to fetch the window');
+    });
+    try {
+      const fresh = await import('./App');
+      (await import('../frame/i18n/translate')).applyLang('tr');
+      installFakeShell({ 'plugin:biometric|is_available': true, biometric_auth: true });
+      localStorage.setItem('velora:lock', 'x'.repeat(44));
+      render(<fresh.App />);
+      expect(await screen.findByRole('alert')).toHaveTextContent('Uygulama penceresi açılamadı.');
+    } finally {
+      vi.doUnmock('./window/AppWindow');
+    }
   });
 });

@@ -1,13 +1,18 @@
-import { useCallback, useEffect, useState } from 'react';
+import { lazy, Suspense, useCallback, useEffect, useState } from 'react';
 import { StoreProvider } from '../store/StoreProvider';
 import { AppLock } from '../vault/AppLock';
 import { FirstRunGate } from '../vault/FirstRunGate';
 import { checkForUpdate } from './checkForUpdate';
 import { installWindowDrag } from '../desktop/windowDrag';
-import { LanguageProvider } from '../frame/i18n/LanguageProvider';
+import { LanguageProvider, useTranslate } from '../frame/i18n/LanguageProvider';
 import { ConfirmProvider } from '../frame/ui/ConfirmProvider';
-import { AppWindow } from './window/AppWindow';
+import { FailureBoundary } from './FailureBoundary';
 import { applyTheme, restoreBackground, storedTheme, toggledTheme, type Theme } from './window/theme';
+
+// The window with the notes screen is a file of its own, so the lock screen waits for none of it. It is fetched as
+// soon as the lock screen has been drawn, so unlocking finds it ready.
+const loadWindow = () => import('./window/AppWindow');
+const AppWindow = lazy(() => loadWindow().then((m) => ({ default: m.AppWindow })));
 
 export const firstUpdateCheckMs = 3_000;
 export const updateCheckEveryMs = 21_600_000;
@@ -25,7 +30,14 @@ export function App() {
     const removeDrag = installWindowDrag();
     const first = window.setTimeout(() => void checkForUpdate(false), firstUpdateCheckMs);
     const repeat = window.setInterval(() => void checkForUpdate(false), updateCheckEveryMs);
+    let preload = 0;
+    const drawn = requestAnimationFrame(() => {
+      // A failure shows when the window is rendered; here it would only be noise.
+      preload = window.setTimeout(() => void loadWindow().catch(() => {}));
+    });
     return () => {
+      cancelAnimationFrame(drawn);
+      window.clearTimeout(preload);
       removeDrag();
       window.clearTimeout(first);
       window.clearInterval(repeat);
@@ -38,11 +50,24 @@ export function App() {
         <ConfirmProvider>
           <FirstRunGate>
             <AppLock>
-              <AppWindow theme={theme} onToggle={toggleTheme} />
+              <FailureBoundary fallback={<WindowFailure />}>
+                <Suspense fallback={null}>
+                  <AppWindow theme={theme} onToggle={toggleTheme} />
+                </Suspense>
+              </FailureBoundary>
             </AppLock>
           </FirstRunGate>
         </ConfirmProvider>
       </StoreProvider>
     </LanguageProvider>
+  );
+}
+
+function WindowFailure() {
+  const t = useTranslate();
+  return (
+    <div className="notes-empty" role="alert">
+      {t('Uygulama penceresi açılamadı.')}
+    </div>
   );
 }

@@ -1,4 +1,4 @@
-import { useCallback, useMemo, useState } from 'react';
+import { memo, useCallback, useDeferredValue, useMemo, useState } from 'react';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { DropdownSelect } from '../frame/ui/DropdownSelect';
 import { Icon } from '../frame/ui/Icon';
@@ -28,6 +28,9 @@ import './domains.css';
 
 type FormState = null | { initial: Domain | null };
 
+// Skipped while its inputs stay the same: a key press in the search field draws the field alone at first.
+const Table = memo(DomainTable);
+
 const statusOptions: readonly { value: Filters['status']; label: string }[] = [
   { value: 'all', label: 'Tüm Durumlar' },
   { value: 'crit', label: 'Kritik (7 gün)' },
@@ -40,6 +43,8 @@ export function DomainsScreen() {
   const domains = useStoreValue((s) => s.domains);
   const { updateDomain, deleteDomain } = useStoreOps();
   const [search, setSearch] = useState('');
+  // The field shows the key at once; the table follows in a render of its own, which the next key may cut short.
+  const shownSearch = useDeferredValue(search);
   const [registrar, setRegistrar] = useState('all');
   const [status, setStatus] = useState<Filters['status']>('all');
   const [sort, setSort] = useState(initialSort);
@@ -53,8 +58,8 @@ export function DomainsScreen() {
   const registrars = useMemo(() => registrarOptions(domains), [domains]);
   const shownRegistrar = effectiveRegistrar(registrar, registrars);
   const rows = useMemo(
-    () => sortDomains(filterDomains(domains, { search, registrar: shownRegistrar, status }), sort),
-    [domains, search, shownRegistrar, status, sort],
+    () => sortDomains(filterDomains(domains, { search: shownSearch, registrar: shownRegistrar, status }), sort),
+    [domains, shownSearch, shownRegistrar, status, sort],
   );
   const totals = useMemo(() => yearlyTotals(domains), [domains]);
   const soon = useMemo(() => dueSoonCount(domains), [domains]);
@@ -81,6 +86,7 @@ export function DomainsScreen() {
   );
   const openRow = useCallback((domain: Domain) => setForm({ initial: domain }), []);
   const onSort = useCallback((key: SortKey) => setSort((current) => nextSort(current, key)), []);
+  const onSelectAll = useCallback((on: boolean) => setSelection(new Set(on ? rows.map((d) => d.id) : [])), [rows]);
 
   const extendByYear = () => {
     const ids = new Set(selected);
@@ -170,13 +176,13 @@ export function DomainsScreen() {
           </button>
         </div>
       )}
-      <DomainTable
+      <Table
         rows={rows}
         selection={selection}
         sort={sort}
         allSelected={allSelected}
         onSort={onSort}
-        onSelectAll={(on) => setSelection(new Set(on ? rows.map((d) => d.id) : []))}
+        onSelectAll={onSelectAll}
         onToggle={toggle}
         onOpen={openRow}
       />

@@ -1,7 +1,9 @@
-import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { applyLang } from '../../frame/i18n/translate';
 import { AppWindow } from './AppWindow';
 import { addNoteSpy, FakeStoreProvider, type FakeStoreState } from './fakeStore';
+// The work screen's file loads lazily; loaded here too, so that preparing it on a busy machine does not eat a wait.
+import '../../work/WorkScreen';
 
 vi.mock('../../store/StoreProvider', () => import('./fakeStore'));
 // The notes screen and its reminder service have their own tests; here they only take their places.
@@ -13,6 +15,10 @@ vi.mock('../../notes/NotesScreen', () => ({
   ),
 }));
 vi.mock('../../notes/NoteReminderService', () => ({ NoteReminderService: () => null }));
+// The links screen's file cannot be loaded, as when a chunk of the build is missing.
+vi.mock('../../links/LinksScreen', () => {
+  throw new Error('failed to fetch the links screen');
+});
 
 function mount(initial?: Partial<FakeStoreState>, theme: 'dark' | 'light' = 'dark') {
   const onToggle = vi.fn();
@@ -34,14 +40,25 @@ beforeEach(() => {
 });
 
 describe('navigation', () => {
-  it('switches screens from the rail and marks the current one', () => {
+  it('switches screens from the rail and marks the current one', async () => {
     mount();
     expect(heading()).toBe('Notlar');
     fireEvent.click(within(rail()).getByRole('button', { name: 'Mesai' }));
-    expect(heading()).toBe('Mesai');
+    // The work screen's file loads on its first visit.
+    await waitFor(() => expect(heading()).toBe('Mesai'));
     expect(within(rail()).getByRole('button', { name: 'Mesai' })).toHaveClass('active');
     expect(within(rail()).getByRole('button', { name: 'Notlar' })).not.toHaveClass('active');
     expect(within(rail()).getByRole('button', { name: 'Ayarlar' })).not.toHaveClass('active');
+  });
+
+  it('keeps the window usable when a screen cannot be loaded', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    mount({ screen: 'bookmarks' });
+    expect(await screen.findByText('Bu ekran açılamadı.')).toBeInTheDocument();
+    expect(heading()).toBe('Bağlantılar');
+    fireEvent.click(within(rail()).getByRole('button', { name: 'Notlar' }));
+    expect(heading()).toBe('Notlar');
+    expect(screen.queryByText('Bu ekran açılamadı.')).toBeNull();
   });
 
   it('shows the notes screen for an unknown id', () => {

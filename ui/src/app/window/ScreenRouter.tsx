@@ -1,14 +1,18 @@
-import type { ComponentType } from 'react';
-import { DomainsScreen } from '../../domains/DomainsScreen';
+import { lazy, Suspense, type ComponentType } from 'react';
 import { NotesScreen } from '../../notes/NotesScreen';
 import { useStoreValue } from '../../store/StoreProvider';
 import { SectionLock } from '../../vault/SectionLock';
-import { VaultScreen } from '../../vault/VaultScreen';
-import { FinanceScreen } from '../../finance/FinanceScreen';
-import { LinksScreen } from '../../links/LinksScreen';
-import { WorkScreen } from '../../work/WorkScreen';
 import { useTranslate } from '../../frame/i18n/LanguageProvider';
+import { FailureBoundary } from '../FailureBoundary';
 import { navItems } from './navItems';
+
+// Every screen but the notes screen is a file of its own, loaded the first time it is shown, so the lock screen
+// and the first screen after it wait for none of them.
+const DomainsScreen = lazy(() => import('../../domains/DomainsScreen').then((m) => ({ default: m.DomainsScreen })));
+const VaultScreen = lazy(() => import('../../vault/VaultScreen').then((m) => ({ default: m.VaultScreen })));
+const FinanceScreen = lazy(() => import('../../finance/FinanceScreen').then((m) => ({ default: m.FinanceScreen })));
+const LinksScreen = lazy(() => import('../../links/LinksScreen').then((m) => ({ default: m.LinksScreen })));
+const WorkScreen = lazy(() => import('../../work/WorkScreen').then((m) => ({ default: m.WorkScreen })));
 
 // Screen id → its screen. A screen not yet listed here shows the empty screen frame under its rail label.
 const screens: Readonly<Record<string, ComponentType>> = {
@@ -33,24 +37,33 @@ const protectedScreens: Readonly<Record<string, Protection>> = {
 const knownScreens = new Set(navItems.map((item) => item.id));
 
 // Every switch mounts the screen afresh (keyed by id), so its view state and its section lock start closed; the
-// two protected screens never share a lock.
+// two protected screens never share a lock. While a screen's file loads, the stage stays empty; a screen that
+// fails to load or to draw leaves its frame with a message, and the rail still switches away.
 export function ScreenRouter() {
   const t = useTranslate();
   const screen = useStoreValue((s) => s.screen);
   const id = knownScreens.has(screen) ? screen : 'notes';
   const Screen = screens[id] ?? EmptyScreen;
   const protection = protectedScreens[id];
-  if (protection) {
-    return (
-      <SectionLock key={id} title={t(protection.title)} hint={t(protection.hint)}>
-        <Screen />
-      </SectionLock>
-    );
-  }
-  return <Screen key={id} />;
+  const loaded = (
+    <Suspense fallback={<div className="screen-col" />}>
+      <Screen />
+    </Suspense>
+  );
+  return (
+    <FailureBoundary key={id} fallback={<EmptyScreen message="Bu ekran açılamadı." />}>
+      {protection ? (
+        <SectionLock title={t(protection.title)} hint={t(protection.hint)}>
+          {loaded}
+        </SectionLock>
+      ) : (
+        loaded
+      )}
+    </FailureBoundary>
+  );
 }
 
-function EmptyScreen() {
+function EmptyScreen({ message }: { message?: string }) {
   const t = useTranslate();
   const screen = useStoreValue((s) => s.screen);
   const item = navItems.find((entry) => entry.id === screen) ?? navItems[0];
@@ -59,6 +72,7 @@ function EmptyScreen() {
       <div className="sec-head">
         <div>
           <div className="h">{t(item.label)}</div>
+          {message && <div className="sub">{t(message)}</div>}
         </div>
         <div className="spacer" />
       </div>

@@ -4,13 +4,14 @@ import { lazy, Suspense } from 'react';
 import { RenewalNotifier } from '../../domains/RenewalNotifier';
 import { NoteReminderService } from '../../notes/NoteReminderService';
 import { GlobalSearch } from '../search/GlobalSearch';
-import { SettingsDialog } from '../settings/SettingsDialog';
 import { TimerButton } from '../../work/TimerButton';
-import { TimerDialog } from '../../work/TimerDialog';
 import type { Theme } from './theme';
 
 // Its own file, loaded the first time the window renders; nothing stands in its place meanwhile.
 const InboxService = lazy(() => import('../../assistant/InboxService').then((m) => ({ default: m.InboxService })));
+// Files of their own too, loaded the first time they are opened: nothing before that waits for them.
+const SettingsDialog = lazy(() => import('../settings/SettingsDialog').then((m) => ({ default: m.SettingsDialog })));
+const TimerDialog = lazy(() => import('../../work/TimerDialog').then((m) => ({ default: m.TimerDialog })));
 
 // The title-bar search field; Command/Control+K focuses the first input inside `.cmdk`.
 export function TitleBarSearch() {
@@ -23,11 +24,19 @@ export function TimerButtonSlot(props: { onOpen: () => void }) {
 }
 
 export function SettingsDialogSlot(props: { theme: Theme; onToggle: () => void; onClose: () => void }) {
-  return <SettingsDialog {...props} />;
+  return (
+    <Suspense fallback={null}>
+      <SettingsDialog {...props} />
+    </Suspense>
+  );
 }
 
 export function TimerDialogSlot(props: { onClose: () => void }) {
-  return <TimerDialog {...props} />;
+  return (
+    <Suspense fallback={null}>
+      <TimerDialog {...props} />
+    </Suspense>
+  );
 }
 
 // Background services that live only while the app is unlocked: note reminders, renewal notices and the

@@ -48,6 +48,8 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'Gelir – Gider': 'Income – Expense',
   'Finans kayıtları parola korumalı.': 'Finance records are password protected.',
   'Kasa parola korumalı.': 'The vault is password protected.',
+  'Bu ekran açılamadı.': 'This screen could not be opened.',
+  'Uygulama penceresi açılamadı.': 'The app window could not be opened.',
   'Gri Tonları': 'Grays',
   'Antrasit': 'Anthracite',
   'Mavi': 'Blue',
