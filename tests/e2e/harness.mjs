@@ -123,8 +123,9 @@ export async function runExecutable(file, args, { env, input = '', timeoutMs = 2
   return { code, signal, stdout: stdout(), stderr: stderr(), timedOut: signal === 'SIGKILL' };
 }
 
-// Every app start of this test file, kept so that a failing test can tell how the app fared: its standard error,
-// WebKitWebDriver's, how it ended (code or signal) and, when it dumped core, where the core is.
+// Every app start of this test file, kept so that a failing test can tell how the app fared: its standard error
+// and the end of its output, WebKitWebDriver's standard error, how it ended (code or signal) and, when it or one of
+// its web processes dumped core, where the core is.
 const starts = [];
 const failureLog = process.env.VELORA_E2E_FAILURE_LOG ?? path.join(artifactsDir, 'failed-app-starts.log');
 
@@ -163,15 +164,17 @@ function reportOf(start, why) {
   const exit = start.exit
     ? `ended after ${start.exit.afterMs} ms with ${start.exit.signal ? `signal ${start.exit.signal}` : `exit status ${start.exit.code}`}`
     : 'still running';
-  const core = start.exit?.signal ? takeCore(start) : null;
+  // A crashed web process leaves its core while the app itself lives on.
+  const core = takeCore(start);
   const lines = [
     `--- app start pid ${start.pid} at ${new Date(start.startedAt).toISOString()} (${why}): ${exit}`,
     `command: ${[start.executable, ...start.args].join(' ')}`,
   ];
-  if (start.exit?.signal) {
-    lines.push(core ? `core: ${core}\nbacktrace: gdb -batch -ex 'thread apply all bt' ${programOf(core)} ${core}` : 'core: none was written');
-  }
+  if (core) lines.push(`core: ${core}\nbacktrace: gdb -batch -ex 'thread apply all bt' ${programOf(core)} ${core}`);
+  else if (start.exit?.signal) lines.push('core: none was written');
   lines.push('standard error:', start.stderr().trimEnd() || '(empty)');
+  // A test build writes the page's console to standard output.
+  lines.push('standard output, last 40 lines:', start.stdout().trimEnd().split('\n').slice(-40).join('\n') || '(empty)');
   lines.push('WebKitWebDriver standard error:', start.driverStderr().trimEnd() || '(empty)');
   return `${lines.join('\n')}\n`;
 }
@@ -269,7 +272,7 @@ export async function startApp({
     stdio: ['ignore', 'ignore', 'pipe'],
   });
   const driverStderr = collect(driver.stderr);
-  const record = keepStart({ executable, args, pid: child.pid, startedAt, startDir, stderr, driverStderr });
+  const record = keepStart({ executable, args, pid: child.pid, startedAt, startDir, stdout, stderr, driverStderr });
   const exited = once(child, 'exit').then(([code, signal]) => {
     record.exit = { code, signal, afterMs: Date.now() - startedAt };
     return { code, signal };
