@@ -8,7 +8,8 @@ passed=0
 failed=0
 failures=()
 retry_log=$(mktemp)
-trap 'rm -f "$retry_log"' EXIT
+starts_dir=$(mktemp -d)
+trap 'rm -rf "$retry_log" "$starts_dir"' EXIT
 
 suite() {
   local name=$1; shift
@@ -28,12 +29,16 @@ suite ui-unit bash -c 'cd ui && npx vitest run'
 # Further suites (end-to-end, browser, fuzz) live in scripts/suites/*.sh, one per suite.
 # An end-to-end suite drives the real shell through the display server; one that fails is run once more and the
 # first failure stays in the log (and in the summary below), so a rare stall of the display or the web engine
-# is seen without hiding a failure that repeats.
+# is seen without hiding a failure that repeats. The harness keeps what each app start of a failed test wrote to
+# standard error and how it ended; a suite that needed the second run prints that of its first run again at the end.
 for s in scripts/suites/*.sh; do
   [ -e "$s" ] || continue
   name=$(basename "$s" .sh)
   case "$name" in
-    e2e-*) suite "$name" bash -c "bash '$s' || { echo '=== $name failed; running it once more'; echo '$name' >> '$retry_log'; bash '$s'; }" ;;
+    e2e-*)
+      first="$starts_dir/$name.first"
+      suite "$name" bash -c "VELORA_E2E_FAILURE_LOG='$first' bash '$s' || { echo '=== $name failed; running it once more'; echo '$name' >> '$retry_log'; VELORA_E2E_FAILURE_LOG='$starts_dir/$name.second' bash '$s'; }"
+      ;;
     *) suite "$name" bash "$s" ;;
   esac
 done
@@ -41,6 +46,10 @@ done
 echo
 if [ -s "$retry_log" ]; then
   echo "end-to-end suites that failed once and were run again: $(tr '\n' ' ' < "$retry_log")"
+  while read -r name; do
+    echo "=== $name, first run: the app starts of its failed tests"
+    cat "$starts_dir/$name.first" 2>/dev/null || echo "(the harness kept nothing: the suite failed before or outside an app start)"
+  done < "$retry_log"
 fi
 if [ "$failed" -gt 0 ]; then
   echo "failed suites: ${failures[*]}"

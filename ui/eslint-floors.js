@@ -61,11 +61,14 @@ export const floorsPlugin = { rules: { imports: importRule } };
 export const groundOnly = [
   { name: 'localStorage', message: 'Reach local storage through ui/src/desktop/localStore.ts.' },
   { name: 'fetch', message: 'Reach the network through ui/src/desktop/http.ts.' },
+  { name: 'Notification', message: 'Reach system notifications through ui/src/desktop/systemNotice.ts.' },
 ];
 export const groundOnlyMembers = [
   { object: 'window', property: 'localStorage', message: 'Reach local storage through ui/src/desktop/localStore.ts.' },
   { object: 'globalThis', property: 'localStorage', message: 'Reach local storage through ui/src/desktop/localStore.ts.' },
   { object: 'window', property: 'fetch', message: 'Reach the network through ui/src/desktop/http.ts.' },
   { object: 'globalThis', property: 'fetch', message: 'Reach the network through ui/src/desktop/http.ts.' },
+  { object: 'window', property: 'Notification', message: 'Reach system notifications through ui/src/desktop/systemNotice.ts.' },
+  { object: 'globalThis', property: 'Notification', message: 'Reach system notifications through ui/src/desktop/systemNotice.ts.' },
   { object: 'window', property: '__VELORA__', message: 'Reach the shell through ui/src/desktop/shell.ts.' },
 ];

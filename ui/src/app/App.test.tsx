@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
-import { App, firstUpdateCheckMs, updateCheckEveryMs } from './App';
+import { App } from './App';
 import { installFakeShell, removeFakeShell } from '../desktop/fakeShell';
 import { applyLang } from '../frame/i18n/translate';
 // The window's file loads lazily; loaded here too, so that preparing it on a busy machine does not eat a test's wait.
@@ -51,17 +51,19 @@ describe('root', () => {
     const invoke = installFakeShell({ 'plugin:updater|check': null, biometric_auth: false });
     const checks = () => invoke.mock.calls.filter(([cmd]) => cmd === 'plugin:updater|check').length;
     const view = render(<App />);
-    act(() => vi.advanceTimersByTime(firstUpdateCheckMs - 1));
+    act(() => vi.advanceTimersByTime(2_999));
     expect(checks()).toBe(0);
     act(() => vi.advanceTimersByTime(1));
     expect(checks()).toBe(1);
-    act(() => vi.advanceTimersByTime(updateCheckEveryMs - firstUpdateCheckMs));
+    act(() => vi.advanceTimersByTime(21_596_999));
+    expect(checks()).toBe(1);
+    act(() => vi.advanceTimersByTime(1));
     expect(checks()).toBe(2);
     expect(screen.getByText('Devam etmek için parolanı gir')).toBeInTheDocument();
     await act(async () => {});
     expect(invoke.mock.calls.some(([cmd]) => cmd === 'plugin:dialog|message')).toBe(false);
     view.unmount();
-    act(() => vi.advanceTimersByTime(updateCheckEveryMs * 2));
+    act(() => vi.advanceTimersByTime(43_200_000));
     expect(checks()).toBe(2);
   });
 

@@ -53,6 +53,8 @@ describe('parseInboxParts', () => {
     ['"#" without white space is no title line', 'a.md', '#etiket', { title: 'a', markdown: '#etiket' }],
     ['an empty title line falls back to the file name', 'yeni-not.md', '# #\nx', { title: 'yeni not', markdown: 'x' }],
     ['the title is cut to 200 code units', 'a.md', `# ${'ş'.repeat(250)}`, { title: 'ş'.repeat(200) }],
+    ['an emoji that ends at unit 200 stays', 'a.md', `# ${'ş'.repeat(198)}😀x`, { title: `${'ş'.repeat(198)}😀` }],
+    ['an emoji across the cut goes whole', 'a.md', `# ${'ş'.repeat(199)}😀`, { title: 'ş'.repeat(199) }],
     [
       'tick item: list lines give names, other lines are ignored',
       'a.md',

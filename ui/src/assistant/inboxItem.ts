@@ -68,6 +68,13 @@ function titleFromLine(line: string): string | null {
   return m[1].replace(/\s+#+\s*$/, '').trim();
 }
 
+// Never between the two halves of a surrogate pair: the stored and shared title would end in half an emoji.
+function cutTitle(title: string): string {
+  if (title.length <= maxTitleLength) return title;
+  const last = title.charCodeAt(maxTitleLength - 1);
+  return title.slice(0, last >= 0xd800 && last <= 0xdbff ? maxTitleLength - 1 : maxTitleLength);
+}
+
 function titleFromFileName(file: string): string {
   const stem = file.replace(/\.md$/i, '').replace(/[-_]+/g, ' ').trim();
   return stem === '' ? untitled : stem;
@@ -106,7 +113,7 @@ export function parseInboxParts(file: string, text: string): InboxParts {
       bodyLines = rest.slice(1);
     }
   }
-  const title = (lineTitle || append || titleFromFileName(file)).slice(0, maxTitleLength);
+  const title = cutTitle(lineTitle || append || titleFromFileName(file));
   return {
     file,
     title,

@@ -86,6 +86,10 @@ describe('planInboxMerge: appends and ticks', () => {
     const p = plan([['1.md', 'ekle: ALIŞVERİŞ\n\nek'], ['2.md', 'ekle: Gizli\nklasor: Arşiv\n\nmetin']], [older, open, locked], [named('Arşiv', 'a')]);
     expect(p.appends).toEqual({ open: '<p>ek</p>' });
     expect(p.notes?.map((n) => [n.title, n.body, n.folderId])).toEqual([['Gizli', '<p>metin</p>', 'a']]);
+    // Two of the same title and the same time: the first in store order.
+    const twin = note('twin', { title: 'Alışveriş', updated: 10 });
+    expect(plan([['1.md', 'ekle: Alışveriş\n\nek']], [open, twin]).appends).toEqual({ open: '<p>ek</p>' });
+    expect(plan([['1.md', 'ekle: Alışveriş\n\nek']], [twin, open]).appends).toEqual({ twin: '<p>ek</p>' });
   });
 
   test('items of one scan build on each other: create, append, tick inside the new note', () => {

@@ -11,9 +11,10 @@ const day = 86_400_000;
 const t0 = Date.parse('2026-03-01T10:00:00Z');
 const shown: { title: string; body?: string }[] = [];
 
-class FakeNotification {
+class FakeNotification extends EventTarget {
   static permission: NotificationPermission = 'granted';
   constructor(title: string, options?: NotificationOptions) {
+    super();
     shown.push({ title, body: options?.body });
   }
 }

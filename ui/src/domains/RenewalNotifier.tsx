@@ -1,6 +1,7 @@
 import { useEffect } from 'react';
 import { invoke, isDesktopShell } from '../desktop/shell';
 import { readLocalJson, writeLocal } from '../desktop/localStore';
+import { noticePermission, showNotice } from '../desktop/systemNotice';
 import { loadSettings } from '../store/settings';
 import { useStoreReader } from '../store/StoreProvider';
 import type { Domain } from '../store/types';
@@ -18,17 +19,12 @@ function firedMemory(): string[] {
 // notification permission granted. The permission is asked for by the note reminders, never here.
 export function renewalCheck(domains: readonly Domain[], now: number): void {
   if (isDesktopShell()) invoke('set_tray_tooltip', { text: trayTooltip(domains, now) }).catch(() => {});
-  if (typeof Notification === 'undefined' || Notification.permission !== 'granted') return;
+  if (noticePermission() !== 'granted') return;
   const fired = firedMemory();
   const notices = dueNotices(domains, now, loadSettings().notifyDays, new Set(fired));
   if (notices.length === 0) return;
-  for (const notice of notices) {
-    try {
-      new Notification(notice.title, { body: notice.body });
-    } catch {
-      // a notice that cannot be shown is not tried again
-    }
-  }
+  // A notice that cannot be shown is not tried again: its key is kept all the same.
+  for (const notice of notices) void showNotice(notice.title, notice.body);
   writeLocal(firedKey, JSON.stringify([...fired, ...notices.map((n) => n.key)]));
 }
 

@@ -5,7 +5,6 @@ import {
   rdapBase,
   rdapLookupOnce,
   rdapRegistrar,
-  requestTimeoutMs,
   runLookupPool,
   toIsoDay,
   type LookupResult,
@@ -148,7 +147,7 @@ describe('rdapLookupOnce', () => {
         new Promise((_, reject) => init?.signal?.addEventListener('abort', () => reject(new DOMException('aborted', 'AbortError')))),
     );
     const pending = rdapLookupOnce('example.com');
-    await vi.advanceTimersByTimeAsync(requestTimeoutMs - 1);
+    await vi.advanceTimersByTimeAsync(29_999);
     let settled = false;
     void pending.then(() => (settled = true));
     await Promise.resolve();

@@ -1,12 +1,10 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHttp, removeFakeHttp } from '../desktop/fakeHttp';
 import {
-  freshForMs,
   getRates,
   readBaseCurrency,
   readCachedRates,
   ratesKey,
-  requestTimeoutMs,
   saveBaseCurrency,
 } from './rates';
 
@@ -46,7 +44,8 @@ describe('readCachedRates', () => {
 describe('getRates', () => {
   it.each<[string, number, boolean, number, unknown?]>([
     ['11 hours old', now - 11 * hour, false, 0],
-    ['exactly 12 hours old', now - freshForMs, false, 1],
+    ['a millisecond short of 12 hours old', now - 43_199_999, false, 0],
+    ['exactly 12 hours old', now - 43_200_000, false, 1],
     ['stamped in the future (a clock set back)', now + hour, false, 1],
     ['fresh, but forced', now - hour, true, 1],
     ['fresh, but with a rate as text', now - hour, false, 1, { USD: 1, TRY: '40' }],
@@ -95,8 +94,12 @@ describe('getRates', () => {
       (_url, init) =>
         new Promise((_resolve, reject) => init?.signal?.addEventListener('abort', () => reject(new DOMException('', 'AbortError')))),
     );
-    const pending = getRates(true, () => now);
-    await vi.advanceTimersByTimeAsync(requestTimeoutMs);
+    let settled = false;
+    const pending = getRates(true, () => now).finally(() => (settled = true));
+    // It waits 15 s for the answer.
+    await vi.advanceTimersByTimeAsync(14_999);
+    expect(settled).toBe(false);
+    await vi.advanceTimersByTimeAsync(1);
     await expect(pending).resolves.toEqual({ rates: { USD: 1, TRY: 40 }, ts: now - 13 * hour });
   });
 

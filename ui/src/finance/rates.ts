@@ -11,9 +11,9 @@ export interface ExchangeRates {
 
 export const ratesKey = 'velora:fx';
 export const baseCurrencyKey = 'velora:fxbase';
-export const freshForMs = 12 * 60 * 60 * 1000;
+const freshForMs = 12 * 60 * 60 * 1000;
 // A service that never answers must not keep the refresh button disabled for ever.
-export const requestTimeoutMs = 15000;
+const requestTimeoutMs = 15000;
 
 // The service's host is fixed at build time (VELORA_FX_HOST in vite.config.ts).
 export const ratesUrl = __VELORA_RATES_URL__;

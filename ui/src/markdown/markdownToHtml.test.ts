@@ -45,6 +45,7 @@ describe('inlineMarkdown', () => {
     ['scheme in any case, mail links', '[a](HTTP://x.y) [m](mailto:a@b.c)', '<a href="HTTP://x.y">a</a> <a href="mailto:a@b.c">m</a>'],
     ['"&" in a query is escaped once', '[q](https://x.y/?a=1&b=2)', '<a href="https://x.y/?a=1&amp;b=2">q</a>'],
     ['other schemes keep only the text', '[f](ftp://x.y) [j](javascript:alert(1)) [r](/rel)', 'f j) r'],
+    ['"http:" later in another scheme\'s address', '[x](javascript:alert%281%29//http://a)', 'x'],
     ['emphasis markers in an address stay', '[doc](https://x.y/a_b_c/*d*) _e_', '<a href="https://x.y/a_b_c/*d*">doc</a> <em>e</em>'],
     ['emphasis inside a link text', '[**bold** `c`](https://x.y)', '<a href="https://x.y"><strong>bold</strong> <code>c</code></a>'],
     ['emphasis around a link stays outside it', '*see [x_y](https://x.y/_z_)*', '<em>see <a href="https://x.y/_z_">x_y</a></em>'],

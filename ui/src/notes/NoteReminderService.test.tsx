@@ -1,7 +1,7 @@
 import { act, waitFor } from '@testing-library/react';
 import { applyLang } from '../frame/i18n/translate';
 import { note } from '../store/testFixtures';
-import { NoteReminderService, reminderCheckMs } from './NoteReminderService';
+import { NoteReminderService } from './NoteReminderService';
 import { renderWithStore } from './testFixtures';
 
 // A stand-in for the web view's Notification: records what was shown and lets the test answer for the platform.
@@ -89,18 +89,32 @@ describe('NoteReminderService', () => {
     expect(reminderOf(store, 'n1')).toBe(past);
     FakeNotification.throwOnCreate = false;
     const before = FakeNotification.shown.length;
-    await act(async () => vi.advanceTimersByTime(reminderCheckMs));
+    // The check runs every 20 s.
+    await act(async () => vi.advanceTimersByTime(19_999));
+    expect(FakeNotification.shown).toHaveLength(before);
+    await act(async () => vi.advanceTimersByTime(1));
     expect(FakeNotification.shown).toHaveLength(before + 1);
     FakeNotification.shown.at(-1)!.answer('show');
     await act(async () => {});
     expect(reminderOf(store, 'n1')).toBeNull();
   });
 
-  it('notifies a reminder once even when a check comes before the platform answers', async () => {
+  it('takes a notice the platform says nothing about as not shown, and the next check makes a new one', async () => {
     vi.useFakeTimers();
-    mount();
-    await act(async () => vi.advanceTimersByTime(reminderCheckMs * 2));
+    const { store } = mount();
+    await act(async () => vi.advanceTimersByTime(19_999));
     expect(FakeNotification.shown).toHaveLength(1);
+    await act(async () => vi.advanceTimersByTime(1));
+    expect(FakeNotification.shown).toHaveLength(2);
+    // The first one's late answer changes nothing; the new one's clears the reminder, and no check notifies again.
+    FakeNotification.shown[0].answer('show');
+    await act(async () => {});
+    expect(reminderOf(store, 'n1')).toBe(past);
+    FakeNotification.shown[1].answer('show');
+    await act(async () => {});
+    expect(reminderOf(store, 'n1')).toBeNull();
+    await act(async () => vi.advanceTimersByTime(40_000));
+    expect(FakeNotification.shown).toHaveLength(2);
   });
 
   it.each([
@@ -110,13 +124,13 @@ describe('NoteReminderService', () => {
     vi.useFakeTimers();
     FakeNotification.permission = permission;
     const { store } = mount();
-    await act(async () => vi.advanceTimersByTime(reminderCheckMs));
+    await act(async () => vi.advanceTimersByTime(20_000));
     expect(FakeNotification.shown).toHaveLength(0);
     expect(reminderOf(store, 'n1')).toBe(past);
     expect(FakeNotification.requestPermission).toHaveBeenCalledTimes(asks);
     // Granted later: the next check fires it.
     FakeNotification.permission = 'granted';
-    await act(async () => vi.advanceTimersByTime(reminderCheckMs));
+    await act(async () => vi.advanceTimersByTime(20_000));
     expect(FakeNotification.shown).toHaveLength(1);
   });
 
@@ -133,7 +147,7 @@ describe('NoteReminderService', () => {
     const { store } = mount([note('n1', { reminder: past, archived: true })]);
     expect(FakeNotification.shown).toHaveLength(0);
     act(() => store.ops.toggleArchive('n1'));
-    await act(async () => vi.advanceTimersByTime(reminderCheckMs));
+    await act(async () => vi.advanceTimersByTime(20_000));
     expect(FakeNotification.shown).toHaveLength(1);
   });
 
@@ -142,7 +156,7 @@ describe('NoteReminderService', () => {
     const { unmount, store } = mount([note('n1', { reminder: future })]);
     unmount();
     act(() => store.ops.updateNote('n1', { reminder: past }));
-    await act(async () => vi.advanceTimersByTime(reminderCheckMs * 3));
+    await act(async () => vi.advanceTimersByTime(60_000));
     expect(FakeNotification.shown).toHaveLength(0);
   });
 });

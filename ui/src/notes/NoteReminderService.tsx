@@ -1,12 +1,13 @@
 // Shows a system notification for every due reminder while the app is unlocked, and clears the reminder once the
-// platform has shown it. A notice that fails leaves the reminder set, so a later check tries again.
+// platform has shown it. A notice that fails, or is not reported shown in time, leaves the reminder set, so a later
+// check tries again with a new one.
 import { useEffect, useRef } from 'react';
 import { translate } from '../frame/i18n/translate';
 import { useStoreOps, useStoreValue } from '../store/StoreProvider';
 import { dueReminders } from './reminderCheck';
-import { askNoticePermission, noticePermission, showNotice } from './systemNotice';
+import { askNoticePermission, noticePermission, showNotice } from '../desktop/systemNotice';
 
-export const reminderCheckMs = 20_000;
+const reminderCheckMs = 20_000;
 
 export function NoteReminderService() {
   const notes = useStoreValue((s) => s.notes);

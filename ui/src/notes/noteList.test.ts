@@ -42,6 +42,12 @@ describe('the note list', () => {
     expect([...ids(list.pinned), ...ids(list.main)]).toEqual(found);
   });
 
+  it('never joins the words of two blocks', () => {
+    const listed = [note('t', { body: '<ul><li>Ankara</li><li>Bursa</li></ul>' })];
+    expect(ids(buildNoteList(listed, [], null, 'ankarabursa').main)).toEqual([]);
+    expect(ids(buildNoteList(listed, [], null, 'bursa').main)).toEqual(['t']);
+  });
+
   it('finds a locked note by its title only', () => {
     const locked = [note('Kasa', { locked: true, body: 'gizli plan' })];
     expect(ids(buildNoteList(locked, [], null, 'plan').main)).toEqual([]);

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { timerKey, timerSeconds } from './timerState';
 import * as ops from './operations';
 import { backupFileName, storeKey, unusableFileName, unusableStoreKey } from './persistence';
-import { backupReadRetryMs, RecordStore, type RecordStoreOptions } from './recordStore';
+import { RecordStore, type RecordStoreOptions } from './recordStore';
 import { settingsKey } from './settings';
 import { domain, note, recordsAsFound } from './testFixtures';
 import { startTimer, pauseTimer } from './timerOperations';
@@ -398,7 +398,7 @@ describe('starts that fail or end early while local storage is full lose nothing
 
     for (const fault of faults) {
       if (fault === 'read rejects once') shell.failReads('reject');
-      if (fault === 'read fails every try') shell.failReads(...backupReadRetryMs.map(() => 'reject' as const), 'reject');
+      if (fault === 'read fails every try') shell.failReads('reject', 'reject', 'reject');
       if (fault === 'read never answers, page reloaded') shell.failReads('hang');
       if (fault === 'write-back fails once') shell.failNextWrites(1);
       open();
@@ -433,7 +433,7 @@ describe('starts that fail or end early while local storage is full lose nothing
     open();
     await vi.advanceTimersByTimeAsync(0);
     expect(status()).toBe('unread');
-    await vi.advanceTimersByTimeAsync(backupReadRetryMs[0]);
+    await vi.advanceTimersByTimeAsync(300);
     expect(state().notes.map((n) => n.id)).toEqual(ids);
     await vi.advanceTimersByTimeAsync(10);
     expect(status()).toBe('backup-only');

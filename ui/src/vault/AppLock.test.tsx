@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen } from '@testing-library/react';
 import { commandsOf, installFakeShell, removeFakeShell } from '../desktop/fakeShell';
 import { LanguageProvider } from '../frame/i18n/LanguageProvider';
 import { applyLang } from '../frame/i18n/translate';
-import { AppLock, idleLimitMs } from './AppLock';
+import { AppLock } from './AppLock';
 
 const verifier = 'nGkUYEZNGjrQw85VV+R01tZbt4D+nA59uplBSuV6QaM='; // of "velora-test"
 
@@ -114,7 +114,7 @@ describe('app lock inside the shell', () => {
     await flush();
     expect(screen.getByText('the window')).toBeInTheDocument();
 
-    act(() => vi.advanceTimersByTime(idleLimitMs));
+    act(() => vi.advanceTimersByTime(7_200_000));
     expect(screen.queryByText('the window')).toBeNull();
     expect(field()).toHaveValue('abc');
     await flush();
@@ -164,7 +164,7 @@ describe('app lock inside the shell', () => {
     act(() => vi.advanceTimersByTime(119 * minute));
     expect(screen.getByText('the window')).toBeInTheDocument();
     fireEvent.keyDown(window, { key: 'a' });
-    act(() => vi.advanceTimersByTime(idleLimitMs - 1));
+    act(() => vi.advanceTimersByTime(7_199_999));
     expect(screen.getByText('the window')).toBeInTheDocument();
     act(() => vi.advanceTimersByTime(1));
     expect(screen.queryByText('the window')).toBeNull();

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { applyLang } from '../../frame/i18n/translate';
 import { StoreProvider, useStoreValue } from '../../store/StoreProvider';
 import { domain, note } from '../../store/testFixtures';
-import { GlobalSearch, searchBlurCloseMs } from './GlobalSearch';
+import { GlobalSearch } from './GlobalSearch';
 
 function Probe() {
   const current = useStoreValue((s) => s.screen);
@@ -70,7 +70,7 @@ describe('GlobalSearch', () => {
     vi.useFakeTimers();
     fireEvent.change(field, { target: { value: 'alpha' } });
     fireEvent.blur(field);
-    act(() => vi.advanceTimersByTime(searchBlurCloseMs - 1));
+    act(() => vi.advanceTimersByTime(159));
     expect(document.querySelector('.cmdk-results')).not.toBeNull();
     act(() => vi.advanceTimersByTime(1));
     expect(document.querySelector('.cmdk-results')).toBeNull();

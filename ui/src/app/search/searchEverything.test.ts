@@ -20,7 +20,7 @@ describe('global search matching', () => {
     expect(search(notes, '  KASA ').notes).toEqual([
       { id: 'n-locked', title: 'Kasa planı', snip: '' },
       { id: 'n-title', title: 'Kasa sadece başlık', snip: '' },
-      { id: 'n-both', title: 'Kasa', snip: 'Birincikasa ikinci paragraf' },
+      { id: 'n-both', title: 'Kasa', snip: 'Birinci\nkasa ikinci paragraf' },
       { id: 'n-untitled', title: 'Başlıksız', snip: 'başlıksız ama kasa içerir' },
     ]);
     expect(search(notes, 'secret').notes).toEqual([]);
@@ -28,7 +28,7 @@ describe('global search matching', () => {
 
   it.each([
     ['   ', 0, 0],
-    ['birincikasa', 1, 0], // blocks join without a separator
+    ['birincikasa', 0, 0], // the words of two paragraphs do not join
     ['acme', 0, 1],
     ['istanbul', 0, 0], // İ lower-cases to i with a combining dot
     ['ılık', 0, 0], // I lower-cases to the dotted i

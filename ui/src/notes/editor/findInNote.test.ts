@@ -15,6 +15,8 @@ describe('find next', () => {
     // abab: the first ab, the second, then the first again. "ba" overlaps them and is found in between.
     expect(texts).toEqual(['1-3', '3-5', '1-3']);
     expect(findNext(state.doc, 'ba', 1)).toEqual({ from: 2, to: 4 });
+    // "aa" lies twice in "aaa": the search from position 2 finds the second, which starts inside the first.
+    expect(findNext(engineWith('<p>aaa</p>').state.doc, 'aa', 2)).toEqual({ from: 2, to: 4 });
   });
 
   it('maps the dotted capital İ to i without moving later positions', () => {

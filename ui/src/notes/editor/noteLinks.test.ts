@@ -10,6 +10,8 @@ describe('backlinks', () => {
     { name: 'a locked note (its stored body is empty)', other: { body: '', locked: true }, links: false },
     { name: 'a link split over two links', other: { body: '<p>[[Alp]] [[ha]]</p>' }, links: false },
     { name: 'a title only inside an attribute', other: { body: '<p><a href="[[Alpha]]">x</a></p>' }, links: false },
+    { name: 'a link across two paragraphs', other: { body: '<p>[[Al</p><p>pha]]</p>' }, links: false },
+    { name: 'a link across two list items', other: { body: '<ul><li>[[Al</li><li>pha]]</li></ul>' }, links: false },
   ];
   it.each(cases)('$name', ({ other, links }) => {
     const found = backlinksOf([alpha, note('b', other)], alpha);
@@ -41,6 +43,7 @@ describe('out-links', () => {
   it('lists each exact title once, in order of first appearance, keeping titles that differ in case', () => {
     expect(outLinksOf('<p>[[B]] [[a]] [[B]]</p><p>[[A]] [[ a ]]</p>')).toEqual(['B', 'a', 'A']);
     expect(outLinksOf('<p>[[]] none</p>')).toEqual([]);
+    expect(outLinksOf('<p>[[Foo</p><p>Bar]]</p>')).toEqual([]);
   });
 });
 

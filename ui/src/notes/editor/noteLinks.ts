@@ -1,32 +1,20 @@
 // Links between notes, read from the text of each body: the HTML is parsed inertly, so entities are decoded and
-// attributes never count ("R&D" is stored as "R&amp;D" and still links both ways).
-import { extractLinks, htmlToText } from '../../store/model';
+// attributes never count ("R&D" is stored as "R&amp;D" and still links both ways). A link never spans two blocks.
+import { bodyLinks, noteLowerLinks } from '../../store/noteText';
 import type { Domain, Note } from '../../store/types';
 import { textOf } from './noteFields';
 
-// Records are replaced, never changed in place: a note's links are parsed once per stored version, so a keystroke
-// parses only the note that changed.
-const linkedTitles = new WeakMap<Note, readonly string[]>();
-
-function lowerLinksOf(note: Note): readonly string[] {
-  let titles = linkedTitles.get(note);
-  if (titles === undefined) {
-    titles = extractLinks(htmlToText(textOf(note.body))).map((title) => title.toLowerCase());
-    linkedTitles.set(note, titles);
-  }
-  return titles;
-}
-
-// Notes that link to the open one, in store order. A locked note's stored body is empty, so it never links.
+// Notes that link to the open one, in store order. A locked note's stored body is empty, so it never links. Each
+// note's links come from the shared text cache, so a keystroke parses only the note that changed.
 export function backlinksOf(notes: readonly Note[], open: Note): Note[] {
   const target = textOf(open.title).toLowerCase();
   if (target === '') return [];
-  return notes.filter((note) => note.id !== open.id && !note.deleted && lowerLinksOf(note).includes(target));
+  return notes.filter((note) => note.id !== open.id && !note.deleted && noteLowerLinks(note).includes(target));
 }
 
 // Titles the body links to, each exact text once, in order of first appearance.
 export function outLinksOf(bodyHtml: string): string[] {
-  return [...new Set(extractLinks(htmlToText(bodyHtml)))];
+  return [...new Set(bodyLinks(bodyHtml))];
 }
 
 export const maxNoteHits = 6;

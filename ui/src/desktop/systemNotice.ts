@@ -1,4 +1,5 @@
-// The web view's system notifications, reached only here so tests can put a fake in their place.
+// The web view's system notifications, reached only here: the note reminders and the renewal notices share one
+// reading of the permission and one rule for when a notice counts as shown; tests put a fake in their place.
 
 export type NoticePermission = 'default' | 'granted' | 'denied';
 
@@ -11,6 +12,10 @@ interface NotificationApi {
   requestPermission(): Promise<string> | void;
   new (title: string, options: { body: string }): NotificationLike;
 }
+
+// Without a notification service on the session bus the engine reports neither event; a notice that has said
+// nothing by then is taken as not shown, so the caller may try again with a new one.
+const answerWithinMs = 10_000;
 
 function api(): NotificationApi | null {
   const n = (globalThis as { Notification?: NotificationApi }).Notification;
@@ -34,15 +39,22 @@ export function askNoticePermission(): void {
   }
 }
 
-// Settles true once the platform reports the notice shown, false when it cannot show it.
+// Settles true once the platform reports the notice shown; false when it reports an error, cannot make the notice,
+// or says nothing within the answer time. A late answer changes nothing.
 export function showNotice(title: string, body: string): Promise<boolean> {
   const n = api();
   if (!n) return Promise.resolve(false);
-  return new Promise((settle) => {
+  return new Promise((resolve) => {
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const settle = (shown: boolean) => {
+      clearTimeout(timer);
+      resolve(shown);
+    };
     try {
       const notice = new n(title, { body });
       notice.addEventListener('show', () => settle(true));
       notice.addEventListener('error', () => settle(false));
+      timer = setTimeout(() => settle(false), answerWithinMs);
     } catch {
       settle(false);
     }
