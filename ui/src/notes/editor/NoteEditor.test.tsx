@@ -200,7 +200,7 @@ describe('links between notes', () => {
 
     await userEvent.click(pickerButton);
     await userEvent.click(screen.getByRole('button', { name: 'alpha.com' }));
-    expect(mounted.editor().getText()).toBe('[[Alpha]][[alpha.com]]');
+    expect(mounted.editor().getText()).toBe('[[Alpha]] [[alpha.com]]');
     await userEvent.click(pickerButton);
     await userEvent.keyboard('{Escape}');
     expect(screen.queryByPlaceholderText('Not veya domain ara…')).toBeNull();
