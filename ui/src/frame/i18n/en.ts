@@ -335,6 +335,8 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'Kilitle': 'Lock',
   'Kilidi kaldır': 'Unlock',
   'Çöp kutusuna at': 'Move to trash',
+  'Tablo araçları': 'Table tools',
+  'Diğer araçlar': 'More tools',
   'Notta ara…': 'Search in note…',
   'Sonraki': 'Next',
 
