@@ -65,6 +65,10 @@ interface PlainTool {
   run: () => void;
 }
 
+function tool(key: string, label: string, face: ReactNode, on: boolean, run: () => void): PlainTool {
+  return { key, label, face, on, run };
+}
+
 // When the row is short of room, these fold into the overflow menu, first to last.
 const foldOrder = [
   'table',
@@ -141,18 +145,25 @@ export function EditorToolbar(props: EditorToolbarProps) {
   const folding = fit === null || fit.folded.size > 0;
 
   const plain: Record<string, PlainTool> = {
-    bold: { key: 'bold', label: t('Kalın'), face: <b className="tb-letter">B</b>, on: state.bold, run: () => toggleMark(editor, 'bold') },
-    italic: { key: 'italic', label: t('İtalik'), face: <i className="tb-letter">I</i>, on: state.italic, run: () => toggleMark(editor, 'italic') },
-    underline: { key: 'underline', label: t('Altı çizili'), face: <u className="tb-letter">U</u>, on: state.underline, run: () => toggleMark(editor, 'underline') },
-    strike: { key: 'strike', label: t('Üstü çizili'), face: <s className="tb-letter">S</s>, on: state.strike, run: () => toggleMark(editor, 'strike') },
-    h1: { key: 'h1', label: t('Başlık 1'), face: <span className="tb-txt">H1</span>, on: state.h1, run: () => toggleHeading(editor, 1) },
-    h2: { key: 'h2', label: t('Başlık 2'), face: <span className="tb-txt">H2</span>, on: state.h2, run: () => toggleHeading(editor, 2) },
-    checklist: { key: 'checklist', label: t('Onay listesi'), face: <Icon name="check" size={15} />, on: state.checklist, run: () => toggleChecklist(editor) },
-    bulletList: { key: 'bulletList', label: t('Madde listesi'), face: <Icon name="list" size={15} />, on: state.bulletList, run: () => toggleBulletList(editor) },
-    numberedList: { key: 'numberedList', label: t('Numaralı liste'), face: <Icon name="list-ordered" size={15} />, on: state.numberedList, run: () => toggleNumberedList(editor) },
-    quote: { key: 'quote', label: t('Alıntı'), face: <Icon name="quote" size={15} />, on: state.quote, run: () => toggleQuote(editor) },
-    codeBlock: { key: 'codeBlock', label: t('Kod bloğu'), face: <Icon name="code" size={15} />, on: state.codeBlock, run: () => toggleCodeBlock(editor) },
-    table: { key: 'table', label: t('Tablo'), face: <Icon name="table" size={15} />, on: false, run: () => insertTable(editor) },
+    bold: tool('bold', t('Kalın'), <b className="tb-letter">B</b>, state.bold, () => toggleMark(editor, 'bold')),
+    italic: tool('italic', t('İtalik'), <i className="tb-letter">I</i>, state.italic, () =>
+      toggleMark(editor, 'italic')),
+    underline: tool('underline', t('Altı çizili'), <u className="tb-letter">U</u>, state.underline, () =>
+      toggleMark(editor, 'underline')),
+    strike: tool('strike', t('Üstü çizili'), <s className="tb-letter">S</s>, state.strike, () =>
+      toggleMark(editor, 'strike')),
+    h1: tool('h1', t('Başlık 1'), <span className="tb-txt">H1</span>, state.h1, () => toggleHeading(editor, 1)),
+    h2: tool('h2', t('Başlık 2'), <span className="tb-txt">H2</span>, state.h2, () => toggleHeading(editor, 2)),
+    checklist: tool('checklist', t('Onay listesi'), <Icon name="check" size={15} />, state.checklist, () =>
+      toggleChecklist(editor)),
+    bulletList: tool('bulletList', t('Madde listesi'), <Icon name="list" size={15} />, state.bulletList, () =>
+      toggleBulletList(editor)),
+    numberedList: tool('numberedList', t('Numaralı liste'), <Icon name="list-ordered" size={15} />, state.numberedList, () =>
+      toggleNumberedList(editor)),
+    quote: tool('quote', t('Alıntı'), <Icon name="quote" size={15} />, state.quote, () => toggleQuote(editor)),
+    codeBlock: tool('codeBlock', t('Kod bloğu'), <Icon name="code" size={15} />, state.codeBlock, () =>
+      toggleCodeBlock(editor)),
+    table: tool('table', t('Tablo'), <Icon name="table" size={15} />, false, () => insertTable(editor)),
   };
   const button = (key: string) =>
     shown(key) && (
