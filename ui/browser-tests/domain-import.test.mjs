@@ -109,7 +109,7 @@ test('the dialog at the smallest window size, in Turkish and English', async () 
   await page.getByRole('button', { name: 'Import' }).click();
   await dialog().locator('.imp-area').fill('ornek.com\nyeni-bir-alan.net\nyok-alan.org');
   await dialog().getByRole('button', { name: 'Look up 3 domains' }).click();
-  await dialog().getByText('Found dates for 1. You can fill in the rest by hand later.').waitFor({ timeout: 15000 });
+  await dialog().getByText('Found dates for 1 domain. You can fill in the rest by hand later.').waitFor({ timeout: 15000 });
   await app.shot('domain-import-result-small-en');
   assert.equal(await tag('ornek.com').textContent(), 'already added');
   assert.equal(await tag('yok-alan.org').textContent(), 'not in registry');

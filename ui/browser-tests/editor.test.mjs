@@ -71,6 +71,16 @@ async function toolbar(page, label) {
   await page.click(`.editor-toolbar [aria-label="${label}"]`);
 }
 
+// The table tools stand in the row when it has room for them, else behind their menu button.
+async function tableTool(page, text) {
+  if ((await page.locator('.table-tools').count()) > 0) {
+    await page.click(`.table-tools button:has-text("${text}")`);
+    return;
+  }
+  await toolbar(page, 'Tablo araçları');
+  await page.click(`.table-menu button:has-text("${text}")`);
+}
+
 async function blockMenu(page, text) {
   await toolbar(page, 'Blok ekle');
   await page.click(`.block-menu button:has-text("${text}")`);
@@ -142,7 +152,7 @@ test('a note written with every block survives a reload as stored', async () => 
   await type('Head');
   await page.keyboard.press('Tab');
   await type('second');
-  await page.click('.table-tools button:has-text("+ Satır")');
+  await tableTool(page, '+ Satır');
   await page.keyboard.press('Control+End');
 
   const [chooser] = await Promise.all([page.waitForEvent('filechooser'), blockMenu(page, 'Görsel')]);
@@ -208,7 +218,16 @@ test('menus, panel and find bar in both languages, at the default and the smalle
       await page.keyboard.press('Enter');
       await page.waitForSelector('.bubble', { state: 'visible' });
       await page.screenshot({ path: join(screenshotDir, `${name}-find.png`) });
-      assert.equal(await page.locator('.table-tools button').count(), 5);
+      // One row of 44 px with the table tools in it or in their menu.
+      assert.equal(await page.locator('.editor-toolbar').evaluate((bar) => bar.getBoundingClientRect().height), 44);
+      if ((await page.locator('.table-tools').count()) === 0) {
+        await toolbar(page, lang === 'tr' ? 'Tablo araçları' : 'Table tools');
+        assert.equal(await page.locator('.table-menu .block-item').count(), 5);
+        await page.screenshot({ path: join(screenshotDir, `${name}-table-menu.png`) });
+        await page.click('.block-backdrop', { position: { x: 5, y: 5 } });
+      } else {
+        assert.equal(await page.locator('.table-tools button').count(), 5);
+      }
     }
   }
   assert.deepEqual(app.errors, []);

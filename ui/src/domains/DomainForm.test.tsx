@@ -168,6 +168,7 @@ describe('DomainForm', () => {
     expect(screen.getByText('WhatsApp')).toBeInTheDocument();
     expect(screen.getByText('Nameserver')).toBeInTheDocument();
     expect(screen.getByText('Panel URL')).toBeInTheDocument();
-    expect(screen.getByText('+1 Years')).toBeInTheDocument();
+    expect(screen.getByText('+1 Year')).toBeInTheDocument();
+    expect(screen.getByText('+2 Years')).toBeInTheDocument();
   });
 });

@@ -21,8 +21,8 @@ interface DomainTableProps {
 
 export function DomainTable({ rows, selection, sort, allSelected, onSort, onSelectAll, onToggle, onOpen }: DomainTableProps) {
   const t = useTranslate();
-  const sortable = (key: SortKey, label: ReactNode) => (
-    <th className="sortable" onClick={() => onSort(key)}>
+  const sortable = (key: SortKey, label: ReactNode, pinned = '') => (
+    <th className={pinned ? `sortable ${pinned}` : 'sortable'} onClick={() => onSort(key)}>
       {label}
       <span className="sort-ar">{sort.key === key ? (sort.dir === 1 ? '▲' : '▼') : ''}</span>
     </th>
@@ -31,15 +31,17 @@ export function DomainTable({ rows, selection, sort, allSelected, onSort, onSele
   const { first, last } = useRowWindow(scroller, rows.length);
   const windowed = rows.length >= windowFrom;
   // The fixed English headers carry lang="en", so upper case gives "DOMAIN", not the Turkish dotted "DOMAİN".
+  // Thirteen columns do not fit a narrow window: the pinned ones (selection, name, total, owner) stay in view while
+  // the services between them scroll sideways.
   return (
     <div className="table-scroll" ref={scroller}>
-      <table className={windowed ? 'crm windowed' : 'crm'}>
+      <table className={windowed ? 'crm domain-table windowed' : 'crm domain-table'}>
         <thead>
           <tr>
-            <th className="sel-col">
+            <th className="sel-col pin pin-sel">
               <Check checked={allSelected} label={t('Tümünü seç')} onChange={() => onSelectAll(!allSelected)} />
             </th>
-            {sortable('name', <span lang="en">Domain</span>)}
+            {sortable('name', <span lang="en">Domain</span>, 'pin pin-name')}
             <th>{t('Kuruluş')}</th>
             <th>{t('D. Ücret')}</th>
             {sortable('domainDate', t('Domain Tarihi'))}
@@ -49,8 +51,8 @@ export function DomainTable({ rows, selection, sort, allSelected, onSort, onSele
             <th lang="en">Mail</th>
             <th>{t('M. Ücret')}</th>
             {sortable('mailDate', t('Mail Tarihi'))}
-            {sortable('total', t('Toplam'))}
-            <th>{t('Sahip')}</th>
+            {sortable('total', t('Toplam'), 'pin pin-total')}
+            <th className="pin pin-owner">{t('Sahip')}</th>
           </tr>
         </thead>
         <tbody>
@@ -93,28 +95,38 @@ interface RowProps {
 const DomainRow = memo(function DomainRow({ domain: d, selected, onToggle, onOpen }: RowProps) {
   const t = useTranslate();
   const provider = (text: string | null | undefined, owner: string | null | undefined) =>
-    typeof text === 'string' ? <span className="prov">{text}</span> : <OwnerChip owner={owner} />;
+    typeof text === 'string' ? (
+      <span className="prov" data-cut-tip="">
+        {text}
+      </span>
+    ) : (
+      <OwnerChip owner={owner} />
+    );
   return (
     <tr className={selected ? 'crm-row sel' : 'crm-row'} onClick={() => onOpen(d)}>
-      <td className="sel-col" onClick={(event) => event.stopPropagation()}>
+      <td className="sel-col pin pin-sel" onClick={(event) => event.stopPropagation()}>
         <Check checked={selected} label={t('{name} seç', { name: d.name })} onChange={() => onToggle(d.id)} />
       </td>
-      <td className="dom-cell">
-        <span className="dom">{d.name}</span>
-        {d.panelUrl && (
-          <button
-            type="button"
-            className="dom-panel"
-            aria-label={t('Panel')}
-            data-tooltip={t('Panel')}
-            onClick={(event) => {
-              event.stopPropagation();
-              void openExternal(d.panelUrl ?? '');
-            }}
-          >
-            <Icon name="globe" size={12} />
-          </button>
-        )}
+      <td className="dom-cell pin pin-name">
+        <div className="dom-line">
+          <span className="dom" data-cut-tip="">
+            {d.name}
+          </span>
+          {d.panelUrl && (
+            <button
+              type="button"
+              className="dom-panel"
+              aria-label={t('Panel')}
+              data-tooltip={t('Panel')}
+              onClick={(event) => {
+                event.stopPropagation();
+                void openExternal(d.panelUrl ?? '');
+              }}
+            >
+              <Icon name="globe" size={12} />
+            </button>
+          )}
+        </div>
       </td>
       <td>{provider(d.registrar, d.domainOwner)}</td>
       <td>
@@ -137,8 +149,8 @@ const DomainRow = memo(function DomainRow({ domain: d, selected, onToggle, onOpe
       <td>
         <DateCell iso={d.mailDate} />
       </td>
-      <td className="price total">{formatTotals(renewalTotalsByCurrency(d))}</td>
-      <td>
+      <td className="price total pin pin-total">{formatTotals(renewalTotalsByCurrency(d))}</td>
+      <td className="pin pin-owner">
         <OwnerChip owner={d.domainOwner} />
       </td>
     </tr>

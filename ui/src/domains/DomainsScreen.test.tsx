@@ -169,7 +169,7 @@ describe('DomainsScreen', () => {
   test('switches to English', () => {
     applyLang('en');
     renderWithStore(<DomainsScreen />, [domain(1, { name: 'a.com', domainDate: localDay(12) })]);
-    expect(screen.getByText('1 records · 1 renewals coming up · —/yr')).toBeInTheDocument();
+    expect(screen.getByText('1 record · 1 renewal coming up · —/yr')).toBeInTheDocument();
     expect(screen.getByText('12 days left')).toBeInTheDocument();
     expect(screen.getByText('Domain date', { selector: '.table-scroll th' })).toBeInTheDocument();
   });

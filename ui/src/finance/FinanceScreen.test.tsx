@@ -178,7 +178,7 @@ describe('FinanceScreen', () => {
     fireEvent.click(screen.getByRole('option', { name: '$ USD' }));
     expect(within(card('Income')).getByText('$100')).toBeInTheDocument();
     expect(localStorage.getItem('velora:fxbase')).toBe('USD');
-    expect(screen.getByText('1 records · Net $100')).toBeInTheDocument();
+    expect(screen.getByText('1 record · Net $100')).toBeInTheDocument();
     await act(async () => {});
   });
 });

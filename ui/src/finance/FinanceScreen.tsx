@@ -80,25 +80,25 @@ export function FinanceScreen() {
           <table className="crm fin-table">
             <thead>
               <tr>
-                <th>{t('Tarih')}</th>
-                <th>{t('Tür')}</th>
-                <th>{t('Kategori')}</th>
+                <th className="fit">{t('Tarih')}</th>
+                <th className="fit">{t('Tür')}</th>
+                <th className="fit">{t('Kategori')}</th>
                 <th>{t('Müşteri / Not')}</th>
-                <th className="ta-r">{t('Tutar')}</th>
-                <th />
+                <th className="ta-r fit">{t('Tutar')}</th>
+                <th className="fit" />
               </tr>
             </thead>
             <tbody>
               {listed.map((entry) => (
                 <tr key={entry.id} className="crm-row" onClick={() => setDialog({ entry })}>
-                  <td className="mono">{formatDate(entry.date) || '—'}</td>
-                  <td>
+                  <td className="mono fit">{formatDate(entry.date) || '—'}</td>
+                  <td className="fit">
                     <span className={`fin-tag ${kindOf(entry)}`}>{kindOf(entry) === 'income' ? t('Gelir') : t('Gider')}</span>
                   </td>
-                  <td>{t(entry.category)}</td>
+                  <td className="fit">{t(entry.category)}</td>
                   <td className="fin-note">{[entry.client, entry.note].filter(Boolean).join(' — ') || '—'}</td>
-                  <td className={`ta-r mono fin-amount ${kindOf(entry)}`}>{formatEntryAmount(entry)}</td>
-                  <td className="ta-r" onClick={(e) => e.stopPropagation()}>
+                  <td className={`ta-r mono fit fin-amount ${kindOf(entry)}`}>{formatEntryAmount(entry)}</td>
+                  <td className="ta-r fit" onClick={(e) => e.stopPropagation()}>
                     <RowButton icon="trash" label={t('Sil')} className="row-del" onClick={() => void remove(entry)} />
                   </td>
                 </tr>

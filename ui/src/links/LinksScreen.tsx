@@ -53,11 +53,11 @@ export function LinksScreen() {
           <table className="crm links-table">
             <thead>
               <tr>
-                <th>{t('Başlık')}</th>
-                <th>{t('Adres')}</th>
-                <th>{t('Grup')}</th>
+                <th className="links-col-title">{t('Başlık')}</th>
+                <th className="links-col-address">{t('Adres')}</th>
+                <th className="links-col-group">{t('Grup')}</th>
                 <th>{t('Not')}</th>
-                <th />
+                <th className="links-col-actions" />
               </tr>
             </thead>
             <tbody>
@@ -66,9 +66,13 @@ export function LinksScreen() {
                 return (
                   <tr key={bookmark.id} className="crm-row" onClick={() => setDialog({ bookmark })}>
                     <td className="dom">{displayTitle(bookmark)}</td>
-                    <td className="prov">{hostOf(url)}</td>
+                    <td className="prov" data-cut-tip="">
+                      {hostOf(url)}
+                    </td>
                     <td>
-                      <span className="fin-tag">{t(group || defaultGroup)}</span>
+                      <span className="fin-tag" data-cut-tip="">
+                        {t(group || defaultGroup)}
+                      </span>
                     </td>
                     <td className="fin-note">{note || '—'}</td>
                     <td className="ta-r" onClick={(e) => e.stopPropagation()}>

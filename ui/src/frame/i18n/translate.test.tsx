@@ -51,6 +51,36 @@ describe('translate', () => {
     expect(translate('{a}-{b}', { a: '{b}', b: '$&' })).toBe('{b}-$&');
   });
 
+  // Counts 0, 1, 2 and 5 in each language: English has a singular for 1 only; Turkish keeps the noun singular
+  // after every number, and its rules still tell 1 apart where a text asks for it.
+  const counted: Array<['tr' | 'en', string, Record<string, unknown>, string[]]> = [
+    ['en', '+{n} Yıl', {}, ['+0 Years', '+1 Year', '+2 Years', '+5 Years']],
+    ['en', '{n} gün kaldı', {}, ['0 days left', '1 day left', '2 days left', '5 days left']],
+    ['en', '{days} günde {dur}', { dur: '3sa' }, ['3sa over 0 days', '3sa over 1 day', '3sa over 2 days', '3sa over 5 days']],
+    ['tr', '+{n} Yıl', {}, ['+0 Yıl', '+1 Yıl', '+2 Yıl', '+5 Yıl']],
+    ['tr', '{n, plural, =0 {hiç kayıt yok} one {tek kayıt} other {# kayıt}}', {}, ['hiç kayıt yok', 'tek kayıt', '2 kayıt', '5 kayıt']],
+  ];
+  it.each(counted)('chooses the %s form of %j by the count', (lang, text, extra, expected) => {
+    applyLang(lang);
+    expect([0, 1, 2, 5].map((n) => translate(text, { ...extra, n, days: n }))).toEqual(expected);
+  });
+
+  it('chooses each count of a text on its own and leaves a text without a count alone', () => {
+    applyLang('en');
+    expect(translate('{count} kayıt · {soon} yenileme yaklaşıyor · {total}/yıl', { count: 1, soon: 3, total: '$5' })).toBe(
+      '1 record · 3 renewals coming up · $5/yr',
+    );
+    expect(translate('{count} kayıt · {soon} yenileme yaklaşıyor · {total}/yıl', { count: 12, soon: 1, total: '—' })).toBe(
+      '12 records · 1 renewal coming up · —/yr',
+    );
+    // A missing count takes the general form and keeps its placeholder; a value is inserted literally.
+    expect(translate('{n} gün kaldı', {})).toBe('{n} days left');
+    expect(translate('+{n} Yıl', { n: '{x}#' })).toBe('+{x}# Years');
+    // Malformed blocks stay text.
+    expect(translate('{n, plural, one {a}', { n: 1 })).toBe('{n, plural, one {a}');
+    expect(translate('{n, plural, one {a}}', { n: 1 })).toBe('{n, plural, one {a}}');
+  });
+
   it('keeps the document language and the stored choice in step', () => {
     applyLang('en');
     expect(document.documentElement.lang).toBe('en');
@@ -60,7 +90,8 @@ describe('translate', () => {
 
 describe('englishDictionary', () => {
   it('has no empty values and the same placeholders on both sides', () => {
-    const names = (s: string) => [...s.matchAll(/\{([^{}]*)\}/g)].map((m) => m[1]).sort();
+    // A plural block "{n, plural, …}" names its count once; "#" inside it is not a placeholder.
+    const names = (s: string) => [...new Set([...s.matchAll(/\{(\w+)(?:\}|,\s*plural,)/g)].map((m) => m[1]))].sort();
     for (const [tr, en] of Object.entries(englishDictionary)) {
       expect(en, tr).not.toBe('');
       expect(names(en), tr).toEqual(names(tr));

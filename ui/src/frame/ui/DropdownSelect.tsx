@@ -1,4 +1,5 @@
-import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
+import { dropdownPlace } from './dropdownPlacement';
 import { Icon } from './Icon';
 
 // The chosen option's mark: a bare tick, unlike the circled `check` icon.
@@ -10,6 +11,9 @@ function Tick() {
     </svg>
   );
 }
+
+// Measured at its own width, unseen, until it is placed.
+const unplaced: CSSProperties = { position: 'fixed', top: 0, left: 0, visibility: 'hidden' };
 
 export interface DropdownOption<T> {
   value: T;
@@ -27,6 +31,8 @@ interface DropdownSelectProps<T> {
 export function DropdownSelect<T>({ value, options, onChange, className }: DropdownSelectProps<T>) {
   const [open, setOpen] = useState(false);
   const rootRef = useRef<HTMLDivElement>(null);
+  const menuRef = useRef<HTMLDivElement>(null);
+  const [place, setPlace] = useState<CSSProperties | undefined>(undefined);
   const current = options.find((option) => option.value === value);
   const shown = current ?? options[0];
 
@@ -46,6 +52,36 @@ export function DropdownSelect<T>({ value, options, onChange, className }: Dropd
     };
   }, [open]);
 
+  // The list is placed against the window, so a scrolling dialog body never clips it; it follows its trigger
+  // while the page scrolls or the window changes size.
+  useLayoutEffect(() => {
+    if (!open) return;
+    const placeList = () => {
+      const trigger = rootRef.current?.querySelector('.nselect-trigger')?.getBoundingClientRect();
+      const list = menuRef.current;
+      if (!trigger || !list) return;
+      const spot = dropdownPlace(
+        trigger,
+        { width: list.offsetWidth, height: list.scrollHeight },
+        { width: window.innerWidth, height: window.innerHeight },
+      );
+      setPlace({
+        position: 'fixed',
+        top: spot.top,
+        left: spot.left,
+        ...(spot.maxHeight === undefined ? {} : { maxHeight: spot.maxHeight, overflowY: 'auto' }),
+      });
+    };
+    placeList();
+    window.addEventListener('resize', placeList);
+    document.addEventListener('scroll', placeList, true);
+    return () => {
+      window.removeEventListener('resize', placeList);
+      document.removeEventListener('scroll', placeList, true);
+      setPlace(undefined);
+    };
+  }, [open]);
+
   return (
     <div ref={rootRef} className={className ? `nselect ${className}` : 'nselect'}>
       <button type="button" className={open ? 'nselect-trigger open' : 'nselect-trigger'} onClick={() => setOpen(!open)}>
@@ -53,7 +89,7 @@ export function DropdownSelect<T>({ value, options, onChange, className }: Dropd
         <Icon name="chevron-down" size={13} strokeWidth={1.8} />
       </button>
       {open && (
-        <div role="listbox" className="nselect-menu">
+        <div ref={menuRef} role="listbox" className="nselect-menu" style={place ?? unplaced}>
           {options.map((option, index) => {
             const active = option === current;
             return (

@@ -64,6 +64,27 @@ describe('tooltip layer', () => {
     expect(document.querySelector('.gtt')).toBeNull();
   });
 
+  it('shows a marked text whole only while its cell cuts it short', () => {
+    render(
+      <>
+        <TooltipLayer />
+        <span data-cut-tip="">Hostinger International Ltd.</span>
+      </>,
+    );
+    const cell = document.querySelector('span') as HTMLElement;
+    const widths = (scroll: number, client: number) => {
+      Object.defineProperty(cell, 'scrollWidth', { configurable: true, value: scroll });
+      Object.defineProperty(cell, 'clientWidth', { configurable: true, value: client });
+    };
+    widths(120, 120);
+    fireEvent.mouseOver(cell);
+    expect(document.querySelector('.gtt')).toBeNull();
+    widths(180, 120);
+    fireEvent.mouseOver(cell);
+    expect(document.querySelector('.gtt')).toHaveTextContent('Hostinger International Ltd.');
+    expect(document.querySelector('.gtt')).toHaveClass('whole');
+  });
+
   it('shows nothing for an empty attribute', () => {
     const button = mountWith('');
     fireEvent.mouseOver(button);

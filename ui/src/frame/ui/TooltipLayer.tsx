@@ -4,10 +4,19 @@ import { tooltipAnchor, type TooltipAnchor } from './tooltipPlacement';
 
 interface Shown extends TooltipAnchor {
   text: string;
+  // A text cut short in its cell, shown whole over several lines.
+  cut: boolean;
 }
 
 function tooltipOwner(target: EventTarget | null): HTMLElement | null {
-  return target instanceof Element ? target.closest<HTMLElement>('[data-tooltip]') : null;
+  return target instanceof Element ? target.closest<HTMLElement>('[data-tooltip], [data-cut-tip]') : null;
+}
+
+// An element marked `data-cut-tip` shows its own text, but only while its box cuts that text short.
+function tooltipOf(owner: HTMLElement): { text: string; cut: boolean } {
+  if (owner.dataset.tooltip !== undefined) return { text: owner.dataset.tooltip, cut: false };
+  const cut = owner.scrollWidth > owner.clientWidth || owner.scrollHeight > owner.clientHeight;
+  return { text: cut ? (owner.textContent ?? '') : '', cut: true };
 }
 
 // Mounted once in the window: shows the data-tooltip text of the element under the mouse, drawn in the body above
@@ -19,7 +28,7 @@ export function TooltipLayer() {
     const hide = () => setShown(null);
     const over = (event: MouseEvent) => {
       const owner = tooltipOwner(event.target);
-      const text = owner?.dataset.tooltip ?? '';
+      const { text, cut } = owner ? tooltipOf(owner) : { text: '', cut: false };
       if (!owner || !text) {
         hide();
         return;
@@ -30,7 +39,7 @@ export function TooltipLayer() {
         inTitleBar: owner.closest('.titlebar') !== null,
         windowWidth: window.innerWidth,
       });
-      setShown({ text, ...anchor });
+      setShown({ text, cut, ...anchor });
     };
     const out = (event: MouseEvent) => {
       if (tooltipOwner(event.target)) hide();
@@ -49,7 +58,7 @@ export function TooltipLayer() {
 
   if (!shown) return null;
   return createPortal(
-    <div className={`gtt ${shown.placement}`} role="tooltip" style={{ left: shown.x, top: shown.y }}>
+    <div className={`gtt ${shown.placement}${shown.cut ? ' whole' : ''}`} role="tooltip" style={{ left: shown.x, top: shown.y }}>
       {shown.text}
     </div>,
     document.body,

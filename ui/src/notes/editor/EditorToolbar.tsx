@@ -1,7 +1,7 @@
 import type { Editor } from '@tiptap/core';
 import { useEditorState } from '@tiptap/react';
-import { useState } from 'react';
-import { useTranslate } from '../../frame/i18n/LanguageProvider';
+import { useLayoutEffect, useRef, useState, type ReactNode } from 'react';
+import { useLanguage, useTranslate } from '../../frame/i18n/LanguageProvider';
 import { Icon } from '../../frame/ui/Icon';
 import type { Domain, Note } from '../../store/types';
 import {
@@ -22,6 +22,7 @@ import {
 import { calloutTypes } from './callout';
 import { LinkPicker } from './LinkPicker';
 import { Popup, ToolbarButton } from './ToolbarButton';
+import { fitToolbar, type RowEntry, type RowFit } from './toolbarFit';
 
 interface EditorToolbarProps {
   editor: Editor;
@@ -55,20 +56,128 @@ function selectionState({ editor }: { editor: Editor }) {
   };
 }
 
-function Separator() {
-  return <span className="tb-sep" />;
+// One plain toolbar button as data, so the same control can stand in the row or in the overflow menu.
+interface PlainTool {
+  key: string;
+  label: string;
+  face: ReactNode;
+  on: boolean;
+  run: () => void;
+}
+
+function tool(key: string, label: string, face: ReactNode, on: boolean, run: () => void): PlainTool {
+  return { key, label, face, on, run };
+}
+
+// When the row is short of room, these fold into the overflow menu, first to last.
+const foldOrder = [
+  'table',
+  'codeBlock',
+  'quote',
+  'numberedList',
+  'bulletList',
+  'checklist',
+  'h2',
+  'h1',
+  'strike',
+  'underline',
+  'italic',
+  'bold',
+];
+const marks = ['bold', 'italic', 'underline', 'strike'];
+const blocks = ['checklist', 'bulletList', 'numberedList', 'quote', 'codeBlock', 'table'];
+
+// What the row measured in its last full pass, read from the rendered controls.
+function measureRow(row: HTMLElement, inTable: boolean) {
+  const style = getComputedStyle(row);
+  const gap = parseFloat(style.columnGap) || 0;
+  const available = row.clientWidth - (parseFloat(style.paddingLeft) || 0) - (parseFloat(style.paddingRight) || 0);
+  const entries: RowEntry[] = [];
+  let buttonWidth = 0;
+  for (const child of Array.from(row.children) as HTMLElement[]) {
+    const key = child.dataset.tb;
+    if (!key) continue;
+    if (key === 'more') {
+      buttonWidth = child.offsetWidth;
+      continue;
+    }
+    const heads = key === 'sep-marks' ? marks : key === 'sep-blocks' ? blocks : undefined;
+    const own = getComputedStyle(child);
+    const margins = (parseFloat(own.marginLeft) || 0) + (parseFloat(own.marginRight) || 0);
+    // The spacer only takes what is left over.
+    entries.push({ key, width: key === 'spacer' ? 0 : child.offsetWidth + margins, heads });
+  }
+  return fitToolbar({ entries, tools: inTable ? 'tools' : undefined, buttonWidth, gap, available, foldOrder });
 }
 
 export function EditorToolbar(props: EditorToolbarProps) {
   const { editor, note } = props;
   const t = useTranslate();
+  const { lang } = useLanguage();
   const state = useEditorState({ editor, selector: selectionState });
   const [blockOpen, setBlockOpen] = useState(false);
   const [sizeOpen, setSizeOpen] = useState(false);
+  const [moreOpen, setMoreOpen] = useState(false);
+  const [toolsOpen, setToolsOpen] = useState(false);
+  const row = useRef<HTMLDivElement>(null);
+  const [rowWidth, setRowWidth] = useState(0);
+  // A fit holds for the width, the language and the table state it was measured at; any other draws the full row
+  // once, unpainted, to measure it again.
+  const fitKey = `${rowWidth}|${lang}|${state.inTable}`;
+  const [measured, setMeasured] = useState<{ key: string; fit: RowFit } | null>(null);
+  const fit = measured?.key === fitKey ? measured.fit : null;
+
+  useLayoutEffect(() => {
+    const element = row.current;
+    if (!element || typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(() => setRowWidth(element.clientWidth));
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, []);
+
+  useLayoutEffect(() => {
+    if (fit !== null || !row.current) return;
+    setMeasured({ key: fitKey, fit: measureRow(row.current, state.inTable) });
+  }, [fit, fitKey, state.inTable]);
+
+  const shown = (key: string) => fit === null || !fit.folded.has(key);
+  const toolsForm = fit === null ? (state.inTable ? 'row' : 'none') : fit.tools;
+  const folding = fit === null || fit.folded.size > 0;
+
+  const plain: Record<string, PlainTool> = {
+    bold: tool('bold', t('Kalın'), <b className="tb-letter">B</b>, state.bold, () => toggleMark(editor, 'bold')),
+    italic: tool('italic', t('İtalik'), <i className="tb-letter">I</i>, state.italic, () =>
+      toggleMark(editor, 'italic')),
+    underline: tool('underline', t('Altı çizili'), <u className="tb-letter">U</u>, state.underline, () =>
+      toggleMark(editor, 'underline')),
+    strike: tool('strike', t('Üstü çizili'), <s className="tb-letter">S</s>, state.strike, () =>
+      toggleMark(editor, 'strike')),
+    h1: tool('h1', t('Başlık 1'), <span className="tb-txt">H1</span>, state.h1, () => toggleHeading(editor, 1)),
+    h2: tool('h2', t('Başlık 2'), <span className="tb-txt">H2</span>, state.h2, () => toggleHeading(editor, 2)),
+    checklist: tool('checklist', t('Onay listesi'), <Icon name="check" size={15} />, state.checklist, () =>
+      toggleChecklist(editor)),
+    bulletList: tool('bulletList', t('Madde listesi'), <Icon name="list" size={15} />, state.bulletList, () =>
+      toggleBulletList(editor)),
+    numberedList: tool('numberedList', t('Numaralı liste'), <Icon name="list-ordered" size={15} />, state.numberedList, () =>
+      toggleNumberedList(editor)),
+    quote: tool('quote', t('Alıntı'), <Icon name="quote" size={15} />, state.quote, () => toggleQuote(editor)),
+    codeBlock: tool('codeBlock', t('Kod bloğu'), <Icon name="code" size={15} />, state.codeBlock, () =>
+      toggleCodeBlock(editor)),
+    table: tool('table', t('Tablo'), <Icon name="table" size={15} />, false, () => insertTable(editor)),
+  };
+  const button = (key: string) =>
+    shown(key) && (
+      <ToolbarButton key={key} tb={key} label={plain[key].label} on={plain[key].on} onClick={plain[key].run}>
+        {plain[key].face}
+      </ToolbarButton>
+    );
+  const separator = (key: string, members: readonly string[]) =>
+    (fit === null || members.some((member) => !fit.folded.has(member))) && <span className="tb-sep" data-tb={key} />;
+  const folded = foldOrder.filter((key) => !shown(key)).sort((a, b) => toolOrder.indexOf(a) - toolOrder.indexOf(b));
 
   return (
-    <div className="editor-toolbar">
-      <div className="tb-block">
+    <div className="editor-toolbar" ref={row}>
+      <div className="tb-block" data-tb="block">
         <ToolbarButton className="accent" label={t('Blok ekle')} onClick={() => setBlockOpen(!blockOpen)}>
           <Icon name="plus2" size={16} />
         </ToolbarButton>
@@ -76,55 +185,25 @@ export function EditorToolbar(props: EditorToolbarProps) {
           <BlockMenu editor={editor} onChooseImage={props.onChooseImage} onClose={() => setBlockOpen(false)} />
         )}
       </div>
-      <Separator />
-      <ToolbarButton label={t('Kalın')} on={state.bold} onClick={() => toggleMark(editor, 'bold')}>
-        <b className="tb-letter">B</b>
-      </ToolbarButton>
-      <ToolbarButton label={t('İtalik')} on={state.italic} onClick={() => toggleMark(editor, 'italic')}>
-        <i className="tb-letter">I</i>
-      </ToolbarButton>
-      <ToolbarButton label={t('Altı çizili')} on={state.underline} onClick={() => toggleMark(editor, 'underline')}>
-        <u className="tb-letter">U</u>
-      </ToolbarButton>
-      <ToolbarButton label={t('Üstü çizili')} on={state.strike} onClick={() => toggleMark(editor, 'strike')}>
-        <s className="tb-letter">S</s>
-      </ToolbarButton>
-      <Separator />
-      <ToolbarButton label={t('Başlık 1')} on={state.h1} onClick={() => toggleHeading(editor, 1)}>
-        <span className="tb-txt">H1</span>
-      </ToolbarButton>
-      <ToolbarButton label={t('Başlık 2')} on={state.h2} onClick={() => toggleHeading(editor, 2)}>
-        <span className="tb-txt">H2</span>
-      </ToolbarButton>
-      <div className="tb-block">
+      {separator('sep-marks', marks)}
+      {marks.map(button)}
+      <span className="tb-sep" data-tb="sep-headings" />
+      {button('h1')}
+      {button('h2')}
+      <div className="tb-block" data-tb="size">
         <ToolbarButton label={t('Yazı boyutu')} onClick={() => setSizeOpen(!sizeOpen)}>
           <span className="tb-txt">px</span>
         </ToolbarButton>
         {sizeOpen && <SizeMenu editor={editor} current={state.fontSize} onClose={() => setSizeOpen(false)} />}
       </div>
-      <Separator />
-      <ToolbarButton label={t('Onay listesi')} on={state.checklist} onClick={() => toggleChecklist(editor)}>
-        <Icon name="check" size={15} />
-      </ToolbarButton>
-      <ToolbarButton label={t('Madde listesi')} on={state.bulletList} onClick={() => toggleBulletList(editor)}>
-        <Icon name="list" size={15} />
-      </ToolbarButton>
-      <ToolbarButton label={t('Numaralı liste')} on={state.numberedList} onClick={() => toggleNumberedList(editor)}>
-        <Icon name="list-ordered" size={15} />
-      </ToolbarButton>
-      <ToolbarButton label={t('Alıntı')} on={state.quote} onClick={() => toggleQuote(editor)}>
-        <Icon name="quote" size={15} />
-      </ToolbarButton>
-      <ToolbarButton label={t('Kod bloğu')} on={state.codeBlock} onClick={() => toggleCodeBlock(editor)}>
-        <Icon name="code" size={15} />
-      </ToolbarButton>
-      <ToolbarButton label={t('Tablo')} onClick={() => insertTable(editor)}>
-        <Icon name="table" size={15} />
-      </ToolbarButton>
-      <Separator />
-      <LinkPicker editor={editor} openId={note.id} notes={props.notes} domains={props.domains} />
-      {state.inTable && (
-        <div className="table-tools">
+      {separator('sep-blocks', blocks)}
+      {blocks.map(button)}
+      <span className="tb-sep" data-tb="sep-links" />
+      <div className="tb-block" data-tb="link">
+        <LinkPicker editor={editor} openId={note.id} notes={props.notes} domains={props.domains} />
+      </div>
+      {toolsForm === 'row' && (
+        <div className="table-tools" data-tb="tools">
           {tableTools.map((tool) => (
             <button
               key={tool.label}
@@ -138,18 +217,90 @@ export function EditorToolbar(props: EditorToolbarProps) {
           ))}
         </div>
       )}
-      <div className="tb-spacer" />
-      <ToolbarButton label={t('İlişkili notlar')} on={props.showLinks} onClick={props.onToggleLinks}>
+      {toolsForm === 'menu' && (
+        <div className="tb-block" data-tb="tools">
+          {/* The chevron tells it from the button that inserts a table. */}
+          <ToolbarButton label={t('Tablo araçları')} on={toolsOpen} onClick={() => setToolsOpen(!toolsOpen)}>
+            <Icon name="table" size={14} />
+            <Icon name="chevron-down" size={9} />
+          </ToolbarButton>
+          {toolsOpen && <TableToolsMenu editor={editor} onClose={() => setToolsOpen(false)} />}
+        </div>
+      )}
+      {folding && (
+        <div className="tb-block" data-tb="more">
+          <ToolbarButton label={t('Diğer araçlar')} on={moreOpen} onClick={() => setMoreOpen(!moreOpen)}>
+            <Icon name="more" size={15} />
+          </ToolbarButton>
+          {moreOpen && (
+            <Popup className="block-menu more-menu" onClose={() => setMoreOpen(false)}>
+              {folded.map((key) => (
+                <MenuItem key={key} tool={plain[key]} onDone={() => setMoreOpen(false)} />
+              ))}
+            </Popup>
+          )}
+        </div>
+      )}
+      <div className="tb-spacer" data-tb="spacer" />
+      <ToolbarButton tb="backlinks" label={t('İlişkili notlar')} on={props.showLinks} onClick={props.onToggleLinks}>
         <Icon name="corner-up-left" size={15} />
         {props.backlinkCount > 0 && <span className="tb-badge">{props.backlinkCount}</span>}
       </ToolbarButton>
-      <ToolbarButton label={note.locked ? t('Kilidi kaldır') : t('Kilitle')} on={note.locked} onClick={props.onLock}>
+      <ToolbarButton
+        tb="lock"
+        label={note.locked ? t('Kilidi kaldır') : t('Kilitle')}
+        on={note.locked}
+        onClick={props.onLock}
+      >
         <Icon name="lock" size={15} />
       </ToolbarButton>
-      <ToolbarButton label={t('Çöp kutusuna at')} onClick={props.onDelete}>
+      <ToolbarButton tb="trash" label={t('Çöp kutusuna at')} onClick={props.onDelete}>
         <Icon name="trash" size={15} />
       </ToolbarButton>
     </div>
+  );
+}
+
+// Row order of the plain buttons, which the overflow menu keeps.
+const toolOrder = [...marks, 'h1', 'h2', ...blocks];
+
+function MenuItem({ tool, onDone }: { tool: PlainTool; onDone: () => void }) {
+  return (
+    <button
+      type="button"
+      className={tool.on ? 'block-item on' : 'block-item'}
+      onMouseDown={(event) => event.preventDefault()}
+      onClick={() => {
+        tool.run();
+        onDone();
+      }}
+    >
+      <span className="more-face">{tool.face}</span>
+      <span className="more-label">{tool.label}</span>
+      {tool.on && <span className="size-dot" />}
+    </button>
+  );
+}
+
+function TableToolsMenu({ editor, onClose }: { editor: Editor; onClose: () => void }) {
+  const t = useTranslate();
+  return (
+    <Popup className="block-menu table-menu" onClose={onClose}>
+      {tableTools.map((tool) => (
+        <button
+          key={tool.label}
+          type="button"
+          className={tool.danger ? 'block-item danger' : 'block-item'}
+          onMouseDown={(event) => event.preventDefault()}
+          onClick={() => {
+            tool.run(editor);
+            onClose();
+          }}
+        >
+          {t(tool.label)}
+        </button>
+      ))}
+    </Popup>
   );
 }
 

@@ -200,7 +200,7 @@ describe('links between notes', () => {
 
     await userEvent.click(pickerButton);
     await userEvent.click(screen.getByRole('button', { name: 'alpha.com' }));
-    expect(mounted.editor().getText()).toBe('[[Alpha]][[alpha.com]]');
+    expect(mounted.editor().getText()).toBe('[[Alpha]] [[alpha.com]]');
     // The engine hands the focus back to the text a frame after a pick; a picker opened before that loses its
     // field's focus to it, and Escape would go to the text.
     await waitFor(() => expect(mounted.editor().view.dom).toHaveFocus());

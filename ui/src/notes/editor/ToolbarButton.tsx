@@ -5,15 +5,18 @@ interface ToolbarButtonProps {
   onClick: () => void;
   label: string;
   className?: string;
+  // The toolbar's name for the button when it stands in the row itself, so the row can measure it.
+  tb?: string;
   children: ReactNode;
 }
 
 // Pressing the mouse keeps the focus (and so the selection) in the body; the click then acts on that selection.
-export function ToolbarButton({ on = false, onClick, label, className, children }: ToolbarButtonProps) {
+export function ToolbarButton({ on = false, onClick, label, className, tb, children }: ToolbarButtonProps) {
   const classes = ['tb', 'tb-btn', className, on ? 'on' : null].filter(Boolean).join(' ');
   return (
     <button
       type="button"
+      data-tb={tb}
       className={classes}
       data-tooltip={label}
       aria-label={label}

@@ -3,6 +3,7 @@
 import type { Editor } from '@tiptap/core';
 import type { Level } from '@tiptap/extension-heading';
 import { NodeSelection, Selection } from '@tiptap/pm/state';
+import { pickedLinkText } from './noteLinks';
 
 export const fontSizes: readonly string[] = ['12px', '14px', '16px', '18px', '24px', '32px'];
 
@@ -69,10 +70,15 @@ export const tableTools: readonly TableTool[] = [
 ];
 
 // Places the link text at the selection, replacing a selected range. Inserted as text, never parsed as markup.
+// A line break counts as white space in front of the cursor; an image or a formula does not.
 export function insertLinkText(editor: Editor, title: string): void {
   chainOf(editor)
     .command(({ tr }) => {
-      tr.insertText(`[[${title}]]`);
+      const { $from } = tr.selection;
+      const offset = $from.parentOffset;
+      const leafText = (node: { type: { name: string } }) => (node.type.name === 'hardBreak' ? '\n' : '\ufffc');
+      const before = offset === 0 ? '' : $from.parent.textBetween(offset - 1, offset, undefined, leafText);
+      tr.insertText(pickedLinkText(before, title));
       return true;
     })
     .run();

@@ -1,5 +1,5 @@
 import { domain, note } from '../../store/testFixtures';
-import { backlinksOf, firstPick, linkPickerHits, outLinksOf } from './noteLinks';
+import { backlinksOf, firstPick, linkPickerHits, outLinksOf, pickedLinkText } from './noteLinks';
 
 describe('backlinks', () => {
   const alpha = note('a', { title: 'Alpha' });
@@ -71,5 +71,21 @@ describe('link picker hits', () => {
     const domainOnly = linkPickerHits(notes, domains, 'open', 'note3.');
     expect(firstPick(domainOnly)).toBe('note3.com');
     expect(firstPick(linkPickerHits(notes, domains, 'open', 'zzz'))).toBeNull();
+  });
+});
+
+describe('the space the picker puts before a link', () => {
+  it.each([
+    ['the start of a block', '', '[[Alpha]]'],
+    ['a blank', ' ', '[[Alpha]]'],
+    ['a no-break space', '\u00a0', '[[Alpha]]'],
+    ['a tab', '\t', '[[Alpha]]'],
+    ['a line break', '\n', '[[Alpha]]'],
+    ['a letter', 'a', ' [[Alpha]]'],
+    ['a full stop', '.', ' [[Alpha]]'],
+    ['a closing link', ']', ' [[Alpha]]'],
+    ['an image or a formula', '\ufffc', ' [[Alpha]]'],
+  ])('after %s', (_name, before, expected) => {
+    expect(pickedLinkText(before, 'Alpha')).toBe(expected);
   });
 });

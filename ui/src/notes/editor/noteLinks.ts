@@ -48,3 +48,9 @@ export function firstPick(hits: LinkHits): string | null {
   if (hits.domains.length > 0) return textOf(hits.domains[0].name);
   return null;
 }
+
+// The text the picker inserts after `before`, the character in front of the cursor ('' at the start of a block):
+// a blank first unless that character is white space, so the link never sticks to the word before it.
+export function pickedLinkText(before: string, title: string): string {
+  return before === '' || /\s/.test(before) ? `[[${title}]]` : ` [[${title}]]`;
+}
