@@ -80,7 +80,7 @@ describe('escapeHtml', () => {
 // minutes, while a browser's parser stops nesting at 512 anyway.
 function nested(tags: string[], inner: string): Element {
   const doc = document.implementation.createHTMLDocument('');
-  let node = doc.createElement('p');
+  let node: Element = doc.createElement('p');
   node.innerHTML = inner;
   for (const tag of tags.reverse()) {
     const parent = doc.createElement(tag);
