@@ -11,7 +11,7 @@ export function showNotice(text: string): void {
   for (const listener of listeners) listener(text);
 }
 
-export const noticeMs = 4000;
+const noticeMs = 4000;
 
 // Mounted once in the window, like the tooltips.
 export function NoticeLayer() {
