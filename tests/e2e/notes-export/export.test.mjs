@@ -1,5 +1,6 @@
 // A note exported from its context menu in the real shell: the native save dialog offers the file name made from the
-// title, the chosen file gets the Markdown or the HTML page; cancelling writes nothing.
+// title, the chosen file gets the Markdown or the HTML page; cancelling writes nothing. A note restored from a backup
+// made elsewhere reaches the page without anything that would run in a browser.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import fs from 'node:fs';
@@ -63,10 +64,23 @@ async function exportFromMenu(title, item) {
   );
 }
 
+const hostileBody =
+  '<p onclick="steal()">Merhaba<script>steal()</script> <a href="&#1;javascript:steal()">bir</a> ' +
+  '<a href="JaVaScRiPt:steal()">iki</a></p><iframe srcdoc="<script>steal()</script>"></iframe>' +
+  '<svg onload="steal()"></svg><img src="x" onerror="steal()">';
+const restoredNote = {
+  id: 'n-eski', title: 'Eski', body: hostileBody, tags: [], pinned: false, locked: false, enc: null, deleted: false,
+  archived: false, reminder: null, color: null, folderId: null, updated: 1768001400000,
+};
+
 before(async () => {
   profile = await makeProfile();
   outside = path.join(profile.dir, 'disari');
   fs.mkdirSync(outside, { recursive: true });
+  // The store reads the backup file when local storage holds nothing yet, as after a restore on another machine.
+  fs.mkdirSync(profile.appDataDir, { recursive: true, mode: 0o700 });
+  const restored = { notes: [restoredNote], folders: [], domains: [], finance: [], bookmarks: [], vault: [], work: [] };
+  fs.writeFileSync(path.join(profile.appDataDir, 'data-backup.json'), JSON.stringify(restored), { mode: 0o600 });
   app = await startApp({ profile });
   await app.waitFor(frontEndMounted);
   await app.click('.lang-toggle button:first-child');
@@ -107,6 +121,21 @@ test('HTML: the page escapes the title and carries the body unchanged', async ()
   assert.equal(lines[0], '<!doctype html><meta charset="utf-8"><title>Rapor: Q1/2024 &lt;özet&gt;</title>');
   assert.equal(lines[2], '<h1>Rapor: Q1/2024 &lt;özet&gt;</h1>');
   assert.equal(lines[3], '<p>Gelir arttı</p>');
+});
+
+test('a restored body reaches the HTML page and the Markdown file with nothing that runs', async () => {
+  const stored = await app.execute(`return JSON.parse(localStorage.getItem('velora:v1')).notes.find((n) => n.id === 'n-eski').body`);
+  assert.equal(stored, hostileBody);
+  const page = path.join(outside, 'eski.html');
+  await exportFromMenu('Eski', 'HTML indir');
+  await pressIn('Kaydet', 'ctrl+a', { type: page }, 'Return');
+  await waitUntil(() => fs.existsSync(page) && fs.readFileSync(page, 'utf8').length > 0, { timeoutMs: 15000 });
+  assert.equal(fs.readFileSync(page, 'utf8').split('\n')[3], '<p>Merhaba <a>bir</a> <a>iki</a></p>');
+  const markdown = path.join(outside, 'eski.md');
+  await exportFromMenu('Eski', 'Markdown indir');
+  await pressIn('Kaydet', 'ctrl+a', { type: markdown }, 'Return');
+  await waitUntil(() => fs.existsSync(markdown) && fs.readFileSync(markdown, 'utf8').length > 0, { timeoutMs: 15000 });
+  assert.equal(fs.readFileSync(markdown, 'utf8'), '# Eski\n\nMerhaba [bir]() [iki]()\n');
 });
 
 test('cancelling the dialog writes nothing', async () => {

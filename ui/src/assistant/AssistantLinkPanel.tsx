@@ -1,6 +1,6 @@
 // The settings tab that registers the tool server with the AI clients and holds the sharing switch.
 import { useEffect, useRef, useState } from 'react';
-import { openExternal } from '../desktop/openExternal';
+import { openLink } from '../frame/openLink';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { Icon } from '../frame/ui/Icon';
 import { loadSettings } from '../store/settings';
@@ -93,7 +93,7 @@ export function AssistantLinkPanel() {
     const status = statuses[client];
     if (status === 'not-installed') {
       return (
-        <button type="button" className="pill-btn" onClick={() => void openExternal(clientDownloadPages[client])}>
+        <button type="button" className="pill-btn" onClick={() => void openLink(clientDownloadPages[client])}>
           <Icon name="external" size={13} /> {t('İndir')}
         </button>
       );

@@ -91,4 +91,21 @@ describe('installManualInbox', () => {
     remove();
     expect(window.__veloraInbox).toBeUndefined();
   });
+
+  test('a hand-fed file that cannot be read into a note fails alone', async () => {
+    const store = storeDouble();
+    const picky = (md: string) => {
+      if (md === 'boom') throw new RangeError('Maximum call stack size exceeded');
+      return toHtml(md);
+    };
+    const remove = installManualInbox({ ...store, toHtml: picky });
+    saveSettings({ claudeLink: true });
+    const files = [
+      { name: 'a.md', text: '# A\nboom' },
+      { name: 'b.md', text: '# B\nfine' },
+    ];
+    expect(await window.__veloraInbox!(files)).toEqual({ n: 1, failed: ['a.md'] });
+    expect(store.plans[0].notes?.map((n) => n.title)).toEqual(['B']);
+    remove();
+  });
 });

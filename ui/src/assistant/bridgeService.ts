@@ -76,10 +76,11 @@ export function installManualInbox(deps: Pick<ServiceDeps, 'read' | 'mergeNotes'
     const given = Array.isArray(files)
       ? files.filter((f): f is InboxFile => typeof f?.name === 'string' && typeof f?.text === 'string')
       : [];
-    const { items, commit } = await selectNewItems(given, deps.toHtml);
-    const failed = items.length > 0 ? applyInboxItems(items, deps) : [];
+    const { items, unreadable, commit } = await selectNewItems(given, deps.toHtml);
+    const applyFailed = items.length > 0 ? applyInboxItems(items, deps) : [];
+    const failed = [...unreadable, ...applyFailed];
     commit(failed);
-    return { n: items.length - failed.length, failed };
+    return { n: items.length - applyFailed.length, failed };
   };
   return () => {
     delete window.__veloraInbox;

@@ -112,6 +112,24 @@ describe('planInboxMerge: appends and ticks', () => {
     expect(mergeNotes(storeState({ notes: [open] }), p, now).notes[0].body).toBe(tasks(task('Süt al', true), task('Ekmek', true)));
   });
 
+  test('an item whose planning breaks fails alone, without the folders it made', () => {
+    let ids = 0;
+    const makeId = (prefix: string) => {
+      ids += 1;
+      if (ids === 4) throw new Error('no id');
+      return `${prefix}-${ids}`;
+    };
+    const items = [
+      parseInboxItem('1.md', '# A\nx', toHtml),
+      parseInboxItem('2.md', 'klasor: Yeni\nyeni klasor: evet\n# B\ny', toHtml),
+      parseInboxItem('3.md', '# C\nz', toHtml),
+    ];
+    const p = planInboxMerge(items, [], [], makeId, now);
+    expect(p.failed).toEqual(['2.md']);
+    expect(p.notes?.map((n) => n.title)).toEqual(['A', 'C']);
+    expect(folderNames(p)).toEqual([['Claude', null]]);
+  });
+
   test.each([
     ['a name matching no task', 'isaretle: Alışveriş\n- Süt al\n- Peynir', [open]],
     ['no names', 'isaretle: Alışveriş\n', [open]],

@@ -105,29 +105,29 @@ export function planInboxMerge(
     plan.notes[index] = { ...plan.notes[index], body };
   };
 
-  for (const item of items) {
+  const planItem = (item: InboxItem): void => {
     if (item.mark !== null) {
       const found = target(item.mark);
       if (!found) {
         plan.failed.push(item.file);
-        continue;
+        return;
       }
       const { note, inPlan } = found;
       const current = inPlan >= 0 ? bodyOf(note) : (planned.get(note.id) ?? bodyOf(note));
       const result = markTaskItems(current, item.markItems);
       if (result.missing.length > 0) {
         plan.failed.push(item.file);
-        continue;
+        return;
       }
       if (inPlan >= 0) {
         replacePlanNote(inPlan, result.html);
-        continue;
+        return;
       }
       planned.set(note.id, result.html);
       const before = plan.transforms[note.id];
       const names = item.markItems;
       plan.transforms[note.id] = (body) => markTaskItems(before ? before(body) : body, names).html;
-      continue;
+      return;
     }
 
     if (item.append !== null) {
@@ -136,14 +136,14 @@ export function planInboxMerge(
         const { note, inPlan } = found;
         if (inPlan >= 0) {
           replacePlanNote(inPlan, bodyOf(note) + item.body);
-          continue;
+          return;
         }
         planned.set(note.id, (planned.get(note.id) ?? bodyOf(note)) + item.body);
         // Appends run before the transforms; once a tick is planned, a later append joins the chain after it.
         const before = plan.transforms[note.id];
         if (before) plan.transforms[note.id] = (body) => before(body) + item.body;
         else plan.appends[note.id] = (plan.appends[note.id] ?? '') + item.body;
-        continue;
+        return;
       }
     }
 
@@ -154,6 +154,17 @@ export function planInboxMerge(
       body: item.body,
     };
     plan.notes.push(note);
+  };
+
+  for (const item of items) {
+    const foldersBefore = plan.folders.length;
+    try {
+      planItem(item);
+    } catch {
+      // An item that breaks its planning fails alone, and the folders it had made go with it.
+      plan.folders.length = foldersBefore;
+      plan.failed.push(item.file);
+    }
   }
   return plan;
 }

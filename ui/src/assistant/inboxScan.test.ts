@@ -1,5 +1,6 @@
 import { beforeEach, describe, expect, test } from 'vitest';
 import { writeLocal } from '../desktop/localStore';
+import { markdownToHtml } from '../markdown';
 import type { InboxItem } from './inboxItem';
 import { failureMarkerName, scanInbox } from './inboxScan';
 import { loadSeen, saveSeen, seenKey, selectNewItems } from './seenList';
@@ -120,6 +121,43 @@ describe('scanInbox', () => {
     put('a.md', '# A');
     const [first, second] = await Promise.all([scan(), scan()]);
     expect([first, second]).toEqual([1, 0]);
+  });
+
+  describe('an item that breaks', () => {
+    const scanWith = (toItemHtml: (md: string) => string, apply = (items: InboxItem[]) => (applied.push(items), [])) =>
+      scanInbox(apply, { files, toHtml: toItemHtml, now: () => now });
+
+    test('fails alone: it goes to the failure folder under its marker name, the others are applied', async () => {
+      put('a.md', '# A\nfine');
+      put('b.md', '# B\nboom');
+      put('c.md', '# C\nfine');
+      const picky = (md: string) => {
+        if (md.includes('boom')) throw new RangeError('Maximum call stack size exceeded');
+        return toHtml(md);
+      };
+      expect(await scanWith(picky)).toBe(2);
+      expect(applied.map((items) => items.map((i) => i.file))).toEqual([['a.md', 'c.md']]);
+      expect([...files.texts.keys()]).toEqual(['gelen/hatali/b.2026-03-05T13-05-48-123Z.md']);
+      expect(loadSeen().map((key) => key.split(':')[0])).toEqual(['a.md', 'c.md']);
+    });
+
+    test('a quote nested 20,000 deep is imported like any other item', async () => {
+      put('deep.md', `# Deep\n${'>'.repeat(20_000)} x`);
+      expect(await scanWith(markdownToHtml)).toBe(1);
+      expect(applied[0][0].body.match(/<blockquote>/g)).toHaveLength(32);
+      expect(files.texts.size).toBe(0);
+    });
+
+    test('a scan that breaks off resolves to 0 and leaves its files to the next one', async () => {
+      put('a.md', '# A');
+      const broken = () => {
+        throw new Error('store gone');
+      };
+      await expect(scanWith(toHtml, broken)).resolves.toBe(0);
+      expect([...files.texts.keys()]).toEqual(['gelen/a.md']);
+      expect(await scanWith(toHtml)).toBe(1);
+      expect(files.texts.size).toBe(0);
+    });
   });
 
   test('the marker name keeps the stem and turns the time into a file name', () => {

@@ -26,11 +26,14 @@ export interface ScanOptions {
 
 let scanning = false;
 
+// Never rejects: the ticks start it without waiting, and a scan that broke off leaves its files for the next one.
 export async function scanInbox(apply: (items: InboxItem[]) => string[], options: ScanOptions): Promise<number> {
   if (scanning) return 0;
   scanning = true;
   try {
     return await scanOnce(apply, options);
+  } catch {
+    return 0;
   } finally {
     scanning = false;
   }
@@ -51,8 +54,8 @@ async function scanOnce(apply: (items: InboxItem[]) => string[], { files, toHtml
   }
   if (read.length === 0) return 0;
 
-  const { items, commit } = await selectNewItems(read, toHtml);
-  const failed = items.length > 0 ? apply(items) : [];
+  const { items, unreadable, commit } = await selectNewItems(read, toHtml);
+  const failed = [...unreadable, ...(items.length > 0 ? apply(items) : [])];
   commit(failed);
   const failedNames = new Set(failed);
   if (failedNames.size > 0) await files.makeFolder(failureFolder);
@@ -64,5 +67,5 @@ async function scanOnce(apply: (items: InboxItem[]) => string[], { files, toHtml
       await files.remove(path);
     }
   }
-  return items.length - failed.length;
+  return items.length + unreadable.length - failed.length;
 }

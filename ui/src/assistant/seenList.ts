@@ -29,6 +29,8 @@ const fileOrder = new Intl.Collator();
 
 export interface Selection {
   items: InboxItem[];
+  // Files whose text could not be read into an item: failed like an item that could not be applied.
+  unreadable: string[];
   // Records the parsed files, except the failed ones, as seen.
   commit: (failed?: readonly string[]) => void;
 }
@@ -40,13 +42,19 @@ export async function selectNewItems(files: readonly InboxFile[], toHtml: (markd
   const keys = await Promise.all(sorted.map(async (f) => `${f.name}:${await contentHash(f.text)}`));
   const fresh: { name: string; key: string }[] = [];
   const items: InboxItem[] = [];
+  const unreadable: string[] = [];
   sorted.forEach((file, i) => {
     if (seen.has(keys[i])) return;
     fresh.push({ name: file.name, key: keys[i] });
-    items.push(parseInboxItem(file.name, file.text, toHtml));
+    try {
+      items.push(parseInboxItem(file.name, file.text, toHtml));
+    } catch {
+      unreadable.push(file.name);
+    }
   });
   return {
     items,
+    unreadable,
     commit: (failed = []) => {
       const failedNames = new Set(failed);
       saveSeen([...seenList, ...fresh.filter((f) => !failedNames.has(f.name)).map((f) => f.key)]);

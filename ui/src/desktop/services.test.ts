@@ -16,7 +16,7 @@ describe('openExternal', () => {
   ])('opens %s as %s through the shell', async (given, opened) => {
     const invoke = installFakeShell({ 'plugin:opener|open_url': null });
     const popup = vi.spyOn(window, 'open').mockReturnValue(null);
-    await openExternal(given);
+    await expect(openExternal(given)).resolves.toBe(true);
     expect(invoke).toHaveBeenCalledWith('plugin:opener|open_url', { url: opened });
     expect(popup).not.toHaveBeenCalled();
   });
@@ -26,9 +26,10 @@ describe('openExternal', () => {
     await openExternal('');
     expect(popup).not.toHaveBeenCalled();
     installFakeShell({ 'plugin:opener|open_url': fail });
-    await openExternal('a.b');
+    // The shell's opener failed, and its fallback goes to the same system handler: not opened.
+    await expect(openExternal('a.b')).resolves.toBe(false);
     removeFakeShell();
-    await openExternal('c.d');
+    await expect(openExternal('c.d')).resolves.toBe(true);
     expect(popup.mock.calls).toEqual([
       ['https://a.b', '_blank', 'noreferrer'],
       ['https://c.d', '_blank', 'noreferrer'],

@@ -1,5 +1,5 @@
 import { memo, useRef, type ReactNode } from 'react';
-import { openExternal } from '../desktop';
+import { openLink } from '../frame/openLink';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { Icon } from '../frame/ui/Icon';
 import { formatTotals, renewalTotalsByCurrency } from '../store/model';
@@ -120,7 +120,7 @@ const DomainRow = memo(function DomainRow({ domain: d, selected, onToggle, onOpe
               data-tooltip={t('Panel')}
               onClick={(event) => {
                 event.stopPropagation();
-                void openExternal(d.panelUrl ?? '');
+                void openLink(d.panelUrl ?? '');
               }}
             >
               <Icon name="globe" size={12} />

@@ -42,6 +42,13 @@ describe('DomainsScreen', () => {
     expect(document.querySelectorAll('tbody tr')).toHaveLength(0);
   });
 
+  test('a price cell shows the price rounded to cents, as the CSV file writes it', () => {
+    renderWithStore(<DomainsScreen />, [domain(1, { name: 'a.com', domainPrice: 0.1 + 0.2, hostingPrice: 19.999 })]);
+    const row = within(rowOf('a.com'));
+    expect(row.getByText('$0.3', { selector: 'span.price' })).toBeInTheDocument();
+    expect(row.getByText('$20', { selector: 'span.price' })).toBeInTheDocument();
+  });
+
   test('header figures, cells and the upcoming panel read the records', () => {
     renderWithStore(<DomainsScreen />, [
       domain(1, { name: 'bugun.com', domainPrice: 10, domainDate: localDay(0), hostingOwner: 'müşteride', hostingPrice: 250, hostingCurrency: 'TRY' }),

@@ -10,8 +10,13 @@ export function OwnerChip({ owner }: { owner: string | null | undefined }) {
   return <span className="muted">—</span>;
 }
 
+// Rounded to cents in its shortest form, as the totals are: a price typed as 0.1 + 0.2 reads 0.3, here and in the CSV.
+export function priceAmount(v: number): string {
+  return String(Number(v.toFixed(2)));
+}
+
 export function priceText(v: number, c: string | null | undefined): string {
-  return `${(currencySymbols as Record<string, string>)[c ?? ''] ?? '$'}${String(v)}`;
+  return `${(currencySymbols as Record<string, string>)[c ?? ''] ?? '$'}${priceAmount(v)}`;
 }
 
 export function PriceCell({ v, c }: { v: unknown; c: string | null | undefined }) {

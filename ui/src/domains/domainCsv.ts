@@ -3,6 +3,7 @@
 import { saveTextFile } from '../desktop';
 import { translate } from '../frame/i18n/translate';
 import type { Domain } from '../store/types';
+import { priceAmount } from './cells';
 import { serviceOf, type Service } from './domainRecord';
 
 // Dictionary keys, except the fixed words.
@@ -27,13 +28,19 @@ function quoted(field: string): string {
   return `"${field.replace(/"/g, '""')}"`;
 }
 
+// A spreadsheet runs a cell that starts like a formula; text from the records or a look-up service (a registrar
+// stored as "=HYPERLINK(…)") is written behind an apostrophe, which shows it as the text it is.
+const formulaStart = /^[=+\-@\t\r]/;
+
 function text(value: unknown): string {
-  return typeof value === 'string' ? value : '';
+  if (typeof value !== 'string') return '';
+  return formulaStart.test(value) ? `'${value}` : value;
 }
 
+// Written by the app itself: never starts like a formula.
 function fee(domain: Domain, service: Service): string {
   const { price, currency } = serviceOf(domain, service);
-  return price > 0 ? `${String(price)} ${currency}` : '';
+  return price > 0 ? `${priceAmount(price)} ${currency}` : '';
 }
 
 export function domainsCsv(domains: readonly Domain[]): string {

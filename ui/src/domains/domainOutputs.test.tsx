@@ -44,6 +44,27 @@ describe('CSV', () => {
     );
   });
 
+  test('text that starts like a formula is written behind an apostrophe, the numbers the app writes are not', () => {
+    const record = domain(1, {
+      name: '=1+1.com',
+      registrar: '=HYPERLINK("https://x.example","tıkla")',
+      domainPrice: 0.1 + 0.2,
+      domainDate: '2026-02-28',
+      hostingProvider: '+90 host',
+      hostingPrice: 19.999,
+      hostingDate: '-1',
+      mailProvider: '@mail',
+      mailPrice: 4,
+      nameservers: '\tns1.a.com',
+      ip: '\r192.0.2.1',
+      panelUrl: 'https://panel.a.com/?q=-1&x=@',
+    });
+    expect(domainsCsv([record]).split('\n')[1]).toBe(
+      `"'=1+1.com","'=HYPERLINK(""https://x.example"",""tıkla"")","0.3 USD","2026-02-28","'+90 host","20 USD","'-1",` +
+        `"'@mail","4 USD","","'\tns1.a.com","'\r192.0.2.1","https://panel.a.com/?q=-1&x=@"`,
+    );
+  });
+
   test('the English interface writes the English headers, the fixed ones unchanged', () => {
     applyLang('en');
     expect(domainsCsv([])).toBe(

@@ -91,6 +91,8 @@ describe('rdapRegistrar', () => {
     ['roles as a text', { entities: [{ roles: 'registrar', vcardArray: card(['fn', {}, 'text', 'T']) }] }, 'T'],
     ['no entities list', { entities: {} }, null],
     ['not an object', null, null],
+    ['a long name cut to 200', { entities: [{ roles: ['registrar'], vcardArray: card(['fn', {}, 'text', 'R'.repeat(5_000_000)]) }] }, 'R'.repeat(200)],
+    ['no half of a pair at the cut', { entities: [{ roles: ['registrar'], vcardArray: card(['fn', {}, 'text', `${'r'.repeat(199)}😀x`]) }] }, 'r'.repeat(199)],
   ])('%s', (_, answer, expected) => {
     expect(rdapRegistrar(answer)).toBe(expected);
   });
@@ -133,6 +135,18 @@ describe('rdapLookupOnce', () => {
   ] as const)('%s gives %s', async (_, reply, reason) => {
     installFakeHttp(reply);
     expect(await rdapLookupOnce('example.com')).toEqual({ ok: false, reason });
+  });
+
+  test('an answer over 1 MiB is a network failure; one just under it is read', async () => {
+    const withName = (length: number) => {
+      const body = answer([{ eventAction: 'expiration', eventDate: '2030-01-01' }], [{ roles: ['registrar'], vcardArray: card(['fn', {}, 'text', '']) }]);
+      const text = JSON.stringify(body);
+      return text.replace('"text",""', `"text","${'R'.repeat(length - text.length)}"`);
+    };
+    installFakeHttp(() => new Response(withName(1_048_577)));
+    expect(await rdapLookupOnce('example.com')).toEqual({ ok: false, reason: 'network' });
+    installFakeHttp(() => new Response(withName(1_048_576)));
+    expect(await rdapLookupOnce('example.com')).toEqual({ ok: true, info: { expiry: '2030-01-01', registrar: 'R'.repeat(200) } });
   });
 
   test('odd entities after a found date still give the date', async () => {

@@ -1,6 +1,6 @@
 // Expiry look-ups over RDAP (query paths of RFC 9082, answers of RFC 9083, the registrar's name from its jCard,
 // RFC 7095) at a public redirector, and the pool that runs three at a time.
-import { httpFetch } from '../desktop/http';
+import { httpFetch, readTextUpTo } from '../desktop/http';
 import { normalizeDomain } from './normalizeDomain';
 
 declare const __VELORA_RDAP_BASE__: string;
@@ -50,7 +50,17 @@ function hasRole(roles: unknown, role: string): boolean {
   return Array.isArray(roles) ? roles.includes(role) : roles === role;
 }
 
-// The "fn" of the first top-level registrar entity that has one; a blank one decides too (no name).
+// A name is shown in a table cell and stored with the record: a service cannot make it longer than this.
+const maxRegistrarLength = 200;
+
+// Cut to at most `max` UTF-16 code units, never between the two halves of a surrogate pair.
+function cutText(text: string, max: number): string {
+  if (text.length <= max) return text;
+  const end = /[\uD800-\uDBFF]/.test(text[max - 1]) ? max - 1 : max;
+  return text.slice(0, end).trimEnd();
+}
+
+// The "fn" of the first top-level registrar entity that has one; a blank one decides too (no name); a long one is cut.
 export function rdapRegistrar(answer: unknown): string | null {
   if (!isObject(answer) || !Array.isArray(answer.entities)) return null;
   for (const entity of answer.entities) {
@@ -60,7 +70,7 @@ export function rdapRegistrar(answer: unknown): string | null {
     const fn = vcard.find((p) => Array.isArray(p) && p[0] === 'fn' && typeof p[3] === 'string') as unknown[] | undefined;
     if (fn) {
       const name = (fn[3] as string).trim();
-      return name === '' ? null : name;
+      return name === '' ? null : cutText(name, maxRegistrarLength);
     }
   }
   return null;
@@ -74,6 +84,8 @@ function expiryOf(answer: unknown): string | null {
 
 // A request that runs past this counts as a network failure and is tried again.
 export const requestTimeoutMs = 30_000;
+// An answer for one name is a few kilobytes; a larger one is no answer, and is tried again like one that failed.
+const maxAnswerBytes = 1024 * 1024;
 
 export async function rdapLookupOnce(name: string): Promise<LookupResult> {
   const controller = new AbortController();
@@ -89,7 +101,9 @@ export async function rdapLookupOnce(name: string): Promise<LookupResult> {
     if (response.status < 200 || response.status > 299) return { ok: false, reason: 'network' };
     let answer: unknown;
     try {
-      answer = await response.json();
+      const text = await readTextUpTo(response, maxAnswerBytes);
+      if (text === null) return { ok: false, reason: 'network' };
+      answer = JSON.parse(text);
     } catch {
       // Cut off by the time limit, or not JSON at all.
       return { ok: false, reason: 'network' };

@@ -3,6 +3,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { LanguageProvider } from '../frame/i18n/LanguageProvider';
 import { applyLang } from '../frame/i18n/translate';
 import { ConfirmProvider } from '../frame/ui/ConfirmProvider';
+import { NoticeLayer } from '../frame/ui/NoticeLayer';
+import { installFakeShell, removeFakeShell } from '../desktop/fakeShell';
 import { StoreProvider } from '../store/StoreProvider';
 import type { Bookmark } from '../store/types';
 import { LinksScreen } from './LinksScreen';
@@ -15,6 +17,7 @@ function open(bookmarks: Bookmark[] = []) {
       <StoreProvider>
         <ConfirmProvider>
           <LinksScreen />
+          <NoticeLayer />
         </ConfirmProvider>
       </StoreProvider>
     </LanguageProvider>,
@@ -26,7 +29,10 @@ const rows = () => screen.queryAllByRole('row').slice(1);
 const panel: Bookmark = { id: 'b-1', title: '', url: 'https://www.panel.test/login', group: 'Genel', note: '' };
 
 beforeEach(() => applyLang('tr'));
-afterEach(() => applyLang('tr'));
+afterEach(() => {
+  applyLang('tr');
+  removeFakeShell();
+});
 
 describe('LinksScreen', () => {
   it('adds a bookmark typed without a scheme, and shows an untitled one by its host', () => {
@@ -46,6 +52,32 @@ describe('LinksScreen', () => {
     expect(stored()).toEqual([expect.objectContaining({ url: 'https://www.panel.test/login', group: 'Genel', title: '' })]);
     expect(within(rows()[0]).getAllByText('panel.test')).toHaveLength(2);
     expect(screen.getByText('1 kayıtlı bağlantı')).toBeInTheDocument();
+  });
+
+  it.each([
+    ['tr', 'Webde aç', 'Bağlantı açılamadı'],
+    ['en', 'Open on the web', 'The link could not be opened'],
+  ] as const)('says so in %s when the system browser cannot open a link', async (lang, button, message) => {
+    applyLang(lang);
+    const invoke = installFakeShell({
+      'plugin:opener|open_url': () => {
+        throw 'cannot open the address: no application is registered';
+      },
+    });
+    vi.spyOn(window, 'open').mockReturnValue(null);
+    open([panel]);
+    fireEvent.click(within(rows()[0]).getByRole('button', { name: button }));
+    expect(await screen.findByRole('status')).toHaveTextContent(message);
+    expect(invoke).toHaveBeenCalledWith('plugin:opener|open_url', { url: panel.url });
+  });
+
+  it('shows nothing when the link opens', async () => {
+    const invoke = installFakeShell({ 'plugin:opener|open_url': null });
+    open([panel]);
+    fireEvent.click(within(rows()[0]).getByRole('button', { name: 'Webde aç' }));
+    await waitFor(() => expect(invoke).toHaveBeenCalled());
+    await new Promise((resolve) => setTimeout(resolve, 10));
+    expect(screen.queryByRole('status')).toBeNull();
   });
 
   it('keeps the table header when a search matches nothing', () => {

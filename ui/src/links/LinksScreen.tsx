@@ -1,5 +1,5 @@
 import { useMemo, useState } from 'react';
-import { openExternal } from '../desktop';
+import { openLink } from '../frame/openLink';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { useConfirm } from '../frame/ui/ConfirmProvider';
 import { ScreenHead } from '../frame/ui/ScreenHead';
@@ -76,7 +76,7 @@ export function LinksScreen() {
                     </td>
                     <td className="fin-note">{note || '—'}</td>
                     <td className="ta-r" onClick={(e) => e.stopPropagation()}>
-                      <RowButton icon="external" label={t('Webde aç')} onClick={() => void openExternal(url)} />
+                      <RowButton icon="external" label={t('Webde aç')} onClick={() => void openLink(url)} />
                       <RowButton
                         icon="trash"
                         label={t('Sil')}

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { bodyToMarkdown, collapseBlankLines, htmlToMarkdown } from './htmlToMarkdown';
+import { bodyToMarkdown, collapseBlankLines, elementToMarkdown, htmlToMarkdown } from './htmlToMarkdown';
 import { escapeHtml, unescapeHtml } from './escapeHtml';
 
 const task = (checked: boolean, text: string) =>
@@ -73,5 +73,29 @@ describe('escapeHtml', () => {
   ])('%j', (text, escaped) => {
     expect(escapeHtml(text)).toBe(escaped);
     expect(unescapeHtml(escaped)).toBe(text);
+  });
+});
+
+// Built from the inside out, inside a holder div as a note body is: a parser document of this depth takes jsdom
+// minutes, while a browser's parser stops nesting at 512 anyway.
+function nested(tags: string[], inner: string): Element {
+  const doc = document.implementation.createHTMLDocument('');
+  let node: Element = doc.createElement('p');
+  node.innerHTML = inner;
+  for (const tag of tags.reverse()) {
+    const parent = doc.createElement(tag);
+    parent.append(node);
+    node = parent;
+  }
+  return node;
+}
+const times = (tag: string, n: number) => Array<string>(n).fill(tag);
+
+describe('elementToMarkdown on hostile input', () => {
+  it('converts elements nested 20,000 deep, those below 400 levels as their text', () => {
+    const quotes = nested(['div', ...times('blockquote', 20_000)], 'x <b>y</b>');
+    expect(elementToMarkdown(quotes).trim()).toBe(`${'> '.repeat(400)}x y`);
+    const spans = nested(['div', 'ul', 'li', ...times('span', 20_000)], 'z');
+    expect(elementToMarkdown(spans)).toBe('- z\n\n');
   });
 });

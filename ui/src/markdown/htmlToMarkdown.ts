@@ -23,13 +23,18 @@ export function bodyToMarkdown(html: string): string {
   return elementToMarkdown(holder);
 }
 
+// Deeper elements give their text alone, so no input sets how deep the conversion recurses. A browser's parser
+// stops nesting at 512; a note the editor wrote stays far below either.
+const maxDepth = 400;
+
 const headingMarks: Record<string, string> = { h1: '# ', h2: '## ', h3: '### ', h4: '#### ', h5: '##### ', h6: '###### ' };
 
-export function elementToMarkdown(node: Node, prefix = ''): string {
+export function elementToMarkdown(node: Node, prefix = '', depth = 0): string {
   if (node.nodeType === Node.TEXT_NODE) return node.textContent ?? '';
   if (node.nodeType !== Node.ELEMENT_NODE) return '';
+  if (depth > maxDepth) return node.textContent ?? '';
   const el = node as Element;
-  const children = () => childrenToMarkdown(el, prefix);
+  const children = () => childrenToMarkdown(el, prefix, depth);
   const tag = el.tagName.toLowerCase();
   if (tag in headingMarks) return headingMarks[tag] + children() + LF + LF;
   switch (tag) {
@@ -60,9 +65,9 @@ export function elementToMarkdown(node: Node, prefix = ''): string {
       return '![' + (el.getAttribute('alt') ?? '') + '](' + (el.getAttribute('src') ?? '') + ')' + LF + LF;
     case 'ul':
     case 'ol':
-      return listToMarkdown(el, prefix);
+      return listToMarkdown(el, prefix, depth);
     case 'li':
-      return childrenToMarkdown(el, prefix + '  ');
+      return childrenToMarkdown(el, prefix + '  ', depth);
     case 'div': {
       const type = el.getAttribute('data-callout');
       if (type) return '> **[' + type + ']**' + LF + quoteLines(children()) + LF + LF;
@@ -73,9 +78,9 @@ export function elementToMarkdown(node: Node, prefix = ''): string {
   }
 }
 
-function childrenToMarkdown(el: Element, prefix: string): string {
+function childrenToMarkdown(el: Element, prefix: string, depth: number): string {
   let out = '';
-  for (const child of el.childNodes) out += elementToMarkdown(child, prefix);
+  for (const child of el.childNodes) out += elementToMarkdown(child, prefix, depth + 1);
   return out;
 }
 
@@ -87,7 +92,7 @@ function quoteLines(text: string): string {
     .join(LF);
 }
 
-function listToMarkdown(list: Element, prefix: string): string {
+function listToMarkdown(list: Element, prefix: string, depth: number): string {
   const ordered = list.tagName.toLowerCase() === 'ol';
   const checklist = !ordered && list.getAttribute('data-type') === 'taskList';
   let out = '';
@@ -95,7 +100,7 @@ function listToMarkdown(list: Element, prefix: string): string {
     let marker = '- ';
     if (ordered) marker = `${i + 1}. `;
     else if (checklist) marker = item.getAttribute('data-checked') === 'true' ? '- [x] ' : '- [ ] ';
-    out += prefix + marker + elementToMarkdown(item, prefix).trim() + LF;
+    out += prefix + marker + elementToMarkdown(item, prefix, depth + 1).trim() + LF;
   });
   return out + LF;
 }

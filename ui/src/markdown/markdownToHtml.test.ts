@@ -61,3 +61,19 @@ describe('inlineMarkdown', () => {
     expect(markdownToHtml(`# t\u00000\u0000\n${forged}`)).not.toContain('\u0000');
   });
 });
+
+describe('markdownToHtml on hostile input', () => {
+  it('reads a quote nested 20,000 deep as 32 quotes around the rest as text', () => {
+    const html = markdownToHtml(`${'>'.repeat(20_000)} deep`);
+    expect(html.match(/<blockquote>/g)).toHaveLength(32);
+    expect(html).toContain(`<p>${'&gt;'.repeat(20_000 - 32)} deep</p>`);
+  });
+
+  it('nests quotes given one level a line, up to the same depth', () => {
+    const lines = Array.from({ length: 100 }, (_, i) => `${'> '.repeat(i + 1)}level ${i + 1}`);
+    const html = markdownToHtml(lines.join('\n'));
+    expect(html.match(/<blockquote>/g)).toHaveLength(32);
+    expect(html).toContain('<blockquote><p>level 1</p><blockquote><p>level 2</p>');
+    expect(html).toContain('<p>level 32<br>&gt; level 33<br>&gt; &gt; level 34<br>');
+  });
+});

@@ -51,7 +51,15 @@ function headingText(rest: string): string {
   return rest.trim().replace(/(^|\s)#+$/, '').trim();
 }
 
+// A quote's lines are converted again one level down; past this depth a ">" is only text, so no input sets how
+// deep the conversion recurses.
+const maxQuoteDepth = 32;
+
 export function markdownToHtml(markdown: string): string {
+  return blocksToHtml(markdown, 0);
+}
+
+function blocksToHtml(markdown: string, depth: number): string {
   const lines = withoutNul(markdown).replace(/\r\n?/g, '\n').split('\n');
   const out: string[] = [];
   let paragraph: string[] = [];
@@ -70,7 +78,7 @@ export function markdownToHtml(markdown: string): string {
     list = null;
   };
   const closeQuote = () => {
-    if (quote.length) out.push(`<blockquote>${markdownToHtml(quote.join('\n'))}</blockquote>`);
+    if (quote.length) out.push(`<blockquote>${blocksToHtml(quote.join('\n'), depth + 1)}</blockquote>`);
     quote = [];
   };
   const closeAll = () => {
@@ -112,7 +120,7 @@ export function markdownToHtml(markdown: string): string {
       out.push('<hr>');
       continue;
     }
-    const q = quoteLine.exec(line);
+    const q = depth < maxQuoteDepth ? quoteLine.exec(line) : null;
     if (q) {
       closeParagraph();
       closeList();

@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { openExternal } from '../desktop';
+import { openLink } from '../frame/openLink';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { useConfirm } from '../frame/ui/ConfirmProvider';
 import { ScreenHead } from '../frame/ui/ScreenHead';
@@ -185,7 +185,7 @@ function VaultList({ appPassword }: { appPassword: string }) {
                         onClick={() => void copy(view.id)}
                       />
                       {view.url ? (
-                        <RowButton icon="external" label={t('Webde aç')} onClick={() => void openExternal(view.url)} />
+                        <RowButton icon="external" label={t('Webde aç')} onClick={() => void openLink(view.url)} />
                       ) : (
                         // Holds the place, so the buttons of every row stand in the same columns.
                         <span className="row-open row-gap" aria-hidden="true" />

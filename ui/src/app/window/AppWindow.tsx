@@ -2,6 +2,7 @@ import { useEffect, useState } from 'react';
 import { useStoreOps } from '../../store/StoreProvider';
 import { useTranslate } from '../../frame/i18n/LanguageProvider';
 import { Icon } from '../../frame/ui/Icon';
+import { NoticeLayer } from '../../frame/ui/NoticeLayer';
 import { TooltipLayer } from '../../frame/ui/TooltipLayer';
 import { NavRail } from './NavRail';
 import { ScreenRouter } from './ScreenRouter';
@@ -60,6 +61,7 @@ export function AppWindow({ theme, onToggle }: AppWindowProps) {
     <div className="window">
       <WindowServices />
       <TooltipLayer />
+      <NoticeLayer />
       <TitleBar
         theme={theme}
         onToggle={onToggle}

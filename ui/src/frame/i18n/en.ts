@@ -158,6 +158,7 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'Gizle': 'Hide',
   'Parolayı kopyala': 'Copy password',
   'Webde aç': 'Open on the web',
+  'Bağlantı açılamadı': 'The link could not be opened',
   'kalıcı olarak silinsin mi?': 'will be permanently deleted?',
   'Kayıt': 'Record',
   'Kaydı düzenle': 'Edit record',

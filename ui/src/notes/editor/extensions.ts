@@ -9,7 +9,7 @@ import { TaskList } from '@tiptap/extension-task-list';
 import { FontSize, TextStyle } from '@tiptap/extension-text-style';
 import { StarterKit } from '@tiptap/starter-kit';
 import { Callout } from './callout';
-import { isAllowedAddress } from './linkAddress';
+import { isAllowedAddress } from '../../desktop/linkAddress';
 import { Wikilink } from './wikilink';
 
 export interface NoteExtensionOptions {

@@ -1,4 +1,4 @@
-import { isAllowedAddress } from './linkAddress';
+import { isAllowedAddress } from '../../desktop/linkAddress';
 import { engineWith } from './testEditor';
 
 describe('link addresses', () => {

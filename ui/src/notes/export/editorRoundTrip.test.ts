@@ -2,6 +2,7 @@
 // back by the inbox conversion, loads into the editor with the same structure.
 import { Editor } from '@tiptap/core';
 import { afterEach, describe, expect, it } from 'vitest';
+import { sanitizeNoteHtml } from '../../desktop/noteHtmlSanitizer';
 import { htmlToMarkdown, markdownToHtml } from '../../markdown';
 import { bodyStructure as structure } from '../../markdown/testFixtures';
 import { noteExtensions } from '../editor/extensions';
@@ -36,5 +37,23 @@ describe('Markdown round trip through the editing engine', () => {
   it("gives the inbox conversion's output to the editor without loss", () => {
     const html = markdownToHtml('# T\n\n- [x] a\n- [ ] b\n\n1. c\n\n> q\n\n```\nx\n```\n\n[w](https://w.x) `k` ~~s~~ _e_ **b**');
     expect(structure(engineHtml(html))).toBe(structure(html));
+  });
+});
+
+describe('the export sanitiser against the editing engine', () => {
+  it("keeps every element and attribute of the editor's own HTML", () => {
+    const body = engineHtml(
+      '<h1>A</h1><h6>F</h6><p><strong>b</strong><em>i</em><u>u</u><s>s</s><code>c</code><a href="https://x.y">l</a>' +
+        '<a href="mailto:a@b.c">m</a><span style="font-size: 18px">big</span><br>x</p>' +
+        '<ol start="3" type="a"><li><p>o</p></li></ol><ul><li><p>u</p></li></ul>' +
+        '<ul data-type="taskList"><li data-type="taskItem" data-checked="true"><p>t</p><ul data-type="taskList">' +
+        '<li data-type="taskItem" data-checked="false"><p>n</p></li></ul></li></ul>' +
+        '<blockquote><p>q</p></blockquote><pre><code class="language-js">x &lt; y</code></pre><hr>' +
+        '<img src="data:image/png;base64,AAAA" alt="a" title="t" width="10" height="20"><img src="https://x.y/i.png">' +
+        '<table><tbody><tr><th colspan="2"><p>h</p></th></tr><tr><td colwidth="100"><p>c</p></td><td rowspan="1"><p>d</p></td></tr></tbody></table>' +
+        '<div data-callout="warn"><p>w</p></div><p><span data-type="inline-math" data-latex="a^2"></span></p>' +
+        '<div data-type="block-math" data-latex="b"></div>',
+    );
+    expect(sanitizeNoteHtml(body)).toBe(body);
   });
 });

@@ -40,6 +40,23 @@ describe('noteToHtmlPage', () => {
   });
 });
 
+describe('a body restored from elsewhere', () => {
+  const hostile =
+    '<p onclick="steal()">Hi<script>steal()</script> <a href="&#1;javascript:steal()">one</a> ' +
+    '<a href="JavaScript:steal()">two</a> <a href="https://ok.example">three</a></p>' +
+    '<iframe srcdoc="<script>steal()</script>"></iframe><svg onload="steal()"></svg><img src="x" onerror="steal()">';
+
+  it('reaches the HTML page with nothing that runs', () => {
+    expect(noteToHtmlPage({ title: 'T', body: hostile }).split('\n')[3]).toBe(
+      '<p>Hi <a>one</a> <a>two</a> <a href="https://ok.example">three</a></p>',
+    );
+  });
+
+  it('reaches the Markdown file without its script addresses', () => {
+    expect(noteToMarkdownFile({ title: '', body: hostile })).toBe('Hi [one]() [two]() [three](https://ok.example)\n');
+  });
+});
+
 describe('exportFileName', () => {
   it.each([
     ['Rapor: Q1/2024', 'Rapor Q12024'],

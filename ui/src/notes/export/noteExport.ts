@@ -1,7 +1,9 @@
 // One note written out as a Markdown file or a stand-alone HTML page, saved through the desktop's save dialog (a
 // download outside the shell). Only the title and the body are read: a locked note's stored body is empty, which is
-// why the menu offers no export for it.
+// why the menu offers no export for it. Both read the body through the sanitiser: a page opened in a browser runs
+// what it holds, and a body restored from elsewhere may hold more than the editor ever writes.
 import { saveTextFile } from '../../desktop';
+import { sanitizeNoteHtml } from '../../desktop/noteHtmlSanitizer';
 import { bodyToMarkdown, collapseBlankLines, escapeHtml } from '../../markdown';
 import type { Note } from '../../store/types';
 
@@ -12,7 +14,7 @@ const textOf = (value: unknown): string => (typeof value === 'string' ? value : 
 
 export function noteToMarkdownFile(note: ExportedNote): string {
   const heading = note.title ? `# ${note.title}\n\n` : '';
-  return collapseBlankLines(heading + bodyToMarkdown(textOf(note.body))).trim() + '\n';
+  return collapseBlankLines(heading + bodyToMarkdown(sanitizeNoteHtml(textOf(note.body)))).trim() + '\n';
 }
 
 // The fallback titles are the same Turkish words in both languages: the page is the user's file, not the UI.
@@ -21,7 +23,7 @@ export function noteToHtmlPage(note: ExportedNote): string {
     `<!doctype html><meta charset="utf-8"><title>${escapeHtml(note.title || 'Not')}</title>`,
     '<body style="font-family:-apple-system,sans-serif;max-width:720px;margin:40px auto;line-height:1.6;color:#1a1b1e">',
     `<h1>${escapeHtml(note.title || 'Başlıksız')}</h1>`,
-    textOf(note.body),
+    sanitizeNoteHtml(textOf(note.body)),
     '</body>',
   ].join('\n');
 }

@@ -1,5 +1,5 @@
 // Which addresses a link in a note may carry. The same test guards every way a link arrives: typed or pasted
-// addresses, the link prompt, and links inside a stored or pasted body.
+// addresses, the link prompt, links inside a stored or pasted body, and the links of an exported note.
 
 export const linkSchemes: readonly string[] = ['http', 'https', 'ftp', 'ftps', 'mailto', 'tel', 'callto', 'sms', 'cid', 'xmpp'];
 
