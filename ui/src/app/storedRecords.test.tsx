@@ -1,7 +1,7 @@
 // Records that other builds, the bulk import or a hand edit left behind (absent, null and unknown members) open
 // on every screen and in every dialog without an error, and saving a dialog unchanged writes the record back as
 // it was stored.
-import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, expect, it, vi } from 'vitest';
 import { applyLang } from '../frame/i18n/translate';
 import { recordsAsFound } from '../store/testFixtures';
@@ -28,8 +28,9 @@ async function openScreen(label: string) {
 
 // Opens every row's dialog of the shown table, saves it when it can, and closes what stays open.
 async function throughEveryRow(save: string | null) {
+  // Screens other than the notes load on demand: wait for the table's rows.
+  await waitFor(() => expect(document.querySelectorAll('.table-scroll tr.crm-row').length).toBeGreaterThan(0), slow);
   const rows = document.querySelectorAll('.table-scroll tr.crm-row');
-  expect(rows.length).toBeGreaterThan(0);
   for (let i = 0; i < rows.length; i++) {
     fireEvent.click(document.querySelectorAll('.table-scroll tr.crm-row')[i]);
     const dialog = await screen.findByRole('dialog');
