@@ -1,7 +1,9 @@
 // Small records for the store's tests.
 import { idleTimer } from './timerState';
 import { newNote } from './model';
-import type { Domain, Folder, Note, StoreState } from './types';
+import { applyJournal, journalKey, textTag } from './journal';
+import { storeKey } from './persistence';
+import type { Domain, Folder, Note, StoreData, StoreState } from './types';
 
 export function note(id: string, members: Partial<Note> = {}): Note {
   return { ...newNote(id, null, 1000), title: id, ...members };
@@ -55,4 +57,12 @@ export function storeState(members: Partial<StoreState> = {}): StoreState {
     timer: idleTimer,
     ...members,
   };
+}
+
+// The records a start would read now: `velora:v1` with the journal of later changes laid over it.
+export function storedRecords(): StoreData | null {
+  const text = localStorage.getItem(storeKey);
+  if (text === null) return null;
+  const data = JSON.parse(text) as StoreData;
+  return applyJournal(data, localStorage.getItem(journalKey), textTag(text)) ?? data;
 }
