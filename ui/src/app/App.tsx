@@ -1,8 +1,9 @@
 import { useCallback, useEffect, useState } from 'react';
-import { StoreProvider } from '../store/StoreProvider';
+import { StoreProvider, useStoreOps } from '../store/StoreProvider';
 import { AppLock } from '../vault/AppLock';
 import { FirstRunGate } from '../vault/FirstRunGate';
 import { checkForUpdate } from './checkForUpdate';
+import { installQuitKey } from '../desktop/quitRequests';
 import { installWindowDrag } from '../desktop/windowDrag';
 import { LanguageProvider } from '../frame/i18n/LanguageProvider';
 import { ConfirmProvider } from '../frame/ui/ConfirmProvider';
@@ -23,10 +24,12 @@ export function App() {
   useEffect(() => {
     restoreBackground();
     const removeDrag = installWindowDrag();
+    const removeQuitKey = installQuitKey();
     const first = window.setTimeout(() => void checkForUpdate(false), firstUpdateCheckMs);
     const repeat = window.setInterval(() => void checkForUpdate(false), updateCheckEveryMs);
     return () => {
       removeDrag();
+      removeQuitKey();
       window.clearTimeout(first);
       window.clearInterval(repeat);
     };
@@ -37,12 +40,21 @@ export function App() {
       <StoreProvider>
         <ConfirmProvider>
           <FirstRunGate>
-            <AppLock>
-              <AppWindow theme={theme} onToggle={toggleTheme} />
-            </AppLock>
+            <LockedWindow theme={theme} onToggle={toggleTheme} />
           </FirstRunGate>
         </ConfirmProvider>
       </StoreProvider>
     </LanguageProvider>
+  );
+}
+
+// The window behind the app lock; the lock's closing writes the store's pending changes first.
+function LockedWindow({ theme, onToggle }: { theme: Theme; onToggle: () => void }) {
+  const { flushSaves } = useStoreOps();
+  const onLock = useCallback(() => void flushSaves(), [flushSaves]);
+  return (
+    <AppLock onLock={onLock}>
+      <AppWindow theme={theme} onToggle={onToggle} />
+    </AppLock>
   );
 }

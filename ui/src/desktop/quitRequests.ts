@@ -1,30 +1,33 @@
-// Ending the app without losing what was just typed. The shell quits only through the page (Ctrl+Q) or after
-// asking it (the tray's quit, a termination signal, the restart after an update): it calls the page's flush
-// function, waits for its answer for a short while, and only then takes the window down. Ctrl+Q is a key of the
-// page, so it is handled after the keys typed before it, which a shell accelerator would overtake.
+// Ending the app without losing what was just typed. The page is where a quit is carried out: Ctrl+Q is a key of
+// the page, so it is handled after the keys typed before it (a shell accelerator would overtake them), and the
+// shell's own ways out (the menu-bar icon's quit, a termination signal, the restart after an update) hand the
+// page a key of their own, which reaches it behind every key still on its way. Either key makes the pending
+// writes and then asks the shell to exit; the shell goes on without an answer after a short while.
 import { invoke, isDesktopShell } from './shell';
 
 type Flush = () => Promise<void> | void;
 
-// The name the shell calls; it answers true once every pending write has been made.
-const flushFunctionName = '__VELORA_FLUSH__';
+// The key the shell sends when it wants to end; no keyboard has it.
+export const shellQuitKey = 'F35';
+
 const flushes = new Set<Flush>();
 
 // Runs every registered flush; a failing one does not keep the others from running or the app from quitting.
 export async function flushBeforeQuit(): Promise<void> {
-  await Promise.all([...flushes].map(async (flush) => {
-    try {
-      await flush();
-    } catch (error) {
-      console.warn('[quit] a pending write failed before quitting:', error);
-    }
-  }));
+  await Promise.all(
+    [...flushes].map(async (flush) => {
+      try {
+        await flush();
+      } catch (error) {
+        console.warn('[quit] a pending write failed before quitting:', error);
+      }
+    }),
+  );
 }
 
-// Registers a flush for the shell's quit; returns its removal.
+// Registers a flush to run before the app quits; returns its removal.
 export function onQuitRequest(flush: Flush): () => void {
   flushes.add(flush);
-  (globalThis as Record<string, unknown>)[flushFunctionName] = () => flushBeforeQuit().then(() => true);
   return () => {
     flushes.delete(flush);
   };
@@ -36,6 +39,7 @@ export async function quitApp(): Promise<void> {
 }
 
 function isQuitKey(event: KeyboardEvent): boolean {
+  if (event.key === shellQuitKey) return true;
   return event.ctrlKey && !event.altKey && !event.metaKey && !event.shiftKey && (event.key === 'q' || event.key === 'Q');
 }
 
