@@ -6,7 +6,7 @@ import '@fontsource/dm-sans/600.css';
 import '@fontsource/dm-sans/700.css';
 import '../../frame/styles/theme.css';
 import '../../frame/styles/controls.css';
-import { StrictMode, useState } from 'react';
+import { Profiler, StrictMode, useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { LanguageProvider } from '../../frame/i18n/LanguageProvider';
 import { applyLang } from '../../frame/i18n/translate';
@@ -37,7 +37,12 @@ function EditorHost() {
           key={note.id}
           note={note}
           initialBody={note.body}
-          onBody={(body) => updateNote(note.id, { body })}
+          onBody={(body) => {
+            // The benchmark's split of a key press: until here the editor (its step and the HTML); the store's save.
+            const stored = performance.now();
+            updateNote(note.id, { body });
+            split.push({ editorEnd: stored, storeMs: performance.now() - stored });
+          }}
           showLinks={showLinks}
           onToggleLinks={() => setShowLinks(!showLinks)}
           onLock={() => setEvents((list) => [...list, 'lock'])}
@@ -48,6 +53,15 @@ function EditorHost() {
   );
 }
 
+// What the benchmark reads per key press: when the editor handed the body over, how long the store took, and how
+// long React took to render the change.
+const split: { editorEnd: number; storeMs: number }[] = [];
+const renders: { at: number; ms: number }[] = [];
+Object.assign(window, { __editorSplit: split, __editorRenders: renders });
+const onRender = (_id: string, _phase: string, actualMs: number, _base: number, startTime: number) => {
+  renders.push({ at: startTime, ms: actualMs });
+};
+
 const lang = new URLSearchParams(location.search).get('lang');
 if (lang === 'en' || lang === 'tr') applyLang(lang);
 
@@ -57,7 +71,9 @@ if (root) {
     <StrictMode>
       <LanguageProvider>
         <StoreProvider>
-          <EditorHost />
+          <Profiler id="editor" onRender={onRender}>
+            <EditorHost />
+          </Profiler>
           <TooltipLayer />
         </StoreProvider>
       </LanguageProvider>
