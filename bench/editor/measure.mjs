@@ -9,18 +9,19 @@ export const installProbe = `(() => {
     const before = host.dataset.bodyLength;
     const start = event.timeStamp;
     const splits = window.__editorSplit.length;
-    const renders = window.__editorRenders.length;
+
     requestAnimationFrame(() => {
       const channel = new MessageChannel();
       channel.port1.onmessage = () => {
         const split = window.__editorSplit.slice(splits);
-        const render = window.__editorRenders.slice(renders).reduce((sum, r) => sum + r.ms, 0);
+        const storeEnd = split.length ? split[0].editorEnd + split[0].storeMs : start;
+        const commit = window.__editorCommits.find((at) => at >= storeEnd);
         window.__editorBench.push({
           ms: performance.now() - start,
           stored: host.dataset.bodyLength !== before,
           editorMs: split.length ? split[0].editorEnd - start : 0,
           storeMs: split.reduce((sum, s) => sum + s.storeMs, 0),
-          renderMs: render,
+          renderMs: commit === undefined ? 0 : commit - storeEnd,
         });
       };
       channel.port2.postMessage(0);

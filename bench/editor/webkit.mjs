@@ -25,9 +25,11 @@ async function load(count) {
   return true;
 }
 
+// WebKit counts two bytes a Turkish character: its quota ends just past 1,000 such notes, so look upward from there.
 async function largestCount(limit) {
-  for (let count = limit; count > 1000; count -= 100) if (await load(count)) return count;
-  return null;
+  let largest = null;
+  for (let count = 1050; count <= limit && (await load(count)); count += 50) largest = count;
+  return largest;
 }
 
 async function block(count) {

@@ -291,11 +291,12 @@ void register_shell_services(bridge::command_router& router, shell_environment e
 
   router.add_service("process", "exit", [env](command_call call) {
     int code = 0;
-    if (call.args.is_object() && call.args.contains("code") && !call.args["code"].is_null()) {
-      if (!call.args["code"].is_number_integer()) {
-        return call.reply.send(bridge::argument_error(call, "code", "expected a whole number"));
-      }
-      code = call.args["code"].get<int>();
+    if (!call.args.is_object()) {
+      return call.reply.send(bridge::argument_error(call, "code", "the arguments are not a JSON object"));
+    }
+    if (const auto found = call.args.find("code"); found != call.args.end() && !found->is_null()) {
+      if (!found->is_number_integer()) return call.reply.send(bridge::argument_error(call, "code", "expected a whole number"));
+      code = found->get<int>();
     }
     call.reply.send(json(nullptr));
     // After the reply has left; the page made its writes before it asked.

@@ -6,7 +6,7 @@ import '@fontsource/dm-sans/600.css';
 import '@fontsource/dm-sans/700.css';
 import '../../frame/styles/theme.css';
 import '../../frame/styles/controls.css';
-import { Profiler, StrictMode, useState } from 'react';
+import { StrictMode, useLayoutEffect, useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { LanguageProvider } from '../../frame/i18n/LanguageProvider';
 import { applyLang } from '../../frame/i18n/translate';
@@ -21,6 +21,9 @@ function EditorHost() {
   const { updateNote } = useStoreOps();
   const [showLinks, setShowLinks] = useState(false);
   const [events, setEvents] = useState<string[]>([]);
+  useLayoutEffect(() => {
+    commits.push(performance.now());
+  });
   const note = notes.find((entry) => entry.id === activeNoteId) ?? null;
   return (
     <div style={{ display: 'flex', flexDirection: 'column', height: '100vh', background: 'var(--bg)' }}>
@@ -53,14 +56,11 @@ function EditorHost() {
   );
 }
 
-// What the benchmark reads per key press: when the editor handed the body over, how long the store took, and how
-// long React took to render the change.
+// What the benchmark reads per key press: when the editor handed the body over, how long the store took, and when
+// React had rendered the change (each commit of the host).
 const split: { editorEnd: number; storeMs: number }[] = [];
-const renders: { at: number; ms: number }[] = [];
-Object.assign(window, { __editorSplit: split, __editorRenders: renders });
-const onRender = (_id: string, _phase: string, actualMs: number, _base: number, startTime: number) => {
-  renders.push({ at: startTime, ms: actualMs });
-};
+const commits: number[] = [];
+Object.assign(window, { __editorSplit: split, __editorCommits: commits });
 
 const lang = new URLSearchParams(location.search).get('lang');
 if (lang === 'en' || lang === 'tr') applyLang(lang);
@@ -71,9 +71,7 @@ if (root) {
     <StrictMode>
       <LanguageProvider>
         <StoreProvider>
-          <Profiler id="editor" onRender={onRender}>
-            <EditorHost />
-          </Profiler>
+          <EditorHost />
           <TooltipLayer />
         </StoreProvider>
       </LanguageProvider>
