@@ -51,7 +51,6 @@ interface CollectionChanges {
 // moves records, or meets repeated ids, cannot be said by id alone: the caller writes the full text instead.
 export class JournalChanges {
   private changes = new Map<CollectionName, CollectionChanges>();
-  private chars = 0;
 
   get isEmpty(): boolean {
     return this.changes.size === 0;
@@ -59,7 +58,6 @@ export class JournalChanges {
 
   clear(): void {
     this.changes.clear();
-    this.chars = 0;
   }
 
   private of(name: CollectionName): CollectionChanges {
@@ -107,14 +105,7 @@ export class JournalChanges {
       parts.push('],"removed":', JSON.stringify([...c.removed.values()]), '}');
     }
     parts.push('}}');
-    const text = parts.join('');
-    this.chars = text.length;
-    return text;
-  }
-
-  // Length of the last text made, to tell when the journal has grown past its limit.
-  get lastLength(): number {
-    return this.chars;
+    return parts.join('');
   }
 }
 
