@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Note editor: the time from a key press in the body to the store holding the new body and the screen settled, with
-# a store of 1 note and with a store of 1,000 notes (2.5 MB, as much as the 5 MiB quota holds), in Chromium against
+# Note editor: the time from a key press in the body to the next painted frame while typing 40 ms apart, with
+# a store of 1 note, of 1,000 notes (2.5 M characters) and of the largest store the quota takes, in Chromium against
 # the built editor page (the real editor in the real store), then the same in WebKitGTK. Also prints the gzip sizes
 # of the front end's entry chunk and of the editor's own chunk in dist/, which loads only when a note is first
 # opened. BENCH_PRESSES sets the presses per block.

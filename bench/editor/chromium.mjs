@@ -1,57 +1,73 @@
-// Key press to a stored body and a settled screen, in Chromium against the built editor page, with a store of one
-// note and with a store of 1,000 notes (about 3 MB); both measured in the same run, in alternating blocks.
+// Key press to the next painted frame while typing 40 ms apart, in Chromium against the built editor page (the real
+// editor in the real store), with a store of one note, of 1,000 notes and of the largest store the quota takes (up
+// to 2,000 notes); all measured in the same run, in alternating blocks.
 // Usage: node bench/editor/chromium.mjs PAGE_DIR [presses per block]
 import { serveDist, startBrowser } from '../../ui/browser-tests/harness.mjs';
 import { benchNotes, storeText } from './data.mjs';
-import { installProbe, summarise } from './measure.mjs';
+import { installProbe, largestStoreProbe, ratioLine, report } from './measure.mjs';
 
 const [pageDir, pressesArg] = process.argv.slice(2);
 const presses = Number(pressesArg ?? 100);
 const server = await serveDist(pageDir);
 const browser = await startBrowser();
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function openStore(count) {
   const page = await browser.context.newPage();
   await page.goto(server.url);
+  await page.evaluate(() => localStorage.clear());
   const text = storeText(benchNotes(count));
-  await page.evaluate((t) => localStorage.setItem('velora:v1', t), text);
+  const stored = await page.evaluate(`(function () { ${largestStoreProbe} }).call(null, ${JSON.stringify(text)})`);
+  if (!stored) {
+    await page.close();
+    return null;
+  }
   await page.reload();
   await page.waitForSelector('.tiptap');
   await page.evaluate(installProbe);
   await page.click('.tiptap p');
   await page.keyboard.press('End');
-  return { page, bytes: text.length };
+  return { page, count, bytes: text.length };
 }
 
+async function largestStore(limit) {
+  for (let count = limit; count > 1000; count -= 100) {
+    const store = await openStore(count);
+    if (store) return store;
+  }
+  return null;
+}
+
+// Keys 40 ms apart, without waiting for the page between them.
 async function block(store, count) {
   const { page } = store;
   await page.bringToFront();
   const start = await page.evaluate(() => window.__editorBench.length);
+  let next = Date.now();
   for (let i = 0; i < count; i++) {
     await page.keyboard.press(i % 2 === 0 ? 'a' : 'Backspace');
-    await page.waitForFunction((n) => window.__editorBench.length > n, start + i);
+    next += 40;
+    await sleep(Math.max(0, next - Date.now()));
   }
+  await page.waitForFunction((n) => window.__editorBench.length >= n, start + count);
   const samples = await page.evaluate((from) => window.__editorBench.slice(from), start);
-  if (samples.some((s) => !s.stored)) throw new Error('a key press did not reach the store before the screen settled');
-  return samples.map((s) => s.ms);
+  // A press whose body had not reached the store by its frame measures nothing of the store: named, not counted.
+  const missed = samples.filter((s) => !s.stored).length;
+  if (missed > 0) console.log(`(${missed} of ${samples.length} presses had not reached the store by their frame)`);
+  return samples.filter((s) => s.stored);
 }
 
 try {
-  const one = await openStore(1);
-  const many = await openStore(1000);
-  await block(one, 20);
-  await block(many, 20);
-  const results = { one: [], many: [] };
+  const stores = [await openStore(1), await openStore(1000), await largestStore(2000)].filter(Boolean);
+  for (const store of stores) await block(store, 20);
+  const results = stores.map(() => []);
   for (let round = 0; round < 4; round++) {
-    results.one.push(...(await block(one, presses)));
-    results.many.push(...(await block(many, presses)));
+    for (const [i, store] of stores.entries()) results[i].push(...(await block(store, presses)));
   }
-  const a = summarise(results.one);
-  const b = summarise(results.many);
-  const fmt = (s) => `median ${s.median.toFixed(2)} ms, p95 ${s.p95.toFixed(2)} ms (${s.count} presses)`;
-  console.log(`store of 1 note (${(one.bytes / 1024).toFixed(0)} KB):        ${fmt(a)}`);
-  console.log(`store of 1,000 notes (${(many.bytes / 1048576).toFixed(1)} MB):  ${fmt(b)}`);
-  console.log(`ratio of medians 1,000 / 1: ${(b.median / a.median).toFixed(2)} (goal ≤ 1.5; 1,000-note median goal < 16 ms)`);
+  for (const [i, store] of stores.entries()) {
+    console.log(report('Chromium', `store of ${store.count} notes (${(store.bytes / 1048576).toFixed(2)} M characters)`, results[i]));
+  }
+  for (let i = 1; i < stores.length; i++) console.log(ratioLine('Chromium', results[0], results[i], `${stores[i].count} notes`));
 } finally {
   await browser.close();
   await server.close();

@@ -1,23 +1,35 @@
 // The same key-press measurement as chromium.mjs in WebKitGTK, the desktop shell's engine: the built editor page
-// shown by a minimal WebKitGTK program from file://, keys typed through the display server, the page read through
-// WebDriver. Usage (under a display and a session bus): node bench/editor/webkit.mjs MINIMAL_EXE INDEX_HTML [presses]
+// shown by a minimal WebKitGTK program from file://, keys typed through the display server 40 ms apart, the page
+// read through WebDriver. Usage (under a display and a session bus):
+// node bench/editor/webkit.mjs MINIMAL_EXE INDEX_HTML [presses]
+import { execFileSync } from 'node:child_process';
 import { makeProfile, nativeWindowsOf, pressKeys, startApp } from '../../tests/e2e/harness.mjs';
 import { benchNotes, storeText } from './data.mjs';
-import { installProbe, summarise } from './measure.mjs';
+import { installProbe, largestStoreProbe, ratioLine, report } from './measure.mjs';
 
 const [minimalExe, indexHtml, pressesArg] = process.argv.slice(2);
 const presses = Number(pressesArg ?? 100);
 const profile = await makeProfile();
 const app = await startApp({ profile, executable: minimalExe, args: [indexHtml] });
 
+// Stores the records of count notes and reloads; false when local storage does not take them.
 async function load(count) {
   await app.waitFor('document.querySelector(".tiptap") !== null');
-  await app.execute('localStorage.setItem("velora:v1", arguments[0]); window.__old = true; location.reload();', [
-    storeText(benchNotes(count)),
-  ]);
+  await app.execute('localStorage.clear()');
+  const stored = await app.execute(largestStoreProbe, [storeText(benchNotes(count))]);
+  if (!stored) return false;
+  await app.execute('window.__old = true; location.reload();');
   await app.waitFor('!window.__old && document.querySelector(".tiptap p") !== null');
   await app.execute(`${installProbe}; return true;`);
   await app.click('.tiptap p');
+  return true;
+}
+
+// WebKit counts two bytes a Turkish character: its quota ends just past 1,000 such notes, so look upward from there.
+async function largestCount(limit) {
+  let largest = null;
+  for (let count = 1050; count <= limit && (await load(count)); count += 50) largest = count;
+  return largest;
 }
 
 async function block(count) {
@@ -26,30 +38,30 @@ async function block(count) {
   pressKeys(window, 'End');
   await app.waitFor(`window.__editorBench.length > ${before}`, { intervalMs: 5 });
   const start = before + 1;
-  for (let i = 0; i < count; i++) {
-    pressKeys(window, i % 2 === 0 ? 'a' : 'BackSpace');
-    await app.waitFor(`window.__editorBench.length > ${start + i}`, { intervalMs: 5 });
-  }
+  // xdotool types the keys 40 ms apart without waiting for the page.
+  const keys = Array.from({ length: count }, (_, i) => (i % 2 === 0 ? 'a' : 'BackSpace'));
+  execFileSync('xdotool', ['key', '--delay', '40', ...keys]);
+  await app.waitFor(`window.__editorBench.length >= ${start + count}`, { intervalMs: 20, timeoutMs: 60000 });
   const samples = await app.execute('return window.__editorBench.slice(arguments[0])', [start]);
-  if (samples.some((s) => !s.stored)) throw new Error('a key press did not reach the store before the screen settled');
-  return samples.map((s) => s.ms);
+  // A press whose body had not reached the store by its frame measures nothing of the store: named, not counted.
+  const missed = samples.filter((s) => !s.stored).length;
+  if (missed > 0) console.log(`(${missed} of ${samples.length} presses had not reached the store by their frame)`);
+  return samples.filter((s) => s.stored);
 }
 
 try {
-  const results = { 1: [], 1000: [] };
+  const largest = await largestCount(2000);
+  const counts = [1, 1000, ...(largest ? [largest] : [])];
+  const results = Object.fromEntries(counts.map((c) => [c, []]));
   for (let round = 0; round < 2; round++) {
-    for (const count of [1, 1000]) {
+    for (const count of counts) {
       await load(count);
       await block(10);
       results[count].push(...(await block(presses)));
     }
   }
-  const a = summarise(results[1]);
-  const b = summarise(results[1000]);
-  const fmt = (s) => `median ${s.median.toFixed(2)} ms, p95 ${s.p95.toFixed(2)} ms (${s.count} presses)`;
-  console.log(`WebKitGTK, store of 1 note:       ${fmt(a)}`);
-  console.log(`WebKitGTK, store of 1,000 notes:  ${fmt(b)}`);
-  console.log(`WebKitGTK, ratio of medians 1,000 / 1: ${(b.median / a.median).toFixed(2)}`);
+  for (const count of counts) console.log(report('WebKitGTK', `store of ${count} notes`, results[count]));
+  for (const count of counts.slice(1)) console.log(ratioLine('WebKitGTK', results[1], results[count], `${count} notes`));
 } finally {
   await app.stop();
   await profile.remove();

@@ -42,7 +42,7 @@ TEST(CommandTable, EveryCommandRefusesWrongTypedArguments) {
   const json nested = {{"nested", json::array({1, json::object({{"deeper", nullptr}})})}};
   json every_key_nested = json::object();
   for (const char* key :
-       {"action", "cancelLabel", "data", "defaultPath", "filters", "kind", "message", "newPath", "okLabel",
+       {"action", "cancelLabel", "code", "data", "defaultPath", "filters", "kind", "message", "newPath", "okLabel",
         "oldPath", "path", "reason", "recursive", "rid", "text", "title", "url"})
     every_key_nested[key] = nested;
 

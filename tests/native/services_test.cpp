@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <vector>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -297,6 +299,36 @@ TEST(Autostart, EntryStartsTheExecutableWithoutArguments) {
 TEST(Autostart, ExecValueIsQuoted) {
   const std::string text = services::autostart_entry_text("/opt/my apps/velo\"ra$%/velora-crm");
   EXPECT_NE(text.find("\nExec=\"/opt/my apps/velo\\\\\"ra\\\\$%%/velora-crm\"\n"), std::string::npos) << text;
+}
+
+}  // namespace
+
+namespace {
+
+// The page asks to exit once its writes are made: the answer goes out first, then the application ends with the
+// code; a code that is no whole number ends nothing.
+TEST(ProcessService, ExitAnswersFirstThenEndsWithTheCode) {
+  auto grant = grant::parse_command_grant(R"({"allowed": {
+      "plugin:process|exit": [{"origin": "local", "windows": ["main"]}]}})");
+  ASSERT_TRUE(grant.ok());
+  bridge::command_router router(grant.value());
+  std::vector<int> exits;
+  services::shell_environment env;
+  env.exit = [&exits](int code) { exits.push_back(code); };
+  services::register_shell_services(router, std::move(env));
+
+  EXPECT_EQ(call(router, "plugin:process|exit", {{"code", 3}}).value(), nullptr);
+  EXPECT_TRUE(exits.empty()) << "the exit waits until the answer has left";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (exits.empty() && std::chrono::steady_clock::now() < deadline) g_main_context_iteration(nullptr, FALSE);
+  EXPECT_EQ(exits, std::vector<int>{3});
+
+  for (const json& args : {json{{"code", "0"}}, json{{"code", 1.5}}, json::array({0})}) {
+    SCOPED_TRACE(args.dump());
+    EXPECT_EQ(error_of(call(router, "plugin:process|exit", args)).rfind("invalid args `code`", 0), 0u);
+  }
+  for (int i = 0; i < 20; i++) g_main_context_iteration(nullptr, FALSE);
+  EXPECT_EQ(exits, std::vector<int>{3});
 }
 
 }  // namespace

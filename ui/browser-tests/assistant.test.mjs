@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { openApp } from './app.mjs';
+import { storedStoreText } from '../../tests/e2e/storedText.mjs';
 
 const password = 'parola-123';
 let app;
@@ -24,7 +25,7 @@ before(async () => {
 after(() => app?.close());
 
 const feed = (files) => page.evaluate((f) => window.__veloraInbox(f), files);
-const storedNotes = () => page.evaluate(() => JSON.parse(localStorage.getItem('velora:v1')).notes);
+const storedNotes = () => page.evaluate(`JSON.parse(${storedStoreText}).notes`);
 
 test('hand-fed inbox files wait for sharing, then become notes through the real Markdown conversion', async () => {
   await page.waitForFunction(() => typeof window.__veloraInbox === 'function');

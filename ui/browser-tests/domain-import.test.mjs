@@ -6,6 +6,7 @@ import { expiryOf, registrarName, startRdapServer } from '../../tests/rdap/rdapS
 import { openApp } from './app.mjs';
 import { buildDistWithRdap } from './distWithRdap.mjs';
 import { openDomainScreen, unlock } from './domainSession.mjs';
+import { storedStoreText } from '../../tests/e2e/storedText.mjs';
 
 const password = 'ithal-parola-1';
 let rdap;
@@ -32,7 +33,7 @@ async function openDomains() {
   await page.locator('.domains-screen').waitFor();
 }
 
-const stored = () => page.evaluate(() => JSON.parse(localStorage.getItem('velora:v1')).domains);
+const stored = () => page.evaluate(`JSON.parse(${storedStoreText}).domains`);
 const dialog = () => page.getByRole('dialog');
 const tag = (name) => dialog().locator('.imp-row', { hasText: name }).locator('.imp-tag');
 

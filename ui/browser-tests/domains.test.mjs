@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { openApp } from './app.mjs';
 import { openDomainScreen, unlock } from './domainSession.mjs';
+import { storedStoreText } from '../../tests/e2e/storedText.mjs';
 
 const password = 'domain-parola-1';
 let app;
@@ -26,7 +27,7 @@ before(async () => {
 
 after(() => app?.close());
 
-const stored = () => page.evaluate(() => JSON.parse(localStorage.getItem('velora:v1')).domains);
+const stored = () => page.evaluate(`JSON.parse(${storedStoreText}).domains`);
 const names = () => page.locator('.table-scroll tbody .dom').allTextContents();
 const dialog = () => page.getByRole('dialog');
 

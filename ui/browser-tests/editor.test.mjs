@@ -7,6 +7,7 @@ import { after, before, test } from 'node:test';
 import { join } from 'node:path';
 import { openApp } from './app.mjs';
 import { screenshotDir } from './harness.mjs';
+import { storedStoreText } from '../../tests/e2e/storedText.mjs';
 
 const password = 'editor-parola-1';
 const fixture = join(import.meta.dirname, 'fixtures/red-square.png');
@@ -49,7 +50,7 @@ before(async () => {
   await page.getByRole('button', { name: /Parolayı Kaydet/ }).click();
   await unlock(page);
   await addNote(page, 'Target', 'target body');
-  await page.waitForFunction(() => JSON.parse(localStorage.getItem('velora:v1')).notes.some((n) => n.body === '<p>target body</p>'));
+  await page.waitForFunction(`JSON.parse(${storedStoreText}).notes.some((n) => n.body === '<p>target body</p>')`);
   await addNote(page, 'Main');
 });
 after(async () => app?.close());
@@ -65,7 +66,7 @@ const shownBlocks = (page) =>
   });
 
 const storedBody = (page, title) =>
-  page.evaluate((t) => JSON.parse(localStorage.getItem('velora:v1')).notes.find((n) => n.title === t).body, title);
+  page.evaluate(`JSON.parse(${storedStoreText}).notes.find((n) => n.title === ${JSON.stringify(title)}).body`);
 
 async function toolbar(page, label) {
   await page.click(`.editor-toolbar [aria-label="${label}"]`);

@@ -2,6 +2,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { openApp } from './app.mjs';
+import { storedStoreText } from '../../tests/e2e/storedText.mjs';
 
 const password = 'baglanti-parola-1';
 let app;
@@ -23,7 +24,7 @@ before(async () => {
 
 after(() => app?.close());
 
-const stored = async () => JSON.parse((await page.evaluate(() => localStorage.getItem('velora:v1'))) ?? '{}').bookmarks;
+const stored = async () => JSON.parse((await page.evaluate(storedStoreText)) ?? '{}').bookmarks;
 const titles = () => page.locator('.links-table tbody td.dom').allInnerTexts();
 const groups = () => page.locator('.links-table tbody .fin-tag').allInnerTexts();
 

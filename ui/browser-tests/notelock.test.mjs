@@ -5,6 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { openApp } from './app.mjs';
+import { storedStoreText } from '../../tests/e2e/storedText.mjs';
 
 const appPassword = 'kilit-parola-1';
 // Blanks at both ends belong to the password.
@@ -28,7 +29,7 @@ function watchStorage(words) {
 
 const leaks = () => page.evaluate(() => window.__leaks.splice(0));
 const storedNote = async (title) =>
-  JSON.parse(await page.evaluate(() => localStorage.getItem('velora:v1'))).notes.find((n) => n.title === title);
+  JSON.parse(await page.evaluate(storedStoreText)).notes.find((n) => n.title === title);
 const noteRow = (title) => page.locator('.note-item', { has: page.locator('.ni-title', { hasText: title }) });
 const editor = () => page.locator('.ProseMirror');
 const toolbarButton = (name) => page.locator('.editor-toolbar').getByRole('button', { name, exact: true });
@@ -88,7 +89,7 @@ test('a note locked through the dialog is stored encrypted only', async () => {
   await editor().getByText(secret).waitFor();
   await waitForNote('Gizli plan', (n) => n.enc.ct !== locked.enc.ct);
   await leaks();
-  assert.ok(!(await page.evaluate(() => localStorage.getItem('velora:v1'))).includes(secret));
+  assert.ok(!(await page.evaluate(storedStoreText)).includes(secret));
 });
 
 test('after a reload the note asks for its password, opens with it and keeps an edit encrypted', async () => {

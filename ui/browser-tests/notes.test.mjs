@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { openApp } from './app.mjs';
+import { storedStoreText } from '../../tests/e2e/storedText.mjs';
 
 const password = 'not-parola-1';
 let app;
@@ -44,7 +45,7 @@ before(async () => {
 
 after(() => app?.close());
 
-const stored = async () => JSON.parse(await page.evaluate(() => localStorage.getItem('velora:v1')));
+const stored = async () => JSON.parse(await page.evaluate(storedStoreText));
 const folderRow = (name) => page.locator('.folder-item', { has: page.locator('.fi-name', { hasText: name }) });
 const noteRow = (title) => page.locator('.note-item', { has: page.locator('.ni-title', { hasText: title }) });
 const count = (name) => folderRow(name).locator('.fi-count').textContent();

@@ -1,6 +1,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { openApp } from './app.mjs';
+import { storedStoreText } from '../../tests/e2e/storedText.mjs';
 
 const password = 'kasa-parola-1';
 const secret = 'Gizli-Şifre-42';
@@ -21,7 +22,7 @@ before(async () => {
 
 after(() => app?.close());
 
-const stored = () => page.evaluate(() => localStorage.getItem('velora:v1') ?? '');
+const stored = () => page.evaluate(`${storedStoreText} ?? ''`);
 
 async function unlock(with_ = password) {
   const field = page.getByLabel('Parola', { exact: true });

@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { openApp } from './app.mjs';
+import { storedStoreText } from '../../tests/e2e/storedText.mjs';
 
 const password = 'mesai-parola-1';
 let app;
@@ -59,7 +60,7 @@ test('the stopwatch keeps running through a reload, and its saved entry shows in
   await page.getByRole('button', { name: 'Bitir ve kaydet' }).click();
   const row = page.locator('.tm-list .tm-row', { hasText: 'Logo taslağı' });
   await row.waitFor();
-  const saved = JSON.parse(await page.evaluate(() => localStorage.getItem('velora:v1'))).work;
+  const saved = JSON.parse(await page.evaluate(storedStoreText)).work;
   assert.equal(saved.length, 1);
   assert.ok(saved[0].seconds >= 4, `saved ${saved[0].seconds} s`);
   await page.locator('.tb-timer:not(.running):not(.paused)').waitFor();

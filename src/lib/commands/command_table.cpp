@@ -1,5 +1,7 @@
 #include "lib/commands/command_table.h"
 
+#include <cstdlib>
+
 #include "common/app_paths.h"
 #include "lib/bridge/script_bridge.h"
 #include "lib/commands/native_commands.h"
@@ -7,6 +9,7 @@
 #include "lib/services/autostart_entry.h"
 #include "lib/services/fs_service.h"
 #include "lib/services/shell_services.h"
+#include "lib/shell/quit_paths.h"
 #include "lib/updater/update_commands.h"
 
 namespace velora_crm_lib::commands {
@@ -35,9 +38,22 @@ result<std::shared_ptr<const bridge::command_router>> build_command_router(const
     GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
     return GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
   };
-  // A restart after an update must start the file the update wrote, not the replaced one.
+  // A restart after an update must start the file the update wrote, not the replaced one, and only once the
+  // page's writes have reached storage.
   shell.restart = [target = updates->settings().target.string()] {
-    services::exec_self(target.empty() ? "/proc/self/exe" : target);
+    auto exec = [target] { services::exec_self(target.empty() ? "/proc/self/exe" : target); };
+    if (shell_application* app = running_shell()) {
+      quit_after_page_flush(*app, 0, exec);
+    } else {
+      exec();
+    }
+  };
+  shell.exit = [](int code) {
+    if (shell_application* app = running_shell()) {
+      request_exit(*app, code);
+    } else {
+      std::exit(code);
+    }
   };
   services::register_shell_services(*router, std::move(shell));
   // Further services add their commands here with router->add_service(service, command, handler); each is

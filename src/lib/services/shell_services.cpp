@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -254,6 +255,7 @@ void exec_self(const std::string& executable) {
 void register_shell_services(bridge::command_router& router, shell_environment environment) {
   auto env = std::make_shared<shell_environment>(std::move(environment));
   if (!env->restart) env->restart = [] { exec_self(); };
+  if (!env->exit) env->exit = [](int code) { std::exit(code); };
 
   router.add_service("opener", "open_url", open_url);
   router.add_service("dialog", "save", [env](command_call call) { dialog_save(*env, std::move(call)); });
@@ -285,6 +287,27 @@ void register_shell_services(bridge::command_router& router, shell_environment e
           return G_SOURCE_REMOVE;
         },
         restart, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+  });
+
+  router.add_service("process", "exit", [env](command_call call) {
+    int code = 0;
+    if (!call.args.is_object()) {
+      return call.reply.send(bridge::argument_error(call, "code", "the arguments are not a JSON object"));
+    }
+    if (const auto found = call.args.find("code"); found != call.args.end() && !found->is_null()) {
+      if (!found->is_number_integer()) return call.reply.send(bridge::argument_error(call, "code", "expected a whole number"));
+      code = found->get<int>();
+    }
+    call.reply.send(json(nullptr));
+    // After the reply has left; the page made its writes before it asked.
+    auto* exit = new std::function<void()>([env, code] { env->exit(code); });
+    g_idle_add_full(
+        G_PRIORITY_LOW,
+        [](gpointer data) -> gboolean {
+          (*static_cast<std::function<void()>*>(data))();
+          return G_SOURCE_REMOVE;
+        },
+        exit, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
   });
 
   router.add_service("app", "version", [env](command_call call) { call.reply.send(json(env->version)); });

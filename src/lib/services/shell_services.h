@@ -21,6 +21,7 @@ struct shell_environment {
   std::shared_ptr<grant::picked_paths> picked;  // save-dialog choices, shared with the file service
   std::function<GtkWindow*()> main_window;      // may answer nullptr while no window exists
   std::function<void()> restart;                // replaces the running process; default: exec_self()
+  std::function<void(int)> exit;                // ends the application with the status; default: std::exit
 };
 
 // Commands and arguments:
@@ -30,6 +31,7 @@ struct shell_environment {
 //        → the label of the pressed button ("OK" / "Cancel" without labels); closing the dialog is cancel
 //   plugin:autostart|enable, |disable, |is_enabled → null, null, boolean
 //   plugin:process|restart                             answers null, then replaces the process
+//   plugin:process|exit {code?}                        answers null, then ends the application with the code
 //   plugin:app|version → the version text
 //   plugin:window|start_dragging, |internal_toggle_maximize → null
 void register_shell_services(bridge::command_router& router, shell_environment env);

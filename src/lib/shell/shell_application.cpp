@@ -8,6 +8,7 @@
 #include "common/app_paths.h"
 #include "lib/platform/fatal.h"
 #include "lib/shell/main_window.h"
+#include "lib/shell/quit_paths.h"
 
 namespace velora_crm_lib {
 
@@ -25,6 +26,9 @@ void show_and_focus(GtkWindow* window) {
 void show_main_window(shell_application& shell) { show_and_focus(find_window(shell, main_window_label)); }
 
 void request_exit(shell_application& shell, int status) {
+  if (shell.exiting) return;
+  shell.exiting = true;
+  shell.quitting = true;
   shell.exit_status = status;
   if (shell.builder.on_run_event)
     shell.builder.on_run_event(shell, run_event{run_event::kind::exit_requested});
@@ -62,12 +66,8 @@ void on_activate(GApplication*, gpointer data) {
 }
 
 gboolean on_terminate_signal(gpointer data) {
-  request_exit(*static_cast<shell_application*>(data), 0);
+  quit_after_page_flush(*static_cast<shell_application*>(data), 0);
   return G_SOURCE_CONTINUE;
-}
-
-void on_quit_action(GSimpleAction*, GVariant*, gpointer data) {
-  request_exit(*static_cast<shell_application*>(data), 0);
 }
 
 }  // namespace
@@ -87,14 +87,11 @@ int run_application(shell_application& shell) {
   GApplication* app = G_APPLICATION(shell.app.get());
   g_signal_connect(app, "activate", G_CALLBACK(on_activate), &shell);
 
-  // Ctrl+Q quits with status 0 (Linux has no application menu).
-  g_autoptr(GSimpleAction) quit = g_simple_action_new("quit", nullptr);
-  g_signal_connect(quit, "activate", G_CALLBACK(on_quit_action), &shell);
-  g_action_map_add_action(G_ACTION_MAP(app), G_ACTION(quit));
-  const char* quit_accels[] = {"<Control>q", nullptr};
-  gtk_application_set_accels_for_action(shell.app.get(), "app.quit", quit_accels);
+  // Ctrl+Q is the page's own key (it quits through plugin:process|exit once its writes are made): a shell
+  // accelerator would act before the web process has handled the keys typed just before it.
+  set_running_shell(&shell);
 
-  // A termination request from the session or a test ends the loop like a quit, so storage is flushed.
+  // A termination request from the session or a test ends the loop like a quit, after the page's writes.
   const guint term = g_unix_signal_add(SIGTERM, on_terminate_signal, &shell);
   const guint intr = g_unix_signal_add(SIGINT, on_terminate_signal, &shell);
 
@@ -108,6 +105,7 @@ int run_application(shell_application& shell) {
   const int status = g_application_run(app, 0, nullptr);
   g_source_remove(term);
   g_source_remove(intr);
+  set_running_shell(nullptr);
   // A second launch ends here at once with 0 after handing over to the running instance.
   return status != 0 ? status : shell.exit_status;
 }

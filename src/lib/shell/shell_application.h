@@ -51,6 +51,9 @@ struct shell_application {
   GtkWindow* main_window = nullptr;  // owned by GTK once created; null after destruction
   WebKitWebView* main_view = nullptr;
   int exit_status = 0;
+  bool quitting = false;             // a quit is under way; later requests change nothing
+  bool exiting = false;              // the window is being taken down and the loop ended
+  std::function<void()> after_exit;  // runs once the loop and the web engine's helpers have ended
 };
 
 // The window with that label, or null.

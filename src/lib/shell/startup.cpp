@@ -70,6 +70,8 @@ int run_desktop(bool automation) {
   const std::vector<pid_t> helpers = children_named("WebKit");
   shell.web_context.reset();
   wait_for_exit(helpers, std::chrono::seconds(10));
+  // The restart after an update: the new image starts only once this one's storage is written.
+  if (shell.after_exit) shell.after_exit();
   return status;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "lib/commands/native_commands.h"
+#include "lib/shell/quit_paths.h"
 #include "lib/tray/status_notifier_item.h"
 
 namespace velora_crm_lib {
@@ -41,7 +42,7 @@ void on_tray_menu(shell_application& shell, std::string_view id) {
   if (id == "show") {
     toggle_window(shell);
   } else if (id == "quit") {
-    request_exit(shell, 0);
+    quit_after_page_flush(shell, 0);
   }
 }
 

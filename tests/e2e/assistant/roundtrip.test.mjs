@@ -20,6 +20,7 @@ import {
   unlockWith,
   waitUntil,
 } from '../harness.mjs';
+import { storedStoreText } from '../storedText.mjs';
 
 const password = 'asistan-parola-7';
 const fixtureStore = JSON.parse(fs.readFileSync(path.join(repoRoot, 'tests/fixtures/assistant/store.json'), 'utf8'));
@@ -28,8 +29,8 @@ let profile;
 let app;
 let server;
 const file = (name) => path.join(profile.appDataDir, name);
-const storedNotes = async () => JSON.parse(await app.execute(`return localStorage.getItem('velora:v1')`)).notes;
-const storedFolders = async () => JSON.parse(await app.execute(`return localStorage.getItem('velora:v1')`)).folders;
+const storedNotes = async () => JSON.parse(await app.execute(`return ${storedStoreText}`)).notes;
+const storedFolders = async () => JSON.parse(await app.execute(`return ${storedStoreText}`)).folders;
 
 // One tool-server process on the app's data folder, answering request lines one after another.
 function startServer() {

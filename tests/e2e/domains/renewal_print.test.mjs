@@ -12,6 +12,7 @@ import { after, before, test } from 'node:test';
 
 import { expiryOf, registrarName, startRdapServer } from '../../rdap/rdapServer.mjs';
 import { frontEndMounted, makeProfile, setMasterPassword, startApp, typeText, unlockWith, waitUntil } from '../harness.mjs';
+import { storedStoreText } from '../storedText.mjs';
 
 const password = 'domain-e2e-parola';
 const dayMs = 86_400_000;
@@ -141,7 +142,7 @@ test('the import looks the pasted names up over the network and adds them', asyn
   assert.equal(rdap.requests.filter((n) => n === 'hata-sunucu.net').length, 3);
   await app.click('.modal-actions .primary');
   await app.waitFor(`!document.querySelector('.modal-box')`);
-  const added = JSON.parse(await app.execute(`return localStorage.getItem('velora:v1')`)).domains.slice(60);
+  const added = JSON.parse(await app.execute(`return ${storedStoreText}`)).domains.slice(60);
   assert.deepEqual(
     added.map((d) => [d.id, d.name, d.registrar, d.domainDate]),
     [

@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import { frontEndMounted, makeProfile, pressKeys, setMasterPassword, startApp, typeText, unlockWith } from '../harness.mjs';
+import { storedStoreText } from '../storedText.mjs';
 
 const password = 'editor-parola-9';
 let profile;
@@ -47,7 +48,7 @@ test('a key typed into a note right before Ctrl+Q is there at the next start', a
     return;
   }
   const count = (body) => body.split('qzx').length - 1;
-  const storedBodies = `return JSON.parse(localStorage.getItem('velora:v1')).notes.map((n) => n.body).join('')`;
+  const storedBodies = `return JSON.parse(${storedStoreText}).notes.map((n) => n.body).join('')`;
   const before = count(await app.execute(storedBodies));
   await app.click('.tiptap');
   pressKeys(mainWindow(), 'ctrl+End');

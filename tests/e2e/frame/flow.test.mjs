@@ -8,6 +8,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { frontEndMounted, makeProfile, pressKeys, setMasterPassword, startApp, typeText, unlockWith, waitUntil } from '../harness.mjs';
+import { storedStoreText } from '../storedText.mjs';
 
 const password = 'ajans-parola-7';
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -30,7 +31,7 @@ async function quitWithKeyboard() {
 }
 
 const mainWindow = () => app.nativeWindows()[0];
-const storedRecords = () => app.execute(`return localStorage.getItem('velora:v1')`);
+const storedRecords = () => app.execute(`return ${storedStoreText}`);
 const bodyHas = (text) => app.waitFor(`document.body.innerText.includes(${JSON.stringify(text)})`);
 // The notes screen heads its folder pane instead of a screen head.
 const heading = () => app.execute(`return document.querySelector('.sec-head .h, .pane-head .pane-title')?.textContent ?? null`);

@@ -9,6 +9,7 @@ import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
 
 import { frontEndMounted, makeProfile, pressKeys, setMasterPassword, startApp, unlockWith, waitUntil } from '../harness.mjs';
+import { storedStoreText } from '../storedText.mjs';
 
 const run = promisify(execFile);
 const password = 'disa-aktar-9';
@@ -95,7 +96,7 @@ before(async () => {
   await app.waitFor(`document.querySelector('.doc-title').value === 'Rapor: Q1/2024 <özet>'`);
   await app.click('.ProseMirror');
   await typeSlowly('Gelir arttı');
-  await app.waitFor(`JSON.parse(localStorage.getItem('velora:v1')).notes.some((n) => n.body.includes('Gelir arttı'))`);
+  await app.waitFor(`JSON.parse(${storedStoreText}).notes.some((n) => n.body.includes('Gelir arttı'))`);
 });
 
 after(async () => {

@@ -8,6 +8,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { frontEndMounted, makeProfile, setMasterPassword, startApp, unlockWith, waitUntil } from '../harness.mjs';
+import { storedStoreText } from '../storedText.mjs';
 
 const password = 'hatirlat-parola-3';
 let profile;
@@ -17,7 +18,7 @@ let noticesFile;
 
 const notices = () =>
   fs.existsSync(noticesFile) ? fs.readFileSync(noticesFile, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l)) : [];
-const welcome = async () => JSON.parse(await app.execute(`return localStorage.getItem('velora:v1')`)).notes.find((n) => n.id === 'n-welcome');
+const welcome = async () => JSON.parse(await app.execute(`return ${storedStoreText}`)).notes.find((n) => n.id === 'n-welcome');
 
 async function startDaemon() {
   daemon = spawn(process.env.NOTIFY_DAEMON, [noticesFile], { stdio: ['ignore', 'pipe', 'inherit'] });

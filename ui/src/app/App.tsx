@@ -1,8 +1,9 @@
 import { lazy, Suspense, useCallback, useEffect, useState } from 'react';
-import { StoreProvider } from '../store/StoreProvider';
+import { StoreProvider, useStoreOps } from '../store/StoreProvider';
 import { AppLock } from '../vault/AppLock';
 import { FirstRunGate } from '../vault/FirstRunGate';
 import { checkForUpdate } from './checkForUpdate';
+import { installQuitKey } from '../desktop/quitRequests';
 import { installWindowDrag } from '../desktop/windowDrag';
 import { LanguageProvider, useTranslate } from '../frame/i18n/LanguageProvider';
 import { ConfirmProvider } from '../frame/ui/ConfirmProvider';
@@ -28,6 +29,7 @@ export function App() {
   useEffect(() => {
     restoreBackground();
     const removeDrag = installWindowDrag();
+    const removeQuitKey = installQuitKey();
     const first = window.setTimeout(() => void checkForUpdate(false), firstUpdateCheckMs);
     const repeat = window.setInterval(() => void checkForUpdate(false), updateCheckEveryMs);
     let preload = 0;
@@ -39,6 +41,7 @@ export function App() {
       cancelAnimationFrame(drawn);
       window.clearTimeout(preload);
       removeDrag();
+      removeQuitKey();
       window.clearTimeout(first);
       window.clearInterval(repeat);
     };
@@ -49,13 +52,7 @@ export function App() {
       <StoreProvider>
         <ConfirmProvider>
           <FirstRunGate>
-            <AppLock>
-              <FailureBoundary fallback={<WindowFailure />}>
-                <Suspense fallback={null}>
-                  <AppWindow theme={theme} onToggle={toggleTheme} />
-                </Suspense>
-              </FailureBoundary>
-            </AppLock>
+            <LockedWindow theme={theme} onToggle={toggleTheme} />
           </FirstRunGate>
         </ConfirmProvider>
       </StoreProvider>
@@ -69,5 +66,20 @@ function WindowFailure() {
     <div className="notes-empty" role="alert">
       {t('Uygulama penceresi açılamadı.')}
     </div>
+  );
+}
+
+// The window behind the app lock; the lock's closing writes the store's pending changes first.
+function LockedWindow({ theme, onToggle }: { theme: Theme; onToggle: () => void }) {
+  const { flushSaves } = useStoreOps();
+  const onLock = useCallback(() => void flushSaves(), [flushSaves]);
+  return (
+    <AppLock onLock={onLock}>
+      <FailureBoundary fallback={<WindowFailure />}>
+        <Suspense fallback={null}>
+          <AppWindow theme={theme} onToggle={onToggle} />
+        </Suspense>
+      </FailureBoundary>
+    </AppLock>
   );
 }

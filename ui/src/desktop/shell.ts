@@ -59,6 +59,7 @@ export interface ShellCommands {
   'plugin:updater|check': { args: Record<string, never>; result: UpdateDescriptor | null };
   'plugin:updater|download_and_install': { args: { rid: number }; result: null };
   'plugin:process|restart': { args: Record<string, never>; result: null };
+  'plugin:process|exit': { args: { code: number }; result: null };
   'plugin:app|version': { args: Record<string, never>; result: string };
   'plugin:window|start_dragging': { args: Record<string, never>; result: null };
   'plugin:window|internal_toggle_maximize': { args: Record<string, never>; result: null };

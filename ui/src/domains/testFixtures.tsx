@@ -3,6 +3,7 @@ import type { ReactNode } from 'react';
 import { render } from '@testing-library/react';
 import { LanguageProvider } from '../frame/i18n/LanguageProvider';
 import { StoreProvider } from '../store/StoreProvider';
+import { storedRecords } from '../store/testFixtures';
 import type { Domain } from '../store/types';
 import { emptyDomain } from './domainRecord';
 
@@ -30,7 +31,7 @@ export function seedDomains(domains: unknown[]): void {
 }
 
 export function storedDomains(): Domain[] {
-  return JSON.parse(localStorage.getItem('velora:v1') ?? '{}').domains;
+  return storedRecords()?.domains as Domain[];
 }
 
 export function renderWithStore(ui: ReactNode, domains: unknown[] = []) {

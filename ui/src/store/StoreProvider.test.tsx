@@ -2,7 +2,7 @@ import { act, render, renderHook, screen } from '@testing-library/react';
 import { StrictMode, type ReactNode } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { storeKey } from './persistence';
-import { domain } from './testFixtures';
+import { domain, storedRecords } from './testFixtures';
 import { StoreProvider, useStoreOps, useStoreReader, useStoreValue, type StoreOperations } from './StoreProvider';
 
 const wrapper = ({ children }: { children: ReactNode }) => (
@@ -41,7 +41,7 @@ describe('StoreProvider', () => {
     expect(result.current.ops).toBe(first);
     expect(notes).toHaveLength(2);
     expect(result.current.view.notes[0]).toMatchObject({ title: 'Toplantı', folderId: folders[0].id });
-    expect(JSON.parse(localStorage.getItem(storeKey)!).notes[0].title).toBe('Toplantı');
+    expect(storedRecords()!.notes[0].title).toBe('Toplantı');
     expect(result.current.view.saveStatus).toBe('saved');
   });
 

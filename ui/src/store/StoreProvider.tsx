@@ -28,6 +28,8 @@ export interface StoreView extends StoreState {
 // took the change.
 function bindOperations(store: RecordStore, now: () => number) {
   const run = (op: (s: StoreState) => StoreState) => store.apply(op);
+  // Changes that replace a whole collection are written in full at once, not left to the next pause.
+  const runInFull = (op: (s: StoreState) => StoreState) => store.apply(op, true);
   return {
     setScreen: (screen: string) => run((s) => ops.setScreen(s, screen)),
     openNote: (id: string) => run((s) => ops.openNote(s, id)),
@@ -53,7 +55,7 @@ function bindOperations(store: RecordStore, now: () => number) {
     deleteNote: (id: string) => run((s) => ops.deleteNote(s, id, now())),
     restoreNote: (id: string) => run((s) => ops.restoreNote(s, id)),
     purgeNote: (id: string) => run((s) => ops.purgeNote(s, id)),
-    importData: (data: Partial<Record<keyof StoreData, unknown>>) => run((s) => ops.importData(s, data)),
+    importData: (data: Partial<Record<keyof StoreData, unknown>>) => runInFull((s) => ops.importData(s, data)),
     addDomain: (domain: NewRecord<Domain>) => run((s) => ops.addDomain(s, domain)),
     updateDomain: (id: number, patch: Partial<Domain>) => run((s) => ops.updateDomain(s, id, patch)),
     deleteDomain: (id: number) => run((s) => ops.deleteDomain(s, id)),
@@ -67,7 +69,7 @@ function bindOperations(store: RecordStore, now: () => number) {
     updateVault: (id: string, patch: Partial<VaultEntry>) => run((s) => ops.updateVault(s, id, patch)),
     deleteVault: (id: string) => run((s) => ops.deleteVault(s, id)),
     replaceVault: (entries: readonly VaultEntry[]): boolean => {
-      run((s) => ops.replaceVault(s, entries));
+      runInFull((s) => ops.replaceVault(s, entries));
       return store.getSnapshot().saveStatus === 'saved';
     },
     addWork: (entry: NewRecord<WorkEntry>) => run((s) => ops.addWork(s, entry)),
@@ -78,6 +80,8 @@ function bindOperations(store: RecordStore, now: () => number) {
     // Given the whole seconds the view shows, saves exactly those.
     stopTimer: (shownSeconds?: number) => run((s) => timerOps.stopTimer(s, now(), shownSeconds)),
     discardTimer: () => run((s) => timerOps.discardTimer(s)),
+    // Makes the pending writes now (the app lock closes; the page may end).
+    flushSaves: () => store.flush(),
   };
 }
 

@@ -3,8 +3,9 @@
 import { invoke, isDesktopShell } from '../desktop/shell';
 import { readLocal, writeLocal } from '../desktop/localStore';
 import { newNote } from './model';
-import { readCollection, withCurrencyDefaults } from './recordMembers';
-import { collectionNames, type Note, type StoreData } from './types';
+import { withCurrencyDefaults } from './recordMembers';
+import { emptyData, parseStoreObject, readStoreObject } from './storeFile';
+import type { Note, StoreData } from './types';
 
 export const storeKey = 'velora:v1';
 // Outside the shell an unusable stored text is set aside here before anything else may take its place.
@@ -13,46 +14,19 @@ export const backupFileName = 'data-backup.json';
 // Inside the shell an unusable stored text goes to its own file beside the backup file.
 export const unusableFileName = 'data-unusable.json';
 
-type Loose = Record<string, unknown>;
-
-function isRecord(value: unknown): value is Loose {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
-export function emptyData(): StoreData {
-  return { notes: [], folders: [], domains: [], finance: [], bookmarks: [], vault: [], work: [] };
-}
-
-function parseObject(text: string): Loose | null {
-  try {
-    const parsed = JSON.parse(text) as unknown;
-    return isRecord(parsed) ? parsed : null;
-  } catch {
-    return null;
-  }
-}
+export { emptyData, parseStoreObject } from './storeFile';
 
 // What `velora:v1` held at start: usable records, nothing, or a text that must be kept but cannot be used.
 export type StoredRecords = { kind: 'records'; data: StoreData } | { kind: 'none' } | { kind: 'unusable'; text: string };
 
-// Reads `velora:v1`. Absent or empty is nothing; unparsable, or without a notes or domains array, is unusable.
+// Reads `velora:v1`. Absent or empty is nothing; unparsable, or without a required collection, is unusable.
 export function loadStoredData(text: string | null = readLocal(storeKey)): StoredRecords {
   if (!text) return { kind: 'none' };
-  const parsed = parseObject(text);
-  const notes = parsed ? readCollection('notes', parsed.notes) : null;
-  const domains = parsed ? readCollection('domains', parsed.domains) : null;
-  if (!parsed || !notes || !domains) return { kind: 'unusable', text };
-  const data = emptyData();
-  for (const name of collectionNames) {
-    (data as unknown as Record<string, unknown[]>)[name] = readCollection(name, parsed[name]) ?? [];
-  }
+  const parsed = parseStoreObject(text);
+  const data = parsed ? readStoreObject(parsed) : null;
+  if (!data) return { kind: 'unusable', text };
   data.domains = withCurrencyDefaults(data.domains);
   return { kind: 'records', data };
-}
-
-// The collections a backup file or an imported object offers; null when the text is not a JSON object.
-export function parseStoreObject(text: string): Loose | null {
-  return parseObject(text);
 }
 
 // How the read of the backup file ended. Only "absent" and a text say what the file holds; a failure says nothing.

@@ -1,15 +1,18 @@
-// The live store behind StoreProvider: holds the state, applies operations, and saves. Local storage is written at
-// once after every change; the backup file 1.5 s after the last change, and only once the read of the backup file
-// at start has ended. When local storage refuses the text, the backup file becomes the copy that counts. Nothing
-// that could replace the user's records is written before the store knows where those records are.
+// The live store behind StoreProvider: holds the state, applies operations, and saves. Each change goes to local
+// storage at once as a small journal entry; the whole `velora:v1` text is written at the next pause (2 s without a
+// change, with the backup file, when the journal grows large, and before anything can end the page). The backup
+// file follows 1.5 s after the last change, and only once the read of the backup file at start has ended. When
+// local storage refuses the text, the backup file becomes the copy that counts. Nothing that could replace the
+// user's records is written before the store knows where those records are.
 import { isDesktopShell } from '../desktop/shell';
-import { loadTimer, saveTimer, timerHeartbeatMs } from './timerState';
-import { readLocal, removeLocal, writeLocalOutcome } from '../desktop/localStore';
+import { readLocal, removeLocal, writeLocalOutcome, type WriteOutcome } from '../desktop/localStore';
+import { onQuitRequest } from '../desktop/quitRequests';
+import { BackupFileWriter, type BackupText } from './backupWriter';
+import { applyJournal, JournalChanges, journalKey, textTag } from './journal';
 import { startView } from './operations';
 import {
   firstRunData,
   loadStoredData,
-  parseStoreObject,
   purgeTrash,
   readBackupFile,
   setAsideLocally,
@@ -18,11 +21,15 @@ import {
   writeUnusableFile,
   type BackupRead,
 } from './persistence';
-import { readCollection } from './recordMembers';
-import { StoreSerializer } from './serialize';
 import { loadSettings } from './settings';
+import { collectionNames, parseStoreObject, restoredState, StoreFileWriter } from './storeFile';
+import { TimerHeartbeat } from './timerHeartbeat';
 import { tickTimer } from './timerOperations';
-import { collectionNames, type SaveStatus, type StoreData, type StoreState } from './types';
+import { loadTimer, saveTimer } from './timerState';
+import type { SaveStatus, StoreState } from './types';
+
+export { dataOf } from './storeFile';
+export { restoredState } from './storeFile';
 
 export const backupDelayMs = 1500;
 // While local storage keeps refusing, the backup file is the only current copy: write it soon after each change.
@@ -31,6 +38,10 @@ export const fallbackBackupDelayMs = 250;
 export const backupReadRetryMs: readonly number[] = [300, 1200];
 // A read that has not answered by then is shown as not saving, though it may still end.
 export const backupReadPatienceMs = 3000;
+// The whole text is written once the user has paused this long.
+export const fullWritePauseMs = 2000;
+// A journal past this many characters costs a key press more than a full write spread over a pause: write in full.
+export const journalLimitChars = 256 * 1024;
 // A view that is not drawn (hidden at start) gets no frames: the first save then waits this long at most.
 const firstFrameLimitMs = 1000;
 
@@ -58,58 +69,78 @@ function afterFirstFrame(run: () => void): void {
 
 const pause = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
-// The saved object: the seven collections in storage order.
-export function dataOf(state: StoreState): StoreData {
-  return {
-    notes: state.notes,
-    folders: state.folders,
-    domains: state.domains,
-    finance: state.finance,
-    bookmarks: state.bookmarks,
-    vault: state.vault,
-    work: state.work,
-  };
-}
-
 function collectionsDiffer(a: StoreState, b: StoreState): boolean {
   return collectionNames.some((name) => a[name] !== b[name]);
 }
+
+// Where the store is in its life. Only "saving" writes anything.
+//   new      made; the records are read when first needed
+//   waiting  started; the records open once the first frame is on screen
+//   finding  inside the shell with nothing usable stored: the backup file is being read (an unusable stored text
+//            is set aside first); the first-run content in memory must not take the place of records kept there
+//   unread   the backup file could not be read: this run writes nothing
+//   saving   every change is written
+export type StorePhase = 'new' | 'waiting' | 'finding' | 'unread' | 'saving';
+
+const transitions: Readonly<Record<StorePhase, readonly StorePhase[]>> = {
+  new: ['waiting'],
+  waiting: ['finding', 'saving'],
+  finding: ['saving', 'unread'],
+  unread: [],
+  saving: [],
+};
 
 export class RecordStore {
   // Null until the records are first needed: reading and parsing a large store waits until the first frame (the
   // lock screen needs no records), unless something asks for them earlier.
   private loaded: StoreSnapshot | null = null;
   private readonly listeners = new Set<() => void>();
-  private readonly serializer = new StoreSerializer();
+  private readonly file = new StoreFileWriter();
+  private readonly journal = new JournalChanges();
   private readonly now: () => number;
   private readonly afterFirstFrame: (run: () => void) => void;
-  private fromLocal = false;
-  private unusableText: string | null = null;
-  // The stored text, read at start so that a first run (nothing stored) saves at once; parsed only when loading.
-  private storedText: string | null | undefined;
+  private readonly backup: BackupFileWriter;
+  private readonly heartbeat: TimerHeartbeat;
 
-  private backupReady = false;
-  // Until the records' whereabouts are known (the backup file is being read, or could not be read), nothing is
-  // written anywhere: the first-run content in memory must not take the place of records kept elsewhere.
-  private holding = false;
+  private phaseValue: StorePhase = 'new';
+  // What `velora:v1` held at start; the stored text is read at start and parsed only when loading.
+  private storedText: string | null | undefined;
+  private origin: 'records' | 'none' | 'unusable' = 'none';
+  private unusableText: string | null = null;
   // `velora:v1` holds an unusable text that could not be kept anywhere else: it is never written over.
   private localLocked = false;
-  private started = false;
-  private opened = false;
-  private live = false;
-  private firstSaveDone = false;
-  private latestText = '';
-  // Local storage refused the latest text; the backup file then carries it.
-  private localRefused = false;
-  private backupTimer: ReturnType<typeof setTimeout> | null = null;
-  private pendingBackup: { text: string; delay: number } | null = null;
-  private backupWriting = false;
-  private queuedBackup: string | null = null;
-  private heartbeat: ReturnType<typeof setInterval> | null = null;
+  // Taken down by its owner (React's unmount); a later start resumes the timers.
+  private running = false;
+  // Changes since the last full text reached local storage (the start's content counts as one).
+  private unsaved = true;
+  private revision = 0;
+  // The tag of the full text in `velora:v1` that the journal applies to; null while there is none of ours.
+  private base: string | null = null;
+  // How local storage took the last write; after a refusal the backup file carries the records.
+  private lastLocal: WriteOutcome = 'ok';
+  private pauseTimer: ReturnType<typeof setTimeout> | null = null;
+  private readonly detach: (() => void)[] = [];
 
   constructor(options: RecordStoreOptions = {}) {
     this.now = options.now ?? Date.now;
     this.afterFirstFrame = options.afterFirstFrame ?? afterFirstFrame;
+    this.backup = new BackupFileWriter({
+      take: () => this.takeBackupText(),
+      write: writeBackupFile,
+      written: (taken, ok) => this.backupWritten(taken, ok),
+    });
+    this.heartbeat = new TimerHeartbeat(() => this.apply((s) => tickTimer(s, this.now())));
+  }
+
+  get phase(): StorePhase {
+    return this.phaseValue;
+  }
+
+  private enter(next: StorePhase): void {
+    if (!transitions[this.phaseValue].includes(next)) {
+      throw new Error(`record store: no way from ${this.phaseValue} to ${next}`);
+    }
+    this.phaseValue = next;
   }
 
   private get snapshot(): StoreSnapshot {
@@ -123,15 +154,17 @@ export class RecordStore {
 
   private load(): StoreSnapshot {
     const now = this.now();
-    const stored = loadStoredData(this.storedText === undefined ? readLocal(storeKey) : this.storedText);
+    const text = this.storedText === undefined ? readLocal(storeKey) : this.storedText;
     this.storedText = null;
-    this.fromLocal = stored.kind === 'records';
+    const stored = loadStoredData(text);
+    this.origin = stored.kind;
     this.unusableText = stored.kind === 'unusable' ? stored.text : null;
-    const data = stored.kind === 'records' ? stored.data : firstRunData(now);
+    let data = stored.kind === 'records' ? stored.data : firstRunData(now);
+    // Changes made after the last full write: laid over it once, and written in full with the start's save.
+    const journalText = stored.kind === 'records' ? readLocal(journalKey) : null;
+    if (journalText && text) data = applyJournal(data, journalText, textTag(text)) ?? data;
     const view = startView(data.notes);
     data.notes = purgeTrash(data.notes, loadSettings().purgeDays, now);
-    this.backupReady = this.fromLocal;
-    this.holding = !this.fromLocal && isDesktopShell();
     return {
       state: { ...data, screen: 'notes', activeFolderId: null, ...view, timer: loadTimer(now) },
       saveStatus: 'saved',
@@ -149,39 +182,37 @@ export class RecordStore {
   // usable was stored, finds the records first. A start after a stop (React's remount in development) only resumes
   // the timers.
   start(): void {
-    this.live = true;
-    if (!this.started) {
-      this.started = true;
+    this.running = true;
+    this.listen();
+    if (this.phaseValue === 'new') {
+      this.enter('waiting');
       if (this.loaded === null) this.storedText = readLocal(storeKey);
-      const nothingStored = this.loaded !== null ? !this.fromLocal && this.unusableText === null : !this.storedText;
+      const nothingStored = this.loaded !== null ? this.origin === 'none' : !this.storedText;
       // Nothing stored: the first-run content is small and goes to local storage at once.
       if (nothingStored) this.open();
       else this.afterFirstFrame(() => this.open());
-    } else if (this.pendingBackup) {
-      this.scheduleBackup(this.pendingBackup.text, this.pendingBackup.delay);
     }
-    if (this.opened) this.syncHeartbeat();
-  }
-
-  private open(): void {
-    if (this.opened) return;
-    this.opened = true;
-    const { state } = this.snapshot;
-    saveTimer(state.timer);
-    if (this.holding) void this.openFromBackup();
-    else if (!this.fromLocal) this.openFirstRun();
-    else if (this.live && !this.firstSaveDone) this.save(state);
+    this.backup.resume();
+    if (this.unsaved && this.phaseValue === 'saving') this.schedulePause();
     this.syncHeartbeat();
   }
 
   stop(): void {
-    this.live = false;
-    if (this.backupTimer !== null) clearTimeout(this.backupTimer);
-    this.backupTimer = null;
+    this.running = false;
+    this.backup.pause();
+    this.clearPause();
+    for (const undo of this.detach.splice(0)) undo();
     this.syncHeartbeat();
   }
 
-  apply(operation: (state: StoreState) => StoreState): void {
+  // Writes what is pending before the page may end: the full text now, and the backup file when it is due.
+  flush(): Promise<void> {
+    if (this.phaseValue === 'saving' && this.unsaved && this.lastLocal === 'ok') this.writeFull(false);
+    return this.backup.flush();
+  }
+
+  // Applies an operation; `full` writes the whole text at once (a restore or an import replaces everything).
+  apply(operation: (state: StoreState) => StoreState, full = false): void {
     const before = this.snapshot.state;
     const after = operation(before);
     if (after === before) return;
@@ -190,8 +221,39 @@ export class RecordStore {
       saveTimer(after.timer);
       this.syncHeartbeat();
     }
-    if (collectionsDiffer(before, after)) this.save(after);
+    if (collectionsDiffer(before, after)) this.changed(before, after, full);
     this.emit();
+  }
+
+  private listen(): void {
+    if (this.detach.length > 0 || typeof window === 'undefined') return;
+    const flushNow = () => void this.flush();
+    const onHidden = () => {
+      if (document.visibilityState === 'hidden') flushNow();
+    };
+    window.addEventListener('pagehide', flushNow);
+    document.addEventListener('visibilitychange', onHidden);
+    const stopQuit = onQuitRequest(() => this.flush());
+    this.detach.push(
+      () => window.removeEventListener('pagehide', flushNow),
+      () => document.removeEventListener('visibilitychange', onHidden),
+      stopQuit,
+    );
+  }
+
+  private open(): void {
+    if (this.phaseValue !== 'waiting') return;
+    const { state } = this.snapshot;
+    saveTimer(state.timer);
+    if (this.origin !== 'records' && isDesktopShell()) {
+      this.enter('finding');
+      void this.openFromBackup();
+    } else {
+      this.enter('saving');
+      if (this.origin !== 'records') this.openFirstRun();
+      else if (this.running) this.writeFull(true);
+    }
+    this.syncHeartbeat();
   }
 
   private emit(): void {
@@ -204,68 +266,104 @@ export class RecordStore {
     this.emit();
   }
 
-  private save(state: StoreState, withBackup = true): void {
-    if (this.holding) return;
-    this.firstSaveDone = true;
-    const text = this.serializer.serialize(dataOf(state));
-    this.latestText = text;
+  private get backupOpen(): boolean {
+    return this.phaseValue === 'saving' && isDesktopShell();
+  }
+
+  // One change of the collections: into the journal when it can be said by id, else the whole text at once.
+  private changed(before: StoreState, after: StoreState, full: boolean): void {
+    this.revision++;
+    this.unsaved = true;
+    // A change before the first frame needs the records now: the start's save writes it with them.
+    if (this.phaseValue === 'waiting') this.open();
+    if (this.phaseValue !== 'saving' || !this.unsaved) return;
+    if (full || this.base === null || this.localLocked || !this.journal.record(before, after)) {
+      this.writeFull(true);
+      return;
+    }
+    const text = this.journal.text(this.base, (record) => this.file.recordText(record));
+    if (text.length > journalLimitChars || writeLocalOutcome(journalKey, text) !== 'ok') {
+      // A journal refused for room (or grown too large) gives way to the full text and its refusal handling.
+      this.writeFull(true);
+      return;
+    }
+    this.lastLocal = 'ok';
+    this.setSaveStatus('saved');
+    if (this.backupOpen) this.backup.schedule(backupDelayMs);
+    this.schedulePause();
+  }
+
+  private schedulePause(): void {
+    this.clearPause();
+    if (!this.running) return;
+    this.pauseTimer = setTimeout(() => {
+      this.pauseTimer = null;
+      if (this.unsaved && this.lastLocal === 'ok') this.writeFull(false);
+    }, fullWritePauseMs);
+  }
+
+  private clearPause(): void {
+    if (this.pauseTimer !== null) clearTimeout(this.pauseTimer);
+    this.pauseTimer = null;
+  }
+
+  // The whole text to `velora:v1`; the journal then has nothing left to say. With `withBackup` the backup file
+  // follows as after any change.
+  private writeFull(withBackup: boolean): string {
+    const text = this.file.text(this.snapshot.state);
     const outcome = this.localLocked ? 'failed' : writeLocalOutcome(storeKey, text);
     if (outcome === 'ok') {
-      this.localRefused = false;
+      this.base = textTag(text);
+      // The journal names the text it was written over; removing it only tidies up.
+      removeLocal(journalKey);
+      this.journal.clear();
+      this.unsaved = false;
+      this.lastLocal = 'ok';
+      this.clearPause();
       this.setSaveStatus('saved');
-      if (this.backupReady && withBackup) this.scheduleBackup(text, backupDelayMs);
-      return;
+      if (withBackup && this.backupOpen) this.backup.schedule(backupDelayMs);
+      return text;
     }
-    const firstRefusal = !this.localRefused;
-    this.localRefused = true;
+    const firstRefusal = this.lastLocal === 'ok';
+    this.lastLocal = outcome;
     this.setSaveStatus('failed');
     // Before the read of the backup file has ended, the file may hold the only copy of the records: leave it.
-    if (this.backupReady && isDesktopShell()) {
-      this.scheduleBackup(text, firstRefusal ? 0 : fallbackBackupDelayMs);
+    if (this.backupOpen) this.backup.schedule(firstRefusal ? 0 : fallbackBackupDelayMs);
+    return text;
+  }
+
+  // The text for the backup file, the store's latest. While the journal carries changes, local storage takes the
+  // same full text now: the pause has come.
+  private takeBackupText(): BackupText {
+    const revision = this.revision;
+    if (this.unsaved && this.lastLocal === 'ok' && this.phaseValue === 'saving') {
+      return { text: this.writeFull(false), revision };
     }
+    return { text: this.file.text(this.snapshot.state), revision };
   }
 
-  private scheduleBackup(text: string, delay: number): void {
-    if (this.backupTimer !== null) clearTimeout(this.backupTimer);
-    this.pendingBackup = { text, delay };
-    if (!this.live) return;
-    this.backupTimer = setTimeout(() => {
-      this.backupTimer = null;
-      this.pendingBackup = null;
-      this.writeBackup(text);
-    }, delay);
-  }
-
-  // One write at a time, the newest text last: an older write finishing late must not overwrite a newer file.
-  private writeBackup(text: string): void {
-    if (this.backupWriting) {
-      this.queuedBackup = text;
+  private backupWritten(taken: BackupText, ok: boolean): void {
+    if (taken.revision !== this.revision || this.lastLocal === 'ok') return;
+    if (!ok) {
+      this.setSaveStatus('failed');
       return;
     }
-    this.backupWriting = true;
-    void writeBackupFile(text).then((ok) => {
-      this.backupWriting = false;
-      if (text === this.latestText && this.localRefused) {
-        if (ok) {
-          // The file now holds what local storage refused: drop the older local copy so the next start reads the
-          // file. A locked value is an unusable text that exists nowhere else and stays.
-          if (!this.localLocked) removeLocal(storeKey);
-          this.setSaveStatus('backup-only');
-        } else {
-          this.setSaveStatus('failed');
-        }
-      }
-      const queued = this.queuedBackup;
-      this.queuedBackup = null;
-      if (queued !== null) this.writeBackup(queued);
-    });
+    // The file now holds what local storage refused: drop the older local copy (and the journal over it) so the
+    // next start reads the file. A locked value is an unusable text that exists nowhere else and stays.
+    if (!this.localLocked) {
+      removeLocal(storeKey);
+      removeLocal(journalKey);
+      this.base = null;
+      this.journal.clear();
+    }
+    this.setSaveStatus('backup-only');
   }
 
   // Outside the shell there is no backup file: the first-run content is saved at once, unless an unusable stored
   // text finds no room beside it; then it stays where it is and this run keeps its records in memory.
   private openFirstRun(): void {
     if (this.unusableText !== null && !setAsideLocally(this.unusableText)) this.localLocked = true;
-    this.save(this.snapshot.state, false);
+    this.writeFull(false);
   }
 
   // Inside the shell with nothing usable in local storage: keep an unusable text first, then learn from the backup
@@ -276,23 +374,24 @@ export class RecordStore {
       else if (!setAsideLocally(this.unusableText)) this.localLocked = true;
     }
     const read = await this.readBackupPatiently();
-    if (!this.live) return;
+    if (!this.running) return;
     if (read.kind === 'failed') {
+      this.enter('unread');
       this.setSaveStatus('unread');
       return;
     }
-    this.holding = false;
-    this.backupReady = true;
+    this.enter('saving');
     const file = read.kind === 'text' && read.text ? parseStoreObject(read.text) : null;
-    if (file) this.apply((state) => restoredState(state, file));
+    const changes = this.revision;
+    if (file) this.apply((state) => restoredState(state, file), true);
     // No file, an unusable one or one that changed nothing: the first-run content (with any change made
     // meanwhile) goes to local storage; the file is first written after the next change.
-    if (!this.firstSaveDone) this.save(this.snapshot.state, false);
+    if (this.revision === changes) this.writeFull(false);
   }
 
   private async readBackupPatiently(): Promise<BackupRead> {
     const patience = setTimeout(() => {
-      if (this.holding) this.setSaveStatus('unread');
+      if (this.phaseValue === 'finding') this.setSaveStatus('unread');
     }, backupReadPatienceMs);
     try {
       let read = await readBackupFile();
@@ -310,28 +409,6 @@ export class RecordStore {
   }
 
   private syncHeartbeat(): void {
-    const running = this.live && this.loaded !== null && this.loaded.state.timer.startedAt !== null;
-    if (running && this.heartbeat === null) {
-      this.heartbeat = setInterval(() => this.apply((s) => tickTimer(s, this.now())), timerHeartbeatMs);
-    } else if (!running && this.heartbeat !== null) {
-      clearInterval(this.heartbeat);
-      this.heartbeat = null;
-    }
+    this.heartbeat.sync(this.running && this.loaded !== null && this.loaded.state.timer.startedAt !== null);
   }
-}
-
-// Lays the backup file's collections over the first-run content: notes only when the file has some.
-export function restoredState(state: StoreState, file: Record<string, unknown>): StoreState {
-  const next: StoreState = { ...state };
-  const notes = readCollection('notes', file.notes);
-  if (notes && notes.length > 0) {
-    next.notes = notes;
-    next.folders = readCollection('folders', file.folders) ?? [];
-    Object.assign(next, startView(notes));
-  }
-  for (const name of ['domains', 'finance', 'bookmarks', 'vault', 'work'] as const) {
-    const items = readCollection(name, file[name]);
-    if (items) (next as unknown as Record<string, unknown[]>)[name] = items;
-  }
-  return next;
 }

@@ -2,12 +2,13 @@
 // never changed in place, so a record's JSON text can be kept by identity; a save after one change then only
 // stringifies the replaced records. The pieces are joined once into one flat text: a text grown by repeated
 // concatenation would have to be flattened again by local storage, which costs another copy of the whole store.
-import { collectionNames, type StoreData } from './types';
+import type { StoreData } from './types';
 
 export class StoreSerializer {
   private records = new WeakMap<object, string>();
 
-  private record(value: unknown): string {
+  // One record's JSON text, from the cache when the record was written before.
+  recordText(value: unknown): string {
     if (typeof value !== 'object' || value === null) return JSON.stringify(value) ?? 'null';
     let text = this.records.get(value);
     if (text === undefined) {
@@ -18,14 +19,15 @@ export class StoreSerializer {
     return text;
   }
 
+  // The members in the order the object has them (the saved file's order comes from its owner).
   serialize(data: StoreData): string {
     const pieces: string[] = ['{'];
-    collectionNames.forEach((name, i) => {
+    (Object.keys(data) as (keyof StoreData)[]).forEach((name, i) => {
       pieces.push(i > 0 ? `,"${name}":[` : `"${name}":[`);
       const items = data[name];
       for (let j = 0; j < items.length; j++) {
         if (j > 0) pieces.push(',');
-        pieces.push(this.record(items[j]));
+        pieces.push(this.recordText(items[j]));
       }
       pieces.push(']');
     });

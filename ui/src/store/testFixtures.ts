@@ -1,6 +1,8 @@
 // Small records for the store's tests.
 import { idleTimer } from './timerState';
 import { newNote } from './model';
+import { applyJournal, journalKey, textTag } from './journal';
+import { storeKey } from './persistence';
 import type { Domain, Folder, Note, StoreData, StoreState } from './types';
 
 export function note(id: string, members: Partial<Note> = {}): Note {
@@ -84,4 +86,12 @@ export function recordsAsFound(): Record<keyof StoreData, Record<string, unknown
     vault: [{ id: 'v-bare' }, nulls('v-null', ['title', 'username', 'password', 'url', 'note']), { id: 'v-odd', title: 'Açık', username: 'kullanici', password: 'düz-metin', url: 'panel.example', note: '', otp: 'x' }],
     work: [{ id: 'w-bare' }, nulls('w-null', ['date', 'start', 'seconds', 'note']), { id: 'w-odd', date: '2026-05-01', start: 1777600000000, seconds: 0.5, note: 'kısa', source: 'eski' }],
   };
+}
+
+// The records a start would read now: `velora:v1` with the journal of later changes laid over it.
+export function storedRecords(): StoreData | null {
+  const text = localStorage.getItem(storeKey);
+  if (text === null) return null;
+  const data = JSON.parse(text) as StoreData;
+  return applyJournal(data, localStorage.getItem(journalKey), textTag(text)) ?? data;
 }

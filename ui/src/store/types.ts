@@ -108,16 +108,6 @@ export interface StoreData {
 
 export type CollectionName = keyof StoreData;
 
-export const collectionNames: readonly CollectionName[] = [
-  'notes',
-  'folders',
-  'domains',
-  'finance',
-  'bookmarks',
-  'vault',
-  'work',
-];
-
 export interface Settings {
   notifyDays: number[];
   purgeDays: number;

@@ -170,6 +170,25 @@ describe('app lock inside the shell', () => {
     expect(screen.queryByText('the window')).toBeNull();
   });
 
+  it('hands its closing to the store before the window goes, while the window is still there', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    installFakeShell({ [reader]: true, biometric_auth: true });
+    const shownAtLock: boolean[] = [];
+    const onLock = vi.fn(() => shownAtLock.push(screen.queryByText('the window') !== null));
+    render(
+      <LanguageProvider>
+        <AppLock onLock={onLock}>
+          <div>the window</div>
+        </AppLock>
+      </LanguageProvider>,
+    );
+    await flush();
+    act(() => vi.advanceTimersByTime(7_200_000 - 1));
+    expect(onLock).not.toHaveBeenCalled();
+    act(() => vi.advanceTimersByTime(1));
+    expect([shownAtLock, screen.queryByText('the window')]).toEqual([[true], null]);
+  });
+
   it('ignores a fingerprint answer that arrives after a password unlock', async () => {
     const touch = deferred<boolean>();
     installFakeShell({ [reader]: true, biometric_auth: () => touch.promise });

@@ -13,7 +13,8 @@ const idleEvents = ['mousemove', 'mousedown', 'keydown', 'wheel', 'touchstart', 
 // Closed at every start; renders its children only while open and closes again after two hours without input.
 // The typed text lives here, not in the lock screen, so what was typed before a fingerprint unlock is there again
 // at the next lock.
-export function AppLock({ children }: { children: ReactNode }) {
+// onLock runs as the lock closes, before the window's screens are taken down (the store writes what is pending).
+export function AppLock({ children, onLock }: { children: ReactNode; onLock?: () => void }) {
   const t = useTranslate();
   const [open, setOpen] = useState(false);
   const unlockWithPassword = useCallback(() => setOpen(true), []);
@@ -51,17 +52,21 @@ export function AppLock({ children }: { children: ReactNode }) {
 
   useEffect(() => {
     if (!open) return;
-    let timer = window.setTimeout(() => setOpen(false), idleLimitMs);
+    const lock = () => {
+      onLock?.();
+      setOpen(false);
+    };
+    let timer = window.setTimeout(lock, idleLimitMs);
     const restart = () => {
       window.clearTimeout(timer);
-      timer = window.setTimeout(() => setOpen(false), idleLimitMs);
+      timer = window.setTimeout(lock, idleLimitMs);
     };
     for (const name of idleEvents) window.addEventListener(name, restart, { passive: true });
     return () => {
       window.clearTimeout(timer);
       for (const name of idleEvents) window.removeEventListener(name, restart);
     };
-  }, [open]);
+  }, [open, onLock]);
 
   if (open) return <>{children}</>;
   return (

@@ -4,6 +4,7 @@ import { fireEvent, render, screen } from '@testing-library/react';
 import { LanguageProvider } from '../frame/i18n/LanguageProvider';
 import { ConfirmProvider } from '../frame/ui/ConfirmProvider';
 import { StoreProvider } from '../store/StoreProvider';
+import { storedRecords } from '../store/testFixtures';
 import type { VaultEntry } from '../store/types';
 import { setLockPassword } from './lockPassword';
 import { newVaultSalt } from './protectedPassword';
@@ -22,7 +23,7 @@ export function seed(vault: unknown[]) {
 }
 
 export function storedVault(): VaultEntry[] {
-  return JSON.parse(localStorage.getItem('velora:v1') ?? '{}').vault;
+  return storedRecords()?.vault as VaultEntry[];
 }
 
 export async function openVault(vault: unknown[] = [], beside?: ReactNode) {

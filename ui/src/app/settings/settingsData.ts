@@ -1,4 +1,6 @@
 // The settings dialog's decisions, kept apart from its rendering: threshold fields, export text, restore parsing.
+import { exportText, readExport } from '../../store/storeFile';
+import type { StoreData } from '../../store/types';
 
 // A base-10 whole number from the leading digits, as a user types it ("7 gün" is 7, "1.5" is 1); null for a part
 // that does not begin with a digit, a sign included ("+5", "-3").
@@ -37,34 +39,17 @@ export function thresholdPatch(notifyText: string, purgeText: string): Threshold
 
 export const backupFileName = 'velora-yedek.json';
 
-export interface BackupCollections {
-  notes: readonly unknown[];
-  folders: readonly unknown[];
-  domains: readonly unknown[];
-  finance: readonly unknown[];
-  bookmarks: readonly unknown[];
-  vault: readonly unknown[];
-  work: readonly unknown[];
-}
+export type BackupCollections = { readonly [K in keyof StoreData]: readonly unknown[] };
 
 // The seven collections in their fixed order, indented by two spaces. Vault passwords go out in the form the store
 // holds them: protected.
 export function backupText(data: BackupCollections): string {
-  const { notes, folders, domains, finance, bookmarks, vault, work } = data;
-  return JSON.stringify({ notes, folders, domains, finance, bookmarks, vault, work }, null, 2);
+  return exportText(data);
 }
 
 export type BackupObject = Record<string, unknown> & { notes: unknown[]; domains: unknown[] };
 
 // A restorable file is a JSON object whose notes and domains are arrays; anything else is refused whole.
 export function readBackup(text: string): BackupObject | null {
-  let parsed: unknown;
-  try {
-    parsed = JSON.parse(text);
-  } catch {
-    return null;
-  }
-  if (typeof parsed !== 'object' || parsed === null || Array.isArray(parsed)) return null;
-  const data = parsed as Record<string, unknown>;
-  return Array.isArray(data.notes) && Array.isArray(data.domains) ? (data as BackupObject) : null;
+  return readExport(text) as BackupObject | null;
 }

@@ -6,7 +6,7 @@ import '@fontsource/dm-sans/600.css';
 import '@fontsource/dm-sans/700.css';
 import '../../frame/styles/theme.css';
 import '../../frame/styles/controls.css';
-import { StrictMode, useState } from 'react';
+import { StrictMode, useLayoutEffect, useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { LanguageProvider } from '../../frame/i18n/LanguageProvider';
 import { applyLang } from '../../frame/i18n/translate';
@@ -21,6 +21,9 @@ function EditorHost() {
   const { updateNote } = useStoreOps();
   const [showLinks, setShowLinks] = useState(false);
   const [events, setEvents] = useState<string[]>([]);
+  useLayoutEffect(() => {
+    commits.push(performance.now());
+  });
   const note = notes.find((entry) => entry.id === activeNoteId) ?? null;
   return (
     <div style={{ display: 'flex', flexDirection: 'column', height: '100vh', background: 'var(--bg)' }}>
@@ -37,7 +40,12 @@ function EditorHost() {
           key={note.id}
           note={note}
           initialBody={note.body}
-          onBody={(body) => updateNote(note.id, { body })}
+          onBody={(body) => {
+            // The benchmark's split of a key press: until here the editor (its step and the HTML); the store's save.
+            const stored = performance.now();
+            updateNote(note.id, { body });
+            split.push({ editorEnd: stored, storeMs: performance.now() - stored });
+          }}
           showLinks={showLinks}
           onToggleLinks={() => setShowLinks(!showLinks)}
           onLock={() => setEvents((list) => [...list, 'lock'])}
@@ -47,6 +55,12 @@ function EditorHost() {
     </div>
   );
 }
+
+// What the benchmark reads per key press: when the editor handed the body over, how long the store took, and when
+// React had rendered the change (each commit of the host).
+const split: { editorEnd: number; storeMs: number }[] = [];
+const commits: number[] = [];
+Object.assign(window, { __editorSplit: split, __editorCommits: commits });
 
 const lang = new URLSearchParams(location.search).get('lang');
 if (lang === 'en' || lang === 'tr') applyLang(lang);

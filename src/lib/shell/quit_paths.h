@@ -1,0 +1,28 @@
+#pragma once
+// The ways the running application ends. The page's own Ctrl+Q has made its writes when it asks to exit; every
+// other way (the menu-bar icon's quit, a termination signal, the restart after an update) first asks the page to
+// make its pending writes and waits for it for a short while, then takes the window down.
+
+#include <functional>
+
+#include "lib/shell/shell_application.h"
+
+namespace velora_crm_lib {
+
+// How long a quit waits for the page before it goes on without it.
+inline constexpr unsigned page_flush_wait_ms = 2000;
+
+// The key the shell hands the page to ask it to write and exit. The web view passes keys to the page one at a
+// time, in order, so the page gets it after every key typed before it; a script call would overtake them.
+inline constexpr guint page_quit_keyval = GDK_KEY_F35;
+
+// Asks the page to make its pending writes and exit, and ends the application with the status after at most
+// page_flush_wait_ms; `then` runs once the event loop and the web engine's helpers have ended (the restart's
+// exec). A second request while one waits changes nothing.
+void quit_after_page_flush(shell_application& shell, int status, std::function<void()> then = {});
+
+// The application this process runs, for the commands that end it; null outside run_application.
+void set_running_shell(shell_application* shell);
+shell_application* running_shell();
+
+}  // namespace velora_crm_lib

@@ -1,0 +1,114 @@
+// Typing into a note and quitting at once keeps every key, whichever way the app ends: Ctrl+Q pressed right after
+// the last key (the page takes it after the keys before it), SIGTERM a moment after typing, and the menu-bar icon's
+// quit (both make the shell ask the page to write before the window goes).
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { after, before, test } from 'node:test';
+
+import { frontEndMounted, makeProfile, setMasterPassword, startApp, unlockWith, waitUntil } from '../harness.mjs';
+
+const password = 'yazip-cik-parola';
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+let profile;
+let app = null;
+// Every word typed so far, each of which every later start must show.
+const typed = [];
+
+before(async () => {
+  profile = await makeProfile();
+});
+
+after(async () => {
+  await app?.stop();
+  await profile?.remove();
+});
+
+const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' });
+
+// Starts the app, unlocks it and waits for the note editor; the first start sets the master password.
+async function startUnlocked(first = false) {
+  app = await startApp({ profile });
+  await app.waitFor(frontEndMounted);
+  if (first) await setMasterPassword(app, password);
+  await unlockWith(app, password);
+  await app.waitFor(`document.querySelector('.tiptap') !== null`);
+}
+
+const editorText = () => app.execute(`return document.querySelector('.tiptap').textContent`);
+
+// The cursor at the end of the open note's body, the window focused for the keys that follow.
+async function focusEnd() {
+  await app.click('.tiptap');
+  const window = app.nativeWindows()[0];
+  xdotool('windowfocus', '--sync', window.id);
+  xdotool('key', '--clearmodifiers', 'ctrl+End');
+  return window;
+}
+
+async function assertEveryWordShown(way) {
+  const text = await editorText();
+  const missing = typed.filter((word) => !text.includes(word));
+  assert.deepEqual(missing, [], `after ${way} the note holds every word typed before (it shows ${JSON.stringify(text.slice(-120))})`);
+}
+
+async function quitAndRestart(way, quit) {
+  const word = `kelime${typed.length}x${(0x600 + typed.length * 7).toString(16)}`;
+  const window = await focusEnd();
+  typed.push(` ${word}`);
+  await quit(window, ` ${word}`);
+  assert.deepEqual(await app.exited, { code: 0, signal: null }, `${way} ends the app with status 0`);
+  await app.stop();
+  app = null;
+  await startUnlocked();
+  await assertEveryWordShown(way);
+}
+
+test('every key typed before Ctrl+Q, SIGTERM or the menu-bar icon\'s quit is there at the next start', async () => {
+  await startUnlocked(true);
+
+  // 12 ms a key, then Ctrl+Q as soon as the last key has gone out: nothing waits for the page in between.
+  for (let round = 0; round < 20; round++) {
+    await quitAndRestart(`Ctrl+Q (round ${round + 1})`, (window, text) => {
+      xdotool('type', '--delay', '12', text);
+      xdotool('key', '--clearmodifiers', 'ctrl+q');
+    });
+  }
+
+  // A termination signal 300 ms after the last key, well before the store's pause.
+  for (let round = 0; round < 3; round++) {
+    await quitAndRestart(`SIGTERM (round ${round + 1})`, async (window, text) => {
+      xdotool('type', '--delay', '12', text);
+      await sleep(300);
+      app.child.kill('SIGTERM');
+    });
+  }
+
+  // The icon's "Çıkış", clicked over the session bus as the tray host would, right after the last key.
+  for (let round = 0; round < 3; round++) {
+    await quitAndRestart(`the tray's quit (round ${round + 1})`, async (window, text) => {
+      const item = await waitUntil(() => trayItemOf(app.pid));
+      xdotool('type', '--delay', '12', text);
+      clickQuit(item);
+    });
+  }
+});
+
+function gdbus(...args) {
+  return execFileSync('gdbus', ['call', '--session', ...args], { encoding: 'utf8' });
+}
+
+// The icon's bus name (org.kde.StatusNotifierItem-PID-N) of the app with that process id.
+function trayItemOf(pid) {
+  const names = gdbus('--dest', 'org.freedesktop.DBus', '--object-path', '/org/freedesktop/DBus', '--method',
+    'org.freedesktop.DBus.ListNames');
+  return names.match(new RegExp(`org\\.kde\\.StatusNotifierItem-${pid}-[0-9]+`))?.[0];
+}
+
+function clickQuit(item) {
+  const layout = gdbus('--dest', item, '--object-path', '/MenuBar', '--method', 'com.canonical.dbusmenu.GetLayout',
+    '--', '0', '-1', '[]');
+  const id = [...layout.matchAll(/<\((\d+), \{[^}]*'label': <'([^']*)'>/g)].find((m) => m[2] === 'Çıkış')?.[1];
+  assert.ok(id, 'the menu has its quit item');
+  gdbus('--dest', item, '--object-path', '/MenuBar', '--method', 'com.canonical.dbusmenu.Event', id, 'clicked', '<0>', '0');
+}

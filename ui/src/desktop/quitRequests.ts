@@ -1,0 +1,62 @@
+// Ending the app without losing what was just typed. The page is where a quit is carried out: Ctrl+Q is a key of
+// the page, so it is handled after the keys typed before it (a shell accelerator would overtake them), and the
+// shell's own ways out (the menu-bar icon's quit, a termination signal, the restart after an update) hand the
+// page a key of their own, which reaches it behind every key still on its way. Either key makes the pending
+// writes and then asks the shell to exit; the shell goes on without an answer after a short while.
+import { invoke, isDesktopShell } from './shell';
+
+type Flush = () => Promise<void> | void;
+
+// The key the shell sends when it wants to end; no keyboard has it.
+export const shellQuitKey = 'F35';
+
+const flushes = new Set<Flush>();
+
+// Runs every registered flush; a failing one does not keep the others from running or the app from quitting.
+export async function flushBeforeQuit(): Promise<void> {
+  await Promise.all(
+    [...flushes].map(async (flush) => {
+      try {
+        await flush();
+      } catch (error) {
+        console.warn('[quit] a pending write failed before quitting:', error);
+      }
+    }),
+  );
+}
+
+// Registers a flush to run before the app quits; returns its removal.
+export function onQuitRequest(flush: Flush): () => void {
+  flushes.add(flush);
+  return () => {
+    flushes.delete(flush);
+  };
+}
+
+export async function quitApp(): Promise<void> {
+  await flushBeforeQuit();
+  await invoke('plugin:process|exit', { code: 0 });
+}
+
+function isQuitKey(event: KeyboardEvent): boolean {
+  if (event.key === shellQuitKey) return true;
+  return event.ctrlKey && !event.altKey && !event.metaKey && !event.shiftKey && (event.key === 'q' || event.key === 'Q');
+}
+
+// Ctrl+Q anywhere in the window, the lock screen included; only inside the shell (a browser's Ctrl+Q is its own).
+export function installQuitKey(quit: () => Promise<void> = quitApp): () => void {
+  if (!isDesktopShell()) return () => {};
+  let quitting = false;
+  const onKey = (event: KeyboardEvent) => {
+    if (!isQuitKey(event)) return;
+    event.preventDefault();
+    if (quitting) return;
+    quitting = true;
+    void quit().catch((error: unknown) => {
+      quitting = false;
+      console.warn('[quit] the shell did not quit:', error);
+    });
+  };
+  window.addEventListener('keydown', onKey, true);
+  return () => window.removeEventListener('keydown', onKey, true);
+}

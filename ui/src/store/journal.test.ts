@@ -1,0 +1,271 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { applyJournal, JournalChanges, journalKey, textTag } from './journal';
+import * as ops from './operations';
+import { backupFileName, storeKey } from './persistence';
+import { RecordStore, type RecordStoreOptions } from './recordStore';
+import { domain, note, storeState, storedRecords } from './testFixtures';
+import type { StoreData, StoreState } from './types';
+
+const stored = (data: Partial<StoreData>) =>
+  JSON.stringify({ notes: [], folders: [], domains: [], finance: [], bookmarks: [], vault: [], work: [], ...data });
+const local = () => localStorage.getItem(storeKey);
+const journal = () => localStorage.getItem(journalKey);
+
+let stores: RecordStore[] = [];
+function open(options: RecordStoreOptions = { afterFirstFrame: (run) => run() }): RecordStore {
+  const store = new RecordStore(options);
+  stores.push(store);
+  store.start();
+  return store;
+}
+const titles = (store: RecordStore) => store.getSnapshot().state.notes.map((n) => n.title);
+
+// The backup file service of the shell, in memory.
+function fakeFiles() {
+  const files: Record<string, string> = {};
+  const invoke = vi.fn(async (cmd: string, args: { path: string; data?: string }) => {
+    if (cmd === 'plugin:fs|mkdir') return null;
+    if (cmd === 'plugin:fs|write_text_file') {
+      files[args.path] = args.data ?? '';
+      return null;
+    }
+    if (cmd === 'plugin:fs|read_text_file') {
+      if (!(args.path in files)) throw `cannot read ${args.path}: No such file or directory`;
+      return files[args.path];
+    }
+    throw `unexpected ${cmd}`;
+  });
+  (globalThis as { __VELORA__?: unknown }).__VELORA__ = { invoke };
+  return files;
+}
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  localStorage.clear();
+  vi.spyOn(console, 'warn').mockImplementation(() => {});
+});
+
+afterEach(() => {
+  for (const store of stores) store.stop();
+  stores = [];
+  vi.restoreAllMocks();
+  vi.useRealTimers();
+  delete (globalThis as { __VELORA__?: unknown }).__VELORA__;
+});
+
+describe('journal entries', () => {
+  const base = storeState({ notes: [note('a'), note('b')], domains: [domain(1), domain(2)] });
+
+  it('say replaced records by id and removed ids, and applying one twice gives what applying it once gives', () => {
+    const changes = new JournalChanges();
+    const after = ops.updateNote(base, 'b', { title: 'B2' }, 5);
+    expect(changes.record(base, after)).toBe(true);
+    const next = ops.deleteDomain(after, 1);
+    expect(changes.record(after, next)).toBe(true);
+    const text = changes.text('tag', (r) => JSON.stringify(r));
+    const once = applyJournal(base, text, 'tag')!;
+    expect([once.notes.map((n) => n.title), once.domains.map((d) => d.id)]).toEqual([['a', 'B2'], [2]]);
+    expect(applyJournal(once, text, 'tag')).toEqual(once);
+    expect(applyJournal(base, text, 'other tag')).toBeNull();
+  });
+
+  it.each<[string, (s: StoreState) => StoreState]>([
+    ['adds a record', (s) => ops.addNote(s, 5)],
+    ['moves a record', (s) => ops.reorderNote(s, 'b', 'a')],
+    ['meets a repeated id', (s) => ({ ...s, notes: [note('a', { title: 'x' }), note('a')] })],
+  ])('cannot hold a change that %s', (_name, change) => {
+    expect(new JournalChanges().record(base, change(base))).toBe(false);
+  });
+
+  it('tells the number 1 from the text "1"', () => {
+    const state = { ...base, domains: [domain(1)], folders: [{ id: '1', name: 'x', parentId: null }] };
+    const changes = new JournalChanges();
+    const after = ops.updateDomain(state, 1, { name: 'yeni.com' });
+    changes.record(state, after);
+    const out = applyJournal(state, changes.text('t', (r) => JSON.stringify(r)), 't')!;
+    expect([out.domains[0].name, out.folders[0].name]).toEqual(['yeni.com', 'x']);
+  });
+});
+
+describe('writes that grow with the change', () => {
+  it('a key press writes the journal only; the full text follows after 2 s without a change', async () => {
+    localStorage.setItem(storeKey, stored({ notes: [note('a'), note('b', { body: 'ş'.repeat(50_000) })] }));
+    const store = open();
+    const full = local();
+    const setItem = vi.spyOn(Storage.prototype, 'setItem');
+    store.apply((s) => ops.updateNote(s, 'a', { body: '<p>x</p>' }, 1));
+    expect(setItem.mock.calls.map(([key, value]) => [key, value.length < 1000])).toEqual([[journalKey, true]]);
+    expect(local()).toBe(full);
+    expect(storedRecords()!.notes[0].body).toBe('<p>x</p>');
+    await vi.advanceTimersByTimeAsync(1999);
+    expect(local()).toBe(full);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(JSON.parse(local()!).notes[0].body).toBe('<p>x</p>');
+    expect(journal()).toBeNull();
+  });
+
+  it('a journal past its limit gives way to the full text at once', () => {
+    localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
+    const store = open();
+    store.apply((s) => ops.updateNote(s, 'a', { body: 'x'.repeat(300 * 1024) }, 1));
+    expect(JSON.parse(local()!).notes[0].body).toHaveLength(300 * 1024);
+    expect(journal()).toBeNull();
+  });
+
+  // Every storage call of a run of changes and pauses, and what local storage held after it.
+  it('a stop after any step of a write loses nothing, and a start replays the journal twice to the same records', async () => {
+    localStorage.setItem(storeKey, stored({ notes: [note('a'), note('b')] }));
+    const store = open();
+    const snapshots: { storage: Record<string, string>; expected: string[] }[] = [];
+    let expected = titles(store);
+    const keep = () => snapshots.push({ storage: { ...localStorage }, expected });
+    const setItem = Storage.prototype.setItem;
+    const removeItem = Storage.prototype.removeItem;
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, k: string, v: string) {
+      setItem.call(this, k, v);
+      keep();
+    });
+    vi.spyOn(Storage.prototype, 'removeItem').mockImplementation(function (this: Storage, k: string) {
+      removeItem.call(this, k);
+      keep();
+    });
+    const change = (id: string, title: string) => {
+      // The records expected from a stop right after this change's first write.
+      expected = titles(store).map((t, i) => (store.getSnapshot().state.notes[i].id === id ? title : t));
+      store.apply((s) => ops.updateNote(s, id, { title }, 1));
+    };
+    change('a', 'a1');
+    change('b', 'b1');
+    await vi.advanceTimersByTimeAsync(2000);
+    change('a', 'a2');
+    store.flush();
+    vi.restoreAllMocks();
+    expect(snapshots.length).toBeGreaterThanOrEqual(6);
+
+    for (const { storage, expected: want } of snapshots) {
+      localStorage.clear();
+      for (const [k, v] of Object.entries(storage)) localStorage.setItem(k, v);
+      // A start whose first frame never comes writes nothing: the next start replays the same journal again.
+      const first = open({ afterFirstFrame: () => {} });
+      expect(titles(first)).toEqual(want);
+      first.stop();
+      expect({ ...localStorage }).toEqual(storage);
+      expect(titles(open())).toEqual(want);
+    }
+  });
+
+  it('a journal left from an older full text is not laid over a newer one', () => {
+    localStorage.setItem(storeKey, stored({ notes: [note('a', { title: 'new' })] }));
+    const older = stored({ notes: [note('a', { title: 'old' })] });
+    localStorage.setItem(journalKey, JSON.stringify({ base: textTag(older), changes: { notes: { set: [note('a', { title: 'stale' })], removed: [] } } }));
+    expect(titles(open())).toEqual(['new']);
+  });
+
+  it('a journal refused for room falls back to the full text; when that is refused too, to the backup file at once', async () => {
+    const files = fakeFiles();
+    localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
+    const store = open();
+    const setItem = Storage.prototype.setItem;
+    let fullRefused = false;
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, k: string, v: string) {
+      if (k === journalKey || (k === storeKey && fullRefused)) throw new DOMException('full', 'QuotaExceededError');
+      setItem.call(this, k, v);
+    });
+    store.apply((s) => ops.updateNote(s, 'a', { title: 'full' }, 1));
+    expect([JSON.parse(local()!).notes[0].title, store.getSnapshot().saveStatus]).toEqual(['full', 'saved']);
+
+    fullRefused = true;
+    store.apply((s) => ops.updateNote(s, 'a', { title: 'file' }, 2));
+    expect(store.getSnapshot().saveStatus).toBe('failed');
+    await vi.advanceTimersByTimeAsync(0);
+    expect(JSON.parse(files[backupFileName]).notes[0].title).toBe('file');
+    expect([local(), store.getSnapshot().saveStatus]).toEqual([null, 'backup-only']);
+  });
+});
+
+describe('phases', () => {
+  it.each<[string, () => void, string[]]>([
+    ['records in local storage', () => localStorage.setItem(storeKey, stored({ notes: [note('a')] })), ['waiting', 'saving']],
+    ['nothing stored, outside the shell', () => {}, ['saving']],
+    ['nothing stored, inside the shell', () => fakeFiles(), ['finding', 'saving']],
+  ])('%s', async (_name, arrange, phases) => {
+    arrange();
+    const frames: (() => void)[] = [];
+    const store = new RecordStore({ afterFirstFrame: (run) => frames.push(run) });
+    stores.push(store);
+    expect(store.phase).toBe('new');
+    store.start();
+    const seen = [store.phase];
+    frames.forEach((run) => run());
+    seen.push(store.phase);
+    await vi.advanceTimersByTimeAsync(0);
+    seen.push(store.phase);
+    expect([...new Set(seen)]).toEqual(phases);
+  });
+
+  it('a backup file that cannot be read ends in "unread", which writes nothing for the rest of the run', async () => {
+    (globalThis as { __VELORA__?: unknown }).__VELORA__ = {
+      invoke: vi.fn(async () => {
+        throw 'Permission denied';
+      }),
+    };
+    const store = open();
+    expect(store.phase).toBe('finding');
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(store.phase).toBe('unread');
+    store.apply((s) => ops.addFolder(s, 'x'));
+    await vi.advanceTimersByTimeAsync(5000);
+    expect([store.phase, local(), journal()]).toEqual(['unread', null, null]);
+  });
+
+  it('a change before the first frame opens the store at once and saves with the records', () => {
+    localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
+    const store = open({ afterFirstFrame: () => {} });
+    expect(store.phase).toBe('waiting');
+    store.apply((s) => ops.updateNote(s, 'a', { title: 'now' }, 1));
+    expect([store.phase, JSON.parse(local()!).notes[0].title]).toEqual(['saving', 'now']);
+  });
+});
+
+describe('pending writes are made before the page can end', () => {
+  const typed = (store: RecordStore) => store.apply((s) => ops.updateNote(s, 'a', { title: 'typed' }, 1));
+  const fullHolds = () => JSON.parse(local()!).notes[0].title === 'typed' && journal() === null;
+
+  it.each<[string, (store: RecordStore) => void]>([
+    ['pagehide', () => window.dispatchEvent(new Event('pagehide'))],
+    [
+      'the page hidden',
+      () => {
+        vi.spyOn(document, 'visibilityState', 'get').mockReturnValue('hidden');
+        document.dispatchEvent(new Event('visibilitychange'));
+      },
+    ],
+    ['a flush (the app lock, the shell\'s quit)', (store) => void store.flush()],
+  ])('%s writes the full text at once', (_name, end) => {
+    localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
+    const store = open();
+    typed(store);
+    expect(fullHolds()).toBe(false);
+    end(store);
+    expect(fullHolds()).toBe(true);
+  });
+
+  it('a page that only becomes visible writes nothing early', () => {
+    localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
+    const store = open();
+    typed(store);
+    document.dispatchEvent(new Event('visibilitychange'));
+    expect(fullHolds()).toBe(false);
+  });
+
+  it('an import writes the full text at once, and a flush waits for the backup file', async () => {
+    const files = fakeFiles();
+    localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
+    const store = open();
+    store.apply((s) => ops.importData(s, { notes: [note('a', { title: 'typed' })], domains: [] }), true);
+    expect(fullHolds()).toBe(true);
+    expect(files[backupFileName]).toBeUndefined();
+    await store.flush();
+    expect(JSON.parse(files[backupFileName]).notes[0].title).toBe('typed');
+  });
+});
