@@ -485,6 +485,8 @@ describe('records kept as they were stored', () => {
       vault: patch(found.vault, 'v-odd', { note: 'not' }),
       work: found.work.filter((w) => w.id !== 'w-null'),
     };
+    // The pause after the last change writes the whole text.
+    await vi.advanceTimersByTimeAsync(2000);
     expect(local()).toBe(JSON.stringify(expected));
   });
 });
