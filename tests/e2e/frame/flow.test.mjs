@@ -130,12 +130,20 @@ describe('one profile over four starts', () => {
     await bodyHas('3 not');
     const shown = Date.now();
     const seen = await firstSightOf(backupFile);
-    assert.ok(seen - lastChange >= 1400, `written ${seen - lastChange} ms after the last change`);
-    assert.ok(seen - shown <= 3000, `written ${seen - shown} ms after the change was shown`);
-    await sleep(100);
+    const firstText = fs.readFileSync(backupFile, 'utf8');
     const stored = await storedRecords();
-    assert.equal(fs.readFileSync(backupFile, 'utf8'), stored);
     assert.equal(noteIds(stored).length, 3);
+    // The notes' stamps tell when the page took the two key presses: on a loaded machine they can reach it more
+    // than 1.5 s apart, and then the first change has a write of its own.
+    const [latest, earlier] = JSON.parse(stored).notes.map((n) => n.updated);
+    if (latest - earlier < 1400) {
+      assert.ok(seen - lastChange >= 1400, `written ${seen - lastChange} ms after the last change`);
+      assert.equal(firstText, stored);
+    }
+    await waitUntil(() => fs.readFileSync(backupFile, 'utf8') === stored);
+    const written = fs.statSync(backupFile).mtimeMs;
+    assert.ok(written - latest >= 1400, `written ${written - latest} ms after the page took the last change`);
+    assert.ok(written - shown <= 3000, `written ${written - shown} ms after the change was shown`);
     await bodyHas('Yerel · kayıtlı');
   });
 

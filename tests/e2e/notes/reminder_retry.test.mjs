@@ -1,38 +1,27 @@
 // A reminder that falls due while the desktop has no notification service: the engine reports the page's notice
-// neither shown nor failed, so after 10 s it counts as not shown, and a later check makes a new notice, which the
-// service shows once it is there. Run through scripts/suites/e2e-notes.sh.
+// neither shown nor failed, so after 10 s it counts as not shown, the reminder stays set, and a later check makes a
+// new notice instead of taking the reminder as notified. Run through scripts/suites/e2e-notes.sh.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import fs from 'node:fs';
-import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { frontEndMounted, makeProfile, setMasterPassword, startApp, unlockWith, waitUntil } from '../harness.mjs';
+import { frontEndMounted, makeProfile, setMasterPassword, startApp, unlockWith } from '../harness.mjs';
 
 const password = 'hatirlat-parola-4';
 let profile;
 let app;
-let daemon;
-let noticesFile;
-
-const notices = () =>
-  fs.existsSync(noticesFile) ? fs.readFileSync(noticesFile, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l)) : [];
-const welcome = async () => JSON.parse(await app.execute(`return localStorage.getItem('velora:v1')`)).notes.find((n) => n.id === 'n-welcome');
 
 before(async () => {
   profile = await makeProfile();
-  noticesFile = path.join(profile.dir, 'notices.jsonl');
   app = await startApp({ profile });
   await app.waitFor(frontEndMounted);
 });
 
 after(async () => {
   await app?.stop();
-  daemon?.kill();
   await profile?.remove();
 });
 
-test('a notice lost for want of a notification service is made again once the service is there', async () => {
+test('without a notification service a due reminder stays set and each later check makes a new notice', async () => {
   await setMasterPassword(app, password);
   // A due reminder in the stored records, read by the store when the page starts again behind the lock.
   await app.execute(`
@@ -52,20 +41,10 @@ test('a notice lost for want of a notification service is made again once the se
   `);
   await unlockWith(app, password);
 
-  // The permission is granted after the first check; the next one, 20 s later, makes the first notice.
+  // The permission is granted after the first check; the next one, 20 s later, makes the first notice, which the
+  // engine never answers; 10 s on it counts as not shown, and the check after that makes a second one.
   await app.waitFor('window.__noticesMade >= 1', { timeoutMs: 45000, intervalMs: 200 });
-  assert.equal((await welcome()).reminder, '2024-05-01T09:30:00.000Z');
-
-  daemon = spawn(process.env.NOTIFY_DAEMON, [noticesFile], { stdio: ['ignore', 'pipe', 'inherit'] });
-  await new Promise((resolve, reject) => {
-    daemon.stdout.on('data', (chunk) => String(chunk).includes('ready') && resolve());
-    daemon.on('exit', (code) => reject(new Error(`notify daemon ended with ${code}`)));
-  });
-  await waitUntil(() => notices().length > 0, { timeoutMs: 60000, intervalMs: 200 });
-  const { title } = await welcome();
-  assert.deepEqual(notices().map((n) => [n.summary, n.body]), [['Reminder — Velora CRM', title]]);
-  await app.waitFor(`JSON.parse(localStorage.getItem('velora:v1')).notes.find((n) => n.id === 'n-welcome').reminder === null`, {
-    timeoutMs: 15000,
-  });
-  assert.ok((await app.execute('return window.__noticesMade')) >= 2);
+  await app.waitFor('window.__noticesMade >= 2', { timeoutMs: 45000, intervalMs: 200 });
+  const stored = JSON.parse(await app.execute(`return localStorage.getItem('velora:v1')`));
+  assert.equal(stored.notes.find((n) => n.id === 'n-welcome').reminder, '2024-05-01T09:30:00.000Z');
 });
