@@ -53,7 +53,8 @@ async function assertEveryWordShown(way) {
 }
 
 async function quitAndRestart(way, quit) {
-  const word = `kelime${typed.length}x${(0x600 + typed.length * 7).toString(16)}`;
+  // Short words: a loaded machine's page may take a key in 100 ms or more, and the shell waits 2 s at most.
+  const word = `k${typed.length.toString(36)}x${(typed.length * 7 % 36).toString(36)}`;
   const window = await focusEnd();
   typed.push(` ${word}`);
   await quit(window, ` ${word}`);
