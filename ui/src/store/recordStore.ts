@@ -207,8 +207,12 @@ export class RecordStore {
 
   // Writes what is pending before the page may end: the full text now, and the backup file when it is due.
   flush(): Promise<void> {
-    if (this.phaseValue === 'saving' && this.unsaved && this.lastLocal === 'ok') this.writeFull(false);
+    this.writePending();
     return this.backup.flush();
+  }
+
+  private writePending(): void {
+    if (this.phaseValue === 'saving' && this.unsaved && this.lastLocal === 'ok') this.writeFull(false);
   }
 
   // Applies an operation; `full` writes the whole text at once (a restore or an import replaces everything).
@@ -228,8 +232,10 @@ export class RecordStore {
   private listen(): void {
     if (this.detach.length > 0 || typeof window === 'undefined') return;
     const flushNow = () => void this.flush();
+    // A hidden page (the window closed to the tray) runs on, and its backup timer with it: only the full text is
+    // written at once.
     const onHidden = () => {
-      if (document.visibilityState === 'hidden') flushNow();
+      if (document.visibilityState === 'hidden') this.writePending();
     };
     window.addEventListener('pagehide', flushNow);
     document.addEventListener('visibilitychange', onHidden);
