@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
-import { useCallback, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { applyLang } from '../../frame/i18n/translate';
 import { note as makeNote } from '../../store/testFixtures';
@@ -13,7 +13,17 @@ import { useNoteLock } from './useNoteLock';
 function Column({ initial }: { initial: Note }) {
   const [current, setCurrent] = useState(initial);
   const [sealer] = useState(() => createNoteSealer());
-  const updateNote = useCallback((_: string, patch: Partial<Note>) => setCurrent((n) => ({ ...n, ...patch })), []);
+  // A seal that ends after the test has unmounted (or after its page is gone) writes nowhere.
+  const alive = useRef(true);
+  useEffect(() => {
+    alive.current = true;
+    return () => {
+      alive.current = false;
+    };
+  }, []);
+  const updateNote = useCallback((_: string, patch: Partial<Note>) => {
+    if (alive.current) setCurrent((n) => ({ ...n, ...patch }));
+  }, []);
   const lock = useNoteLock({ note: current, updateNote, sealer });
   return (
     <>
