@@ -4,7 +4,7 @@
 // Usage: node bench/editor/chromium.mjs PAGE_DIR [presses per block]
 import { serveDist, startBrowser } from '../../ui/browser-tests/harness.mjs';
 import { benchNotes, storeText } from './data.mjs';
-import { installProbe, largestStoreProbe, ratioLine, report } from './measure.mjs';
+import { bareLine, bareProbe, installProbe, largestStoreProbe, ratioLine, report } from './measure.mjs';
 
 const [pageDir, pressesArg] = process.argv.slice(2);
 const presses = Number(pressesArg ?? 100);
@@ -57,13 +57,31 @@ async function block(store, count) {
   return samples.filter((s) => s.stored);
 }
 
+// The baseline: the same keys into a bare text area of a page of its own.
+async function bareBlock(page, count) {
+  await page.bringToFront();
+  await page.evaluate(bareProbe);
+  let next = Date.now();
+  for (let i = 0; i < count; i++) {
+    await page.keyboard.press(i % 2 === 0 ? 'a' : 'Backspace');
+    next += 40;
+    await sleep(Math.max(0, next - Date.now()));
+  }
+  await page.waitForFunction((n) => window.__bareBench.length >= n, count);
+  return page.evaluate(() => window.__bareBench.splice(0));
+}
+
 try {
   const stores = [await openStore(1), await openStore(1000), await largestStore(2000)].filter(Boolean);
   for (const store of stores) await block(store, 20);
   const results = stores.map(() => []);
+  const barePage = (await openStore(1)).page;
+  const bare = [];
   for (let round = 0; round < 4; round++) {
+    bare.push(...(await bareBlock(barePage, presses)));
     for (const [i, store] of stores.entries()) results[i].push(...(await block(store, presses)));
   }
+  console.log(bareLine('Chromium', bare));
   for (const [i, store] of stores.entries()) {
     console.log(report('Chromium', `store of ${store.count} notes (${(store.bytes / 1048576).toFixed(2)} M characters)`, results[i]));
   }

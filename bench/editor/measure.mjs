@@ -29,6 +29,33 @@ export const installProbe = `(() => {
   }, true);
 })()`;
 
+// The engine's own floor for the same measurement: a bare text area outside the editor and the store, typed into in
+// the same run, so the absolute figures can be read against what the engine gives a page that does nothing.
+export const bareProbe = `(() => {
+  let area = document.getElementById('bench-bare');
+  if (!area) {
+    area = document.createElement('textarea');
+    area.id = 'bench-bare';
+    area.style.cssText = 'position:fixed;top:0;right:0;width:200px;height:60px;z-index:99';
+    document.body.append(area);
+    window.__bareBench = [];
+    area.addEventListener('keydown', (event) => {
+      const start = event.timeStamp;
+      requestAnimationFrame(() => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => window.__bareBench.push({ ms: performance.now() - start });
+        channel.port2.postMessage(0);
+      });
+    });
+  }
+  area.focus();
+})()`;
+
+export function bareLine(engine, samples) {
+  const s = summarise(samples.map((x) => x.ms));
+  return `${engine}, bare text area (baseline): median ${s.median.toFixed(2)} ms, p90 ${s.p90.toFixed(2)} ms (${s.count} presses)`;
+}
+
 // The largest store of bench notes (at most the given count) that the page's local storage takes with room to
 // spare for the journal and the other keys; run in the page with the store text of n notes as a function.
 export const largestStoreProbe = `

@@ -5,7 +5,7 @@
 import { execFileSync } from 'node:child_process';
 import { makeProfile, nativeWindowsOf, pressKeys, startApp } from '../../tests/e2e/harness.mjs';
 import { benchNotes, storeText } from './data.mjs';
-import { installProbe, largestStoreProbe, ratioLine, report } from './measure.mjs';
+import { bareLine, bareProbe, installProbe, largestStoreProbe, ratioLine, report } from './measure.mjs';
 
 const [minimalExe, indexHtml, pressesArg] = process.argv.slice(2);
 const presses = Number(pressesArg ?? 100);
@@ -49,17 +49,31 @@ async function block(count) {
   return samples.filter((s) => s.stored);
 }
 
+// The baseline: the same keys into a bare text area of the 1-note page.
+async function bareBlock(count) {
+  await load(1);
+  await app.execute(`${bareProbe}; return true;`);
+  await app.waitFor('document.activeElement && document.activeElement.id === "bench-bare"');
+  const keys = Array.from({ length: count }, (_, i) => (i % 2 === 0 ? 'a' : 'BackSpace'));
+  execFileSync('xdotool', ['key', '--delay', '40', ...keys]);
+  await app.waitFor(`window.__bareBench.length >= ${count}`, { intervalMs: 20, timeoutMs: 60000 });
+  return app.execute('return window.__bareBench');
+}
+
 try {
   const largest = await largestCount(2000);
   const counts = [1, 1000, ...(largest ? [largest] : [])];
   const results = Object.fromEntries(counts.map((c) => [c, []]));
+  const bare = [];
   for (let round = 0; round < 2; round++) {
+    bare.push(...(await bareBlock(presses)));
     for (const count of counts) {
       await load(count);
       await block(10);
       results[count].push(...(await block(presses)));
     }
   }
+  console.log(bareLine('WebKitGTK', bare));
   for (const count of counts) console.log(report('WebKitGTK', `store of ${count} notes`, results[count]));
   for (const count of counts.slice(1)) console.log(ratioLine('WebKitGTK', results[1], results[count], `${count} notes`));
 } finally {
