@@ -64,7 +64,7 @@ export async function writeBackupFile(text: string): Promise<boolean> {
     await writeAppDataFile(backupFileName, text);
     return true;
   } catch (err) {
-    console.warn('[backup] app-data yedeği yazılamadı — taşınabilir kopya güncel değil:', err);
+    console.warn('[backup] the backup file in the app-data folder could not be written; it is out of date:', err);
     return false;
   }
 }

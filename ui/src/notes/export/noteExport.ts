@@ -36,17 +36,10 @@ export function exportFileName(title: string): string {
 
 export type ExportKind = 'md' | 'html';
 
-// Not awaited: a cancelled dialog or a failed write is the save service's to handle, silently.
+// Not awaited: the save service writes nothing for a cancelled dialog and shows an error box when the dialog or
+// the write fails.
 export function exportNote(note: ExportedNote, kind: ExportKind): void {
   const name = exportFileName(textOf(note.title));
   if (kind === 'md') void saveTextFile(`${name}.md`, noteToMarkdownFile(note), [{ name: 'Markdown', extensions: ['md'] }]);
   else void saveTextFile(`${name}.html`, noteToHtmlPage(note), [{ name: 'HTML', extensions: ['html'] }]);
-}
-
-export function exportNoteMarkdown(note: ExportedNote): void {
-  exportNote(note, 'md');
-}
-
-export function exportNoteHtml(note: ExportedNote): void {
-  exportNote(note, 'html');
 }
