@@ -20,10 +20,6 @@ export function timerSeconds(state: TimerState, now: number): number {
   return state.startedAt !== null ? state.accumulated + (now - state.startedAt) / 1000 : state.accumulated;
 }
 
-export function isTimerRunning(state: TimerState): boolean {
-  return state.startedAt !== null;
-}
-
 // The latest moment a running stopwatch is known to have lived through: its start or its last heartbeat.
 function lastSeen(state: TimerState): number {
   return Math.max(state.lastTick, state.startedAt ?? 0);
