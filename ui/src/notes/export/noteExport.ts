@@ -6,11 +6,10 @@ import { saveTextFile } from '../../desktop';
 import { sanitizeNoteHtml } from '../../desktop/noteHtmlSanitizer';
 import { bodyToMarkdown, collapseBlankLines, escapeHtml } from '../../markdown';
 import type { Note } from '../../store/types';
-
-type ExportedNote = Pick<Note, 'title' | 'body'>;
+import { textOf } from '../editor/noteFields';
 
 // A stored note may lack its title or body (absent or null): they read as the empty text.
-const textOf = (value: unknown): string => (typeof value === 'string' ? value : '');
+type ExportedNote = Pick<Note, 'title' | 'body'>;
 
 export function noteToMarkdownFile(note: ExportedNote): string {
   const heading = note.title ? `# ${note.title}\n\n` : '';
