@@ -4,23 +4,25 @@ import path from 'node:path';
 
 const srcRoot = path.resolve(import.meta.dirname, 'src');
 
-// Higher numbers sit higher. Folders on one level never import each other (features stay apart).
+// Higher numbers sit higher. Folders on one level never import each other (features stay apart). The base floor
+// holds small plain helpers that reach nothing, so that every floor above shares one copy of them.
 const floors = {
-  desktop: 0,
-  crypto: 1,
-  markdown: 1,
-  frame: 2,
-  store: 2,
-  notes: 3,
-  assistant: 3,
-  domains: 3,
-  finance: 3,
-  work: 3,
-  links: 3,
-  vault: 3,
-  app: 4,
-  test: 5,
-  'main.tsx': 5,
+  base: 0,
+  desktop: 1,
+  crypto: 2,
+  markdown: 2,
+  frame: 3,
+  store: 3,
+  notes: 4,
+  assistant: 4,
+  domains: 4,
+  finance: 4,
+  work: 4,
+  links: 4,
+  vault: 4,
+  app: 5,
+  test: 6,
+  'main.tsx': 6,
 };
 
 function folderOf(file) {

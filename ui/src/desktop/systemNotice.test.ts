@@ -1,26 +1,9 @@
+import { FakeNotification, installFakeNotification } from './fakeNotification';
 import { noticePermission, showNotice } from './systemNotice';
-
-// Stands in for the web view's Notification: the test answers for the platform.
-class FakeNotification extends EventTarget {
-  static permission = 'granted';
-  static made: FakeNotification[] = [];
-  static throwOnCreate = false;
-  constructor(
-    readonly title: string,
-    readonly options: { body: string },
-  ) {
-    super();
-    if (FakeNotification.throwOnCreate) throw new TypeError('Illegal constructor');
-    FakeNotification.made.push(this);
-  }
-}
 
 beforeEach(() => {
   vi.useFakeTimers();
-  FakeNotification.made = [];
-  FakeNotification.throwOnCreate = false;
-  FakeNotification.permission = 'granted';
-  vi.stubGlobal('Notification', FakeNotification);
+  installFakeNotification();
 });
 afterEach(() => {
   vi.unstubAllGlobals();

@@ -1,4 +1,5 @@
 // What the domain table shows: filters, registrar choices, sort order and the year addition of the bulk action.
+import { pad2, toDayKey } from '../base/dayText';
 import { renewalTotal } from '../store/model';
 import type { Domain } from '../store/types';
 import { renewalStatus, soonestRenewalDays, type RenewalStatus } from './renewal';
@@ -78,18 +79,10 @@ function isLeapYear(year: number): boolean {
   return (year % 4 === 0 && year % 100 !== 0) || year % 400 === 0;
 }
 
-function pad2(n: number): string {
-  return String(n).padStart(2, '0');
-}
-
-function todayText(now: Date): string {
-  return `${now.getFullYear()}-${pad2(now.getMonth() + 1)}-${pad2(now.getDate())}`;
-}
-
 // Whole years on a YYYY-MM-DD date (today's local date when there is none); 29 February becomes 28 February in a
 // year that has none, and no other day moves.
 export function addYears(date: string | null | undefined, years: number, now: Date = new Date()): string {
-  const base = date ? date.slice(0, 10) : todayText(now);
+  const base = date ? date.slice(0, 10) : toDayKey(now);
   const [year, month, day] = base.split('-').map(Number);
   const newYear = year + years;
   const newDay = month === 2 && day === 29 && !isLeapYear(newYear) ? 28 : day;

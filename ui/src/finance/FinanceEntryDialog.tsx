@@ -47,7 +47,7 @@ export function FinanceEntryDialog({ initial, onClose, onAdd, onUpdate, onDelete
     <FormDialog
       title={initial ? t('Kaydı düzenle') : t('Yeni kayıt')}
       icon="finance"
-      className="wide fin-dialog"
+      className="wide spaced-title fin-dialog"
       onClose={onClose}
       onSave={save}
       onDelete={onDelete}

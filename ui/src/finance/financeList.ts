@@ -1,5 +1,5 @@
 // What the income and expense screen lists: new-entry defaults, the category and filter choices, and the order.
-import { toDayKey } from '../store/model';
+import { toDayKey } from '../base/dayText';
 import type { FinanceEntry, NewRecord } from '../store/types';
 import { kindOf } from './financeEntry';
 

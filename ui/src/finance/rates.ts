@@ -1,5 +1,6 @@
 // Exchange rates: units of each currency per US dollar, fetched from a keyless public service and kept in local
 // storage for twelve hours.
+import { isRecord } from '../base/looseRecord';
 import { httpFetch } from '../desktop/http';
 import { readLocal, readLocalJson, writeLocal } from '../desktop/localStore';
 import type { Currency } from '../store/types';
@@ -27,17 +28,14 @@ const isPositive = (value: unknown) => typeof value === 'number' && Number.isFin
 
 // Rates in the shape a successful fetch gives: an object of positive numbers with a lira rate among them.
 function isRateTable(value: unknown): value is Record<string, number> {
-  if (typeof value !== 'object' || value === null || Array.isArray(value)) return false;
-  const table = value as Record<string, unknown>;
-  return isPositive(table.TRY) && Object.values(table).every(isPositive);
+  return isRecord(value) && isPositive(value.TRY) && Object.values(value).every(isPositive);
 }
 
 // The cache only in the shape a fetch writes; a damaged one (a rate as text, a time far ahead) is no cache, so it
 // neither blocks a fetch nor shows a time that is no date.
 export function readCachedRates(now: number = Date.now()): ExchangeRates | null {
   const value = readLocalJson(ratesKey) as Partial<ExchangeRates> | null;
-  if (typeof value !== 'object' || value === null || Array.isArray(value)) return null;
-  if (!isRateTable(value.rates)) return null;
+  if (!isRecord(value) || !isRateTable(value.rates)) return null;
   if (typeof value.ts !== 'number' || !Number.isFinite(value.ts) || value.ts > now + cacheAheadLimitMs) return null;
   return { rates: value.rates, ts: value.ts };
 }

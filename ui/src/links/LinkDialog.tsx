@@ -31,7 +31,7 @@ export function LinkDialog({ initial, onClose, onAdd, onUpdate, onDelete }: Link
     <FormDialog
       title={initial ? t('Bağlantıyı düzenle') : t('Yeni bağlantı')}
       icon="bookmarks"
-      className="wide link-dialog"
+      className="wide spaced-title link-dialog"
       onClose={onClose}
       onSave={saveBookmark}
       onDelete={

@@ -1,28 +1,13 @@
 import { act, waitFor } from '@testing-library/react';
+import { FakeNotification, installFakeNotification } from '../desktop/fakeNotification';
 import { applyLang } from '../frame/i18n/translate';
 import { note } from '../store/testFixtures';
 import { NoteReminderService } from './NoteReminderService';
 import { renderWithStore } from './testFixtures';
 
-// A stand-in for the web view's Notification: records what was shown and lets the test answer for the platform.
-class FakeNotification extends EventTarget {
-  static permission = 'granted';
-  static requestPermission = vi.fn(() => Promise.resolve('granted'));
-  static shown: FakeNotification[] = [];
-  static throwOnCreate = false;
-  constructor(
-    readonly title: string,
-    readonly options: { body: string },
-  ) {
-    super();
-    if (FakeNotification.throwOnCreate) throw new TypeError('Illegal constructor');
-    FakeNotification.shown.push(this);
-  }
-  answer(kind: 'show' | 'error') {
-    act(() => {
-      this.dispatchEvent(new Event(kind));
-    });
-  }
+// The platform's answer to a notice; what it sets off in the store happens inside act.
+function answer(notice: FakeNotification, kind: 'show' | 'error') {
+  act(() => notice.answer(kind));
 }
 
 const past = '2020-01-01T09:00:00.000Z';
@@ -37,11 +22,7 @@ const reminderOf = (store: ReturnType<typeof mount>['store'], id: string) =>
 
 beforeEach(() => {
   applyLang('tr');
-  FakeNotification.permission = 'granted';
-  FakeNotification.shown = [];
-  FakeNotification.throwOnCreate = false;
-  FakeNotification.requestPermission.mockClear();
-  vi.stubGlobal('Notification', FakeNotification);
+  installFakeNotification();
 });
 afterEach(() => {
   vi.unstubAllGlobals();
@@ -58,12 +39,12 @@ describe('NoteReminderService', () => {
       note('n5', { reminder: past, deleted: true }),
       note('n6', { reminder: 'sonra' }),
     ]);
-    expect(FakeNotification.shown.map((n) => [n.title, n.options.body])).toEqual([
+    expect(FakeNotification.made.map((n) => [n.title, n.options.body])).toEqual([
       ['Hatırlatıcı — Velora CRM', 'Fatura'],
       ['Hatırlatıcı — Velora CRM', 'Not'],
     ]);
     expect(reminderOf(store, 'n1')).toBe(past);
-    FakeNotification.shown[0].answer('show');
+    answer(FakeNotification.made[0], 'show');
     await waitFor(() => expect(reminderOf(store, 'n1')).toBeNull());
     expect(store.read().notes.find((n) => n.id === 'n1')!.updated).toBeGreaterThan(1);
     expect(reminderOf(store, 'n2')).toBe(past);
@@ -74,7 +55,7 @@ describe('NoteReminderService', () => {
   it('uses the English texts in English', () => {
     applyLang('en');
     mount([note('n1', { title: '', reminder: past })]);
-    expect([FakeNotification.shown[0].title, FakeNotification.shown[0].options.body]).toEqual(['Reminder — Velora CRM', 'Note']);
+    expect([FakeNotification.made[0].title, FakeNotification.made[0].options.body]).toEqual(['Reminder — Velora CRM', 'Note']);
   });
 
   it.each([
@@ -84,17 +65,17 @@ describe('NoteReminderService', () => {
     vi.useFakeTimers();
     FakeNotification.throwOnCreate = throws;
     const { store } = mount();
-    if (!throws) FakeNotification.shown[0].answer('error');
+    if (!throws) answer(FakeNotification.made[0], 'error');
     await act(async () => {});
     expect(reminderOf(store, 'n1')).toBe(past);
     FakeNotification.throwOnCreate = false;
-    const before = FakeNotification.shown.length;
+    const before = FakeNotification.made.length;
     // The check runs every 20 s.
     await act(async () => vi.advanceTimersByTime(19_999));
-    expect(FakeNotification.shown).toHaveLength(before);
+    expect(FakeNotification.made).toHaveLength(before);
     await act(async () => vi.advanceTimersByTime(1));
-    expect(FakeNotification.shown).toHaveLength(before + 1);
-    FakeNotification.shown.at(-1)!.answer('show');
+    expect(FakeNotification.made).toHaveLength(before + 1);
+    answer(FakeNotification.made.at(-1)!, 'show');
     await act(async () => {});
     expect(reminderOf(store, 'n1')).toBeNull();
   });
@@ -103,18 +84,18 @@ describe('NoteReminderService', () => {
     vi.useFakeTimers();
     const { store } = mount();
     await act(async () => vi.advanceTimersByTime(19_999));
-    expect(FakeNotification.shown).toHaveLength(1);
+    expect(FakeNotification.made).toHaveLength(1);
     await act(async () => vi.advanceTimersByTime(1));
-    expect(FakeNotification.shown).toHaveLength(2);
+    expect(FakeNotification.made).toHaveLength(2);
     // The first one's late answer changes nothing; the new one's clears the reminder, and no check notifies again.
-    FakeNotification.shown[0].answer('show');
+    answer(FakeNotification.made[0], 'show');
     await act(async () => {});
     expect(reminderOf(store, 'n1')).toBe(past);
-    FakeNotification.shown[1].answer('show');
+    answer(FakeNotification.made[1], 'show');
     await act(async () => {});
     expect(reminderOf(store, 'n1')).toBeNull();
     await act(async () => vi.advanceTimersByTime(40_000));
-    expect(FakeNotification.shown).toHaveLength(2);
+    expect(FakeNotification.made).toHaveLength(2);
   });
 
   it.each([
@@ -125,13 +106,13 @@ describe('NoteReminderService', () => {
     FakeNotification.permission = permission;
     const { store } = mount();
     await act(async () => vi.advanceTimersByTime(20_000));
-    expect(FakeNotification.shown).toHaveLength(0);
+    expect(FakeNotification.made).toHaveLength(0);
     expect(reminderOf(store, 'n1')).toBe(past);
     expect(FakeNotification.requestPermission).toHaveBeenCalledTimes(asks);
     // Granted later: the next check fires it.
     FakeNotification.permission = 'granted';
     await act(async () => vi.advanceTimersByTime(20_000));
-    expect(FakeNotification.shown).toHaveLength(1);
+    expect(FakeNotification.made).toHaveLength(1);
   });
 
   it('ignores a permission request that fails, and a platform without notifications', () => {
@@ -145,10 +126,10 @@ describe('NoteReminderService', () => {
   it('fires a reminder of a note that comes back from the archive', async () => {
     vi.useFakeTimers();
     const { store } = mount([note('n1', { reminder: past, archived: true })]);
-    expect(FakeNotification.shown).toHaveLength(0);
+    expect(FakeNotification.made).toHaveLength(0);
     act(() => store.ops.toggleArchive('n1'));
     await act(async () => vi.advanceTimersByTime(20_000));
-    expect(FakeNotification.shown).toHaveLength(1);
+    expect(FakeNotification.made).toHaveLength(1);
   });
 
   it('stops checking when it goes away', async () => {
@@ -157,6 +138,6 @@ describe('NoteReminderService', () => {
     unmount();
     act(() => store.ops.updateNote('n1', { reminder: past }));
     await act(async () => vi.advanceTimersByTime(60_000));
-    expect(FakeNotification.shown).toHaveLength(0);
+    expect(FakeNotification.made).toHaveLength(0);
   });
 });

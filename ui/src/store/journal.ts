@@ -3,17 +3,13 @@
 // of removed records; it names the full text it applies to by that text's length and hash, so a journal left over
 // from an older full text is never laid over a newer one. Applying an entry twice gives what applying it once
 // gives: a stop between the journal write and the full write loses nothing.
+import { isRecord } from '../base/looseRecord';
 import { collectionNames } from './storeFile';
 import type { CollectionName, StoreData } from './types';
 
 export const journalKey = 'velora:v1:journal';
 
-type Loose = Record<string, unknown>;
 type Id = string | number;
-
-function isRecord(value: unknown): value is Loose {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 // The identity of a full text: its length and a 32-bit FNV-1a hash of its UTF-16 code units.
 export function textTag(text: string): string {

@@ -9,8 +9,8 @@ import {
   renewalTotal,
   renewalTotalsByCurrency,
   snippetAround,
-  toDayKey,
 } from './model';
+import { toDayKey } from '../base/dayText';
 import { domain } from './testFixtures';
 
 describe('ids and days', () => {

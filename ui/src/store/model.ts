@@ -1,7 +1,8 @@
 // Small pure helpers over the records, shared by the store and the screens.
+import { dayMs, dayTextPattern, pad2 } from '../base/dayText';
+import { linkMatches } from '../base/linkText';
+import { lowerWithOrigins } from '../base/lowerCase';
 import type { Currency, Domain, Note, Owner } from './types';
-
-const dayMs = 24 * 60 * 60 * 1000;
 
 // Random, never compared with existing ids: seven base-36 digits make a clash practically impossible.
 export function makeId(prefix = 'id'): string {
@@ -27,20 +28,9 @@ export function newNote(id: string, folderId: string | null, now: number): Note 
   };
 }
 
-function pad2(n: number): string {
-  return String(n).padStart(2, '0');
-}
-
-export function toDayKey(date: Date | number): string {
-  const d = typeof date === 'number' ? new Date(date) : date;
-  return `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())}`;
-}
-
-const dayText = /^(\d{4,})-(\d{2})-(\d{2})$/;
-
 // Local midnight of a day text; null when the text is not one.
 function localMidnight(day: string | null | undefined): Date | null {
-  const m = typeof day === 'string' ? dayText.exec(day) : null;
+  const m = typeof day === 'string' ? dayTextPattern.exec(day) : null;
   if (!m) return null;
   return new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3]));
 }
@@ -60,12 +50,9 @@ export function daysUntil(day: string | null | undefined, now: Date = new Date()
   return Math.round((d.getTime() - today.getTime()) / dayMs);
 }
 
-// The editor's link mark recognises the same pattern: an inner "[" is allowed, a "]" ends the candidate.
-const linkPattern = /\[\[([^\]]+)\]\]/g;
-
 export function extractLinks(text: string): string[] {
   const titles: string[] = [];
-  for (const m of text.matchAll(linkPattern)) titles.push(m[1].trim());
+  for (const m of linkMatches(text)) titles.push(m[1].trim());
   return titles;
 }
 
@@ -77,22 +64,7 @@ export function htmlToText(html: string): string {
   return template.content.textContent ?? '';
 }
 
-// Lower-cases code point by code point and remembers where each lowered unit came from, so a hit found in the
-// lowered text can be cut from the original even where lower-casing changes lengths ("İ" becomes two units).
-function lowerWithOrigins(text: string): { lower: string; origin: number[] } {
-  let lower = '';
-  const origin: number[] = [];
-  let i = 0;
-  for (const ch of text) {
-    const low = ch.toLowerCase();
-    for (let k = 0; k < low.length; k++) origin.push(i);
-    lower += low;
-    i += ch.length;
-  }
-  origin.push(text.length);
-  return { lower, origin };
-}
-
+// The text around the first hit of the query, in any letter case; cut from the original even where lower-casing changes lengths ("İ" becomes two units).
 export function snippetAround(text: string, query: string, before = 24, after = 46): string {
   const { lower, origin } = lowerWithOrigins(text);
   const q = query.toLowerCase();

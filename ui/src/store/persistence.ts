@@ -1,6 +1,7 @@
 // Where the records live between runs: local storage `velora:v1` and, inside the shell, the backup file in the
 // application-data folder. The store decides when to call these; they never throw.
 import { invoke, isDesktopShell } from '../desktop/shell';
+import { dayMs } from '../base/dayText';
 import { readLocal, writeLocal } from '../desktop/localStore';
 import { newNote } from './model';
 import { withCurrencyDefaults } from './recordMembers';
@@ -63,7 +64,7 @@ export async function writeBackupFile(text: string): Promise<boolean> {
     await writeAppDataFile(backupFileName, text);
     return true;
   } catch (err) {
-    console.warn('[backup] app-data yedeği yazılamadı — taşınabilir kopya güncel değil:', err);
+    console.warn('[backup] the backup file in the app-data folder could not be written; it is out of date:', err);
     return false;
   }
 }
@@ -83,8 +84,6 @@ export async function writeUnusableFile(text: string): Promise<boolean> {
 export function setAsideLocally(text: string): boolean {
   return writeLocal(unusableStoreKey, text);
 }
-
-const dayMs = 24 * 60 * 60 * 1000;
 
 // Removes Trash entries older than the limit; notes in the Trash without a time stay. Same array when none go.
 export function purgeTrash(notes: Note[], purgeDays: number, now: number): Note[] {

@@ -5,7 +5,7 @@ import type { NewRecord, StoreData, StoreState } from './types';
 export type WithId = { id: string | number };
 export type Patch<T> = Partial<T>;
 
-// Maps the records whose id is listed; the same array when none of them changed.
+// Changes the records that `match` picks; the same array when none of them changed.
 export function mapWhere<T extends WithId>(items: T[], match: (item: T) => boolean, change: (item: T) => T): T[] {
   let changed = false;
   const out = items.map((item) => {

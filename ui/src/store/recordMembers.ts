@@ -5,16 +5,12 @@
 // a member's set of values (a currency, an owner, a kind) stays as written, and unknown members stay; the screens
 // take an absent or null member as its default, and an unknown value as the default where they compute with it. A
 // record that needs no change keeps its identity (the save path caches records by identity).
+import { isRecord, type LooseRecord } from '../base/looseRecord';
 import { isEncryptedBody } from '../crypto/sealedText';
 import type { CollectionName, Domain, StoreData } from './types';
 
-type Loose = Record<string, unknown>;
 // The value itself when it has the member's type, else what a reader can take; never called for null or absent.
 type Reader = (value: unknown) => unknown;
-
-function isRecord(value: unknown): value is Loose {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 const isFiniteNumber = (v: unknown): v is number => typeof v === 'number' && Number.isFinite(v);
 
@@ -108,8 +104,8 @@ const shapes: Readonly<Record<CollectionName, Shape>> = {
   work: { members: { id: text, date: text, start: number, seconds: number, note: text } },
 };
 
-function readRecord(record: Loose, shape: Shape): Loose {
-  let out: Loose | null = null;
+function readRecord(record: LooseRecord, shape: Shape): LooseRecord {
+  let out: LooseRecord | null = null;
   for (const name of Object.keys(shape.members)) {
     if (!Object.prototype.hasOwnProperty.call(record, name)) continue;
     const value = record[name];
@@ -128,7 +124,7 @@ export function readCollection<K extends CollectionName>(name: K, value: unknown
   if (!Array.isArray(value)) return null;
   const shape = shapes[name];
   let changed = false;
-  const out: Loose[] = [];
+  const out: LooseRecord[] = [];
   for (const item of value) {
     if (!isRecord(item)) {
       changed = true;
@@ -148,10 +144,10 @@ const currencyMembers = ['domainCurrency', 'hostingCurrency', 'mailCurrency'] as
 export function withCurrencyDefaults(domains: Domain[]): Domain[] {
   let changed = false;
   const out = domains.map((domain) => {
-    const d = domain as unknown as Loose;
+    const d = domain as unknown as LooseRecord;
     if (currencyMembers.every((name) => d[name] !== undefined && d[name] !== null)) return domain;
     changed = true;
-    const filled: Loose = { ...d };
+    const filled: LooseRecord = { ...d };
     for (const name of currencyMembers) filled[name] ??= 'USD';
     return filled as unknown as Domain;
   });

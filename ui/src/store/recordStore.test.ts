@@ -338,7 +338,7 @@ describe('when local storage refuses the records', () => {
     expect(store!.getSnapshot().saveStatus).toBe('failed');
     expect(JSON.parse(local()!).notes).toHaveLength(1);
     expect(console.warn).toHaveBeenCalledWith(
-      '[backup] app-data yedeği yazılamadı — taşınabilir kopya güncel değil:',
+      '[backup] the backup file in the app-data folder could not be written; it is out of date:',
       'Permission denied',
     );
   });

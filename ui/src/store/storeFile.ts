@@ -1,12 +1,11 @@
 // The saved file of the records: the one place that knows its shape. Local storage `velora:v1`, the backup file,
 // the whole-store export and a restored file all hold this object; every reading, writing, restoring and
 // importing rule of it follows from the table of collections below.
+import { isRecord, type LooseRecord } from '../base/looseRecord';
 import { readCollection } from './recordMembers';
 import { StoreSerializer } from './serialize';
 import type { CollectionName, StoreData, StoreState } from './types';
 import { startView } from './viewOperations';
-
-type Loose = Record<string, unknown>;
 
 // What a restore from the backup file (over the first-run content) or an import (over the user's records) does
 // with a collection the file does not offer as an array:
@@ -39,10 +38,6 @@ const collections: readonly CollectionRule[] = [
 
 export const collectionNames: readonly CollectionName[] = collections.map((c) => c.name);
 
-function isRecord(value: unknown): value is Loose {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
 function setCollection(target: StoreData, name: CollectionName, items: unknown[]): void {
   (target as unknown as Record<string, unknown[]>)[name] = items;
 }
@@ -61,7 +56,7 @@ export function dataOf(state: StoreData): StoreData {
 }
 
 // The JSON object a text holds, or null when it holds none.
-export function parseStoreObject(text: string): Loose | null {
+export function parseStoreObject(text: string): LooseRecord | null {
   try {
     const parsed = JSON.parse(text) as unknown;
     return isRecord(parsed) ? parsed : null;
@@ -71,7 +66,7 @@ export function parseStoreObject(text: string): Loose | null {
 }
 
 // The records of a stored object, each collection read through its members; null when a required one is missing.
-export function readStoreObject(file: Loose): StoreData | null {
+export function readStoreObject(file: LooseRecord): StoreData | null {
   const data = emptyData();
   for (const { name, required } of collections) {
     const items = readCollection(name, file[name]);
@@ -82,7 +77,7 @@ export function readStoreObject(file: Loose): StoreData | null {
 }
 
 // A text a whole-store restore accepts: a JSON object whose required collections are arrays.
-export function readExport(text: string): Loose | null {
+export function readExport(text: string): LooseRecord | null {
   const file = parseStoreObject(text);
   if (!file) return null;
   return collections.every((c) => !c.required || Array.isArray(file[c.name])) ? file : null;
@@ -107,7 +102,7 @@ export class StoreFileWriter {
   }
 }
 
-function layOver(state: StoreState, file: Loose, rule: (c: CollectionRule) => Absent, notesTaken: (n: unknown[]) => boolean): StoreState {
+function layOver(state: StoreState, file: LooseRecord, rule: (c: CollectionRule) => Absent, notesTaken: (n: unknown[]) => boolean): StoreState {
   const next: StoreState = { ...state };
   const notes = readCollection('notes', file.notes);
   const withNotes = notes !== null && notesTaken(notes);
@@ -129,11 +124,11 @@ function layOver(state: StoreState, file: Loose, rule: (c: CollectionRule) => Ab
 
 // The backup file laid over the first-run content. A file without notes (or with an empty list) leaves the
 // welcome note: an empty list there says nothing about notes the user has.
-export function restoredState(state: StoreState, file: Loose): StoreState {
+export function restoredState(state: StoreState, file: LooseRecord): StoreState {
   return layOver(state, file, (c) => c.restore, (notes) => notes.length > 0);
 }
 
 // A whole-store restore chosen by the user: the file's collections replace the store's.
-export function importedState(state: StoreState, file: Loose): StoreState {
+export function importedState(state: StoreState, file: LooseRecord): StoreState {
   return layOver(state, file, (c) => c.import, () => true);
 }

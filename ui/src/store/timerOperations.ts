@@ -1,7 +1,7 @@
 // The stopwatch operations of the store. Pauses are not kept: a saved entry holds the first start and the
 // counted time only.
 import { countedSeconds, idleTimer, rebasedTimer } from './timerState';
-import { toDayKey } from './model';
+import { toDayKey } from '../base/dayText';
 import { addWork } from './operations';
 import type { StoreState } from './types';
 

@@ -1,5 +1,6 @@
 // The stopwatch state and its own local-storage key. A running stopwatch survives a restart within the stale
 // limit; a later start finds it paused at its last heartbeat.
+import { isRecord } from '../base/looseRecord';
 import { readLocalJson, writeLocal } from '../desktop/localStore';
 import type { TimerState } from './types';
 
@@ -17,10 +18,6 @@ export const idleTimer: TimerState = Object.freeze({
 
 export function timerSeconds(state: TimerState, now: number): number {
   return state.startedAt !== null ? state.accumulated + (now - state.startedAt) / 1000 : state.accumulated;
-}
-
-export function isTimerRunning(state: TimerState): boolean {
-  return state.startedAt !== null;
 }
 
 // The latest moment a running stopwatch is known to have lived through: its start or its last heartbeat.
@@ -54,8 +51,8 @@ function momentOrNull(value: unknown): number | null | undefined {
 
 // The stored state; null (idle) only when a moment is not a number or the counted time is not a number of at least 0.
 function storedTimer(stored: unknown): TimerState | null {
-  if (typeof stored !== 'object' || stored === null || Array.isArray(stored)) return null;
-  const s = stored as Record<string, unknown>;
+  if (!isRecord(stored)) return null;
+  const s = stored;
   const firstStart = momentOrNull(s.firstStart);
   const startedAt = momentOrNull(s.startedAt);
   const lastTick = momentOrNull(s.lastTick);

@@ -1,4 +1,4 @@
-// Records of the seven collections, the saved StoreData object, Settings and the in-memory merge plan.
+// Records of every collection, the saved StoreData object, Settings and the in-memory merge plan.
 // Every record is replaced, never changed in place: the save path caches each record's JSON by identity.
 
 import type { EncryptedBody } from '../crypto/sealedText';

@@ -58,7 +58,7 @@ export function VaultEntryDialog({ initial, onClose, onAdd, onUpdate }: VaultEnt
     <FormDialog
       title={initial ? t('Kaydı düzenle') : t('Yeni kayıt')}
       icon="lock"
-      className="wide vault-dialog"
+      className="wide spaced-title vault-dialog"
       onClose={onClose}
       onSave={() => void save()}
       saveDisabled={saving}

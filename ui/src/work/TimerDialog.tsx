@@ -3,7 +3,7 @@ import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { useConfirm } from '../frame/ui/ConfirmProvider';
 import { Icon } from '../frame/ui/Icon';
 import { Modal } from '../frame/ui/Modal';
-import { toDayKey } from '../store/model';
+import { toDayKey } from '../base/dayText';
 import { useStoreOps, useStoreValue } from '../store/StoreProvider';
 import { formatClock, formatDuration, formatTimeOfDay } from './timeFormat';
 import { useTimerTick } from './useTimerTick';

@@ -34,7 +34,7 @@ export function WorkDayDialog({ date, entries, onClose, onAdd, onDelete }: WorkD
   };
 
   return (
-    <Modal title={formatLongDate(date)} icon="count" className="wide wk-day-dialog" onClose={onClose}>
+    <Modal title={formatLongDate(date)} icon="count" className="wide spaced-title wk-day-dialog" onClose={onClose}>
       <div className="wk-day-total">
         <span>{t('Toplam')}</span>
         <span className="wk-day-total-val">{total > 0 ? formatDuration(total) : '—'}</span>

@@ -17,7 +17,7 @@ import {
   type ShownMonth,
 } from './workCalendar';
 import { WorkDayDialog } from './WorkDayDialog';
-import { toDayKey } from '../store/model';
+import { toDayKey } from '../base/dayText';
 import './work.css';
 
 // One month of saved work: totals, a grid shaded by how full each day was, and a dialog per day.

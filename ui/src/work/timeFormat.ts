@@ -1,10 +1,7 @@
 // How the stopwatch and the calendar write times. Numbers and times of day are Turkish in both languages; only the
 // unit words follow the interface language.
+import { pad2 } from '../base/dayText';
 import { translate } from '../frame/i18n/translate';
-
-function pad2(n: number): string {
-  return String(n).padStart(2, '0');
-}
 
 // Hours are not capped at a day: 100 hours read 100:00:00.
 export function formatClock(seconds: number): string {

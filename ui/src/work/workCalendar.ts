@@ -1,5 +1,5 @@
 // The work calendar's decisions: the month grid, the totals, the heat of a day and the manual entry's length.
-import { toDayKey } from '../store/model';
+import { pad2, toDayKey } from '../base/dayText';
 import type { WorkEntry } from '../store/types';
 
 // Dictionary keys: shown through translate.
@@ -18,10 +18,6 @@ export interface CalendarCell {
   date: string;
   day: number;
   inMonth: boolean;
-}
-
-function pad2(n: number): string {
-  return String(n).padStart(2, '0');
 }
 
 export function dayKey(year: number, month: number, day: number): string {

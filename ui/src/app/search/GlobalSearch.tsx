@@ -9,6 +9,7 @@ import './search.css';
 // Closing waits this long after the field loses the focus, so that a click on a result lands first.
 export const searchBlurCloseMs = 160;
 
+// The title bar's search field; Command/Control+K focuses the first input inside `.cmdk`.
 export function GlobalSearch() {
   const t = useTranslate();
   const notes = useStoreValue((s) => s.notes);

@@ -41,7 +41,7 @@ export const backupFileName = 'velora-yedek.json';
 
 export type BackupCollections = { readonly [K in keyof StoreData]: readonly unknown[] };
 
-// The seven collections in their fixed order, indented by two spaces. Vault passwords go out in the form the store
+// Every collection in the store file's order, indented by two spaces. Vault passwords go out in the form the store
 // holds them: protected.
 export function backupText(data: BackupCollections): string {
   return exportText(data);

@@ -6,11 +6,11 @@ import { NoticeLayer } from '../../frame/ui/NoticeLayer';
 import { TooltipLayer } from '../../frame/ui/TooltipLayer';
 import { NavRail } from './NavRail';
 import { ScreenRouter } from './ScreenRouter';
-import { SettingsDialogSlot, TimerDialogSlot, WindowServices } from './slots';
 import { StatusBar } from './StatusBar';
 import { TitleBar } from './TitleBar';
 import type { Theme } from './theme';
 import { windowShortcut } from './shortcuts';
+import { LazySettingsDialog, LazyTimerDialog, WindowServices } from './windowParts';
 import './window.css';
 
 interface AppWindowProps {
@@ -82,8 +82,8 @@ export function AppWindow({ theme, onToggle }: AppWindowProps) {
         </main>
       </div>
       <StatusBar />
-      {settingsOpen && <SettingsDialogSlot theme={theme} onToggle={onToggle} onClose={() => setSettingsOpen(false)} />}
-      {timerOpen && <TimerDialogSlot onClose={() => setTimerOpen(false)} />}
+      {settingsOpen && <LazySettingsDialog theme={theme} onToggle={onToggle} onClose={() => setSettingsOpen(false)} />}
+      {timerOpen && <LazyTimerDialog onClose={() => setTimerOpen(false)} />}
     </div>
   );
 }

@@ -14,7 +14,7 @@ const FinanceScreen = lazy(() => import('../../finance/FinanceScreen').then((m) 
 const LinksScreen = lazy(() => import('../../links/LinksScreen').then((m) => ({ default: m.LinksScreen })));
 const WorkScreen = lazy(() => import('../../work/WorkScreen').then((m) => ({ default: m.WorkScreen })));
 
-// Screen id → its screen. A screen not yet listed here shows the empty screen frame under its rail label.
+// Screen id → its screen; an id not listed here (a stale stored one) shows the notes screen.
 const screens: Readonly<Record<string, ComponentType>> = {
   notes: NotesScreen,
   crm: DomainsScreen,
@@ -34,16 +34,14 @@ const protectedScreens: Readonly<Record<string, Protection>> = {
   vault: { title: 'Şifre Kasası', hint: 'Kasa parola korumalı.' },
 };
 
-const knownScreens = new Set(navItems.map((item) => item.id));
-
 // Every switch mounts the screen afresh (keyed by id), so its view state and its section lock start closed; the
 // two protected screens never share a lock. While a screen's file loads, the stage stays empty; a screen that
 // fails to load or to draw leaves its frame with a message, and the rail still switches away.
 export function ScreenRouter() {
   const t = useTranslate();
   const screen = useStoreValue((s) => s.screen);
-  const id = knownScreens.has(screen) ? screen : 'notes';
-  const Screen = screens[id] ?? EmptyScreen;
+  const id = Object.hasOwn(screens, screen) ? screen : 'notes';
+  const Screen = screens[id];
   const protection = protectedScreens[id];
   const loaded = (
     <Suspense fallback={<div className="screen-col" />}>
@@ -51,7 +49,7 @@ export function ScreenRouter() {
     </Suspense>
   );
   return (
-    <FailureBoundary key={id} fallback={<EmptyScreen message="Bu ekran açılamadı." />}>
+    <FailureBoundary key={id} fallback={<FailedScreen />}>
       {protection ? (
         <SectionLock title={t(protection.title)} hint={t(protection.hint)}>
           {loaded}
@@ -63,7 +61,8 @@ export function ScreenRouter() {
   );
 }
 
-function EmptyScreen({ message }: { message?: string }) {
+// The screen's frame under its rail label, with the message in place of the screen.
+function FailedScreen() {
   const t = useTranslate();
   const screen = useStoreValue((s) => s.screen);
   const item = navItems.find((entry) => entry.id === screen) ?? navItems[0];
@@ -72,7 +71,7 @@ function EmptyScreen({ message }: { message?: string }) {
       <div className="sec-head">
         <div>
           <div className="h">{t(item.label)}</div>
-          {message && <div className="sub">{t(message)}</div>}
+          <div className="sub">{t('Bu ekran açılamadı.')}</div>
         </div>
         <div className="spacer" />
       </div>

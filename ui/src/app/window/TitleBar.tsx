@@ -1,7 +1,8 @@
 import { useTranslate } from '../../frame/i18n/LanguageProvider';
 import { Icon } from '../../frame/ui/Icon';
+import { TimerButton } from '../../work/TimerButton';
+import { GlobalSearch } from '../search/GlobalSearch';
 import { BackgroundPicker } from './BackgroundPicker';
-import { TimerButtonSlot, TitleBarSearch } from './slots';
 import type { Theme } from './theme';
 
 interface TitleBarProps {
@@ -18,7 +19,7 @@ export function TitleBar({ theme, onToggle, focus, onFocus, onTimer }: TitleBarP
   return (
     <header className="titlebar" data-drag-region="">
       <div className="tb-side" data-drag-region="" />
-      <TitleBarSearch />
+      <GlobalSearch />
       <div className="tb-side tb-right" data-drag-region="">
         {theme === 'dark' && (
           <div className="tb-nodrag">
@@ -26,7 +27,7 @@ export function TitleBar({ theme, onToggle, focus, onFocus, onTimer }: TitleBarP
           </div>
         )}
         <div className="tb-actions" data-drag-region="">
-          <TimerButtonSlot onOpen={onTimer} />
+          <TimerButton onOpen={onTimer} />
           <button
             type="button"
             className={focus ? 'tb-btn on' : 'tb-btn'}

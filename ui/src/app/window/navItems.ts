@@ -1,4 +1,4 @@
-// The six main screens in rail order; each id is also the name of its rail icon.
+// The main screens in rail order; each id is also the name of its rail icon.
 export interface NavItem {
   id: string;
   label: string;

@@ -1,6 +1,5 @@
 import { useEffect, useState } from 'react';
 import { createPortal } from 'react-dom';
-import './notice.css';
 
 type Listener = (text: string) => void;
 const listeners = new Set<Listener>();

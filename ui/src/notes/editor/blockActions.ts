@@ -40,7 +40,7 @@ export function setFontSize(editor: Editor, size: string | null): void {
   else chainOf(editor).setFontSize(size).run();
 }
 
-// The block menu's nine items; "Görsel" opens the file chooser, which the editor owns.
+// The block menu's items; "Görsel" opens the file chooser, which the editor owns.
 export function blockItems(chooseImage: () => void): BlockItem[] {
   return [
     { label: 'Onay listesi', icon: 'check', run: toggleChecklist },

@@ -1,4 +1,5 @@
-import { findNext, lowerKeepingPositions } from './findInNote';
+import { lowerKeepingPositions } from '../../base/lowerCase';
+import { findNext } from './findInNote';
 import { engineWith } from './testEditor';
 
 describe('find next', () => {

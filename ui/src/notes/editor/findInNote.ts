@@ -1,17 +1,6 @@
 // The find bar's search: occurrences inside one text run, matched without regard to letter case.
 import type { Node as DocNode } from '@tiptap/pm/model';
-
-// Lower-cases character by character, keeping one character for each, so a position in the result is the same
-// position in the original ("İ" becomes "i", not "i" plus a combining dot).
-export function lowerKeepingPositions(text: string): string {
-  let out = '';
-  for (const ch of text) {
-    const low = ch.toLowerCase();
-    const first = String.fromCodePoint(low.codePointAt(0) ?? 0);
-    out += first.length === ch.length ? first : ch;
-  }
-  return out;
-}
+import { lowerKeepingPositions } from '../../base/lowerCase';
 
 export interface FoundRange {
   from: number;

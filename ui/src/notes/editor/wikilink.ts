@@ -3,6 +3,7 @@ import { Extension } from '@tiptap/core';
 import type { Node as DocNode } from '@tiptap/pm/model';
 import { Plugin, PluginKey } from '@tiptap/pm/state';
 import { Decoration, DecorationSet } from '@tiptap/pm/view';
+import { linkMatches } from '../../base/linkText';
 
 export interface WikilinkOptions {
   onClick: (title: string) => void;
@@ -10,14 +11,11 @@ export interface WikilinkOptions {
 
 export const wikilinkKey = new PluginKey<DecorationSet>('wikilink');
 
-// The same pattern as the store's link scan: "[[", no "]" inside, "]]".
-const linkPattern = /\[\[([^\]]+)\]\]/g;
-
 export function wikilinkDecorations(doc: DocNode): DecorationSet {
   const decorations: Decoration[] = [];
   doc.descendants((node, pos) => {
     if (!node.isText || !node.text) return true;
-    for (const match of node.text.matchAll(linkPattern)) {
+    for (const match of linkMatches(node.text)) {
       const from = pos + match.index;
       decorations.push(
         Decoration.inline(from, from + match[0].length, { class: 'wikilink-inline', 'data-wl': match[1].trim() }),

@@ -6,11 +6,10 @@ import { saveTextFile } from '../../desktop';
 import { sanitizeNoteHtml } from '../../desktop/noteHtmlSanitizer';
 import { bodyToMarkdown, collapseBlankLines, escapeHtml } from '../../markdown';
 import type { Note } from '../../store/types';
-
-type ExportedNote = Pick<Note, 'title' | 'body'>;
+import { textOf } from '../editor/noteFields';
 
 // A stored note may lack its title or body (absent or null): they read as the empty text.
-const textOf = (value: unknown): string => (typeof value === 'string' ? value : '');
+type ExportedNote = Pick<Note, 'title' | 'body'>;
 
 export function noteToMarkdownFile(note: ExportedNote): string {
   const heading = note.title ? `# ${note.title}\n\n` : '';
@@ -36,17 +35,10 @@ export function exportFileName(title: string): string {
 
 export type ExportKind = 'md' | 'html';
 
-// Not awaited: a cancelled dialog or a failed write is the save service's to handle, silently.
+// Not awaited: the save service writes nothing for a cancelled dialog and shows an error box when the dialog or
+// the write fails.
 export function exportNote(note: ExportedNote, kind: ExportKind): void {
   const name = exportFileName(textOf(note.title));
   if (kind === 'md') void saveTextFile(`${name}.md`, noteToMarkdownFile(note), [{ name: 'Markdown', extensions: ['md'] }]);
   else void saveTextFile(`${name}.html`, noteToHtmlPage(note), [{ name: 'HTML', extensions: ['html'] }]);
-}
-
-export function exportNoteMarkdown(note: ExportedNote): void {
-  exportNote(note, 'md');
-}
-
-export function exportNoteHtml(note: ExportedNote): void {
-  exportNote(note, 'html');
 }

@@ -1,18 +1,18 @@
-// A page that hosts the note editor the way the notes screen does, for the editor benchmark
-// (browser-tests/editor-page builds it; the app never imports it). `?lang=en` switches the language first.
+// A page that hosts the note editor the way the notes screen does, for the editor benchmark (vite.config.mjs
+// beside it builds it). `?lang=en` switches the language first.
 import '@fontsource/dm-sans/400.css';
 import '@fontsource/dm-sans/500.css';
 import '@fontsource/dm-sans/600.css';
 import '@fontsource/dm-sans/700.css';
-import '../../frame/styles/theme.css';
-import '../../frame/styles/controls.css';
+import '../../src/frame/styles/theme.css';
+import '../../src/frame/styles/controls.css';
 import { StrictMode, useLayoutEffect, useState } from 'react';
 import { createRoot } from 'react-dom/client';
-import { LanguageProvider } from '../../frame/i18n/LanguageProvider';
-import { applyLang } from '../../frame/i18n/translate';
-import { TooltipLayer } from '../../frame/ui/TooltipLayer';
-import { StoreProvider, useStoreOps, useStoreValue } from '../../store/StoreProvider';
-import { NoteEditor } from './NoteEditor';
+import { LanguageProvider } from '../../src/frame/i18n/LanguageProvider';
+import { applyLang } from '../../src/frame/i18n/translate';
+import { TooltipLayer } from '../../src/frame/ui/TooltipLayer';
+import { StoreProvider, useStoreOps, useStoreValue } from '../../src/store/StoreProvider';
+import { NoteEditor } from '../../src/notes/editor/NoteEditor';
 
 function EditorHost() {
   const notes = useStoreValue((s) => s.notes);
