@@ -8,7 +8,7 @@ import { note as noteRecord } from '../../store/testFixtures';
 export { resetStore, store } from './testStore';
 import { EditorColumn } from './EditorColumn';
 import { noteExtensions } from './extensions';
-import type { NoteEditorProps } from './NoteEditor';
+import type { NoteEditorProps } from './noteEditorProps';
 
 const emptyRect = { x: 0, y: 0, top: 0, left: 0, right: 0, bottom: 0, width: 0, height: 0, toJSON: () => ({}) };
 function emptyRects() {
