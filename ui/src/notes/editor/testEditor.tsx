@@ -3,6 +3,7 @@
 import { Editor as TiptapEditor, type Editor } from '@tiptap/core';
 import { render } from '@testing-library/react';
 import { afterEach, vi } from 'vitest';
+import { LanguageProvider } from '../../frame/i18n/LanguageProvider';
 import type { Note } from '../../store/types';
 import { note as noteRecord } from '../../store/testFixtures';
 export { resetStore, store } from './testStore';
@@ -46,7 +47,7 @@ export function mountEditor(note: Note, changes: Partial<NoteEditorProps> = {}):
     onDelete: vi.fn(),
     ...changes,
   };
-  const view = render(<EditorColumn {...props} />);
+  const view = render(<EditorColumn {...props} />, { wrapper: LanguageProvider });
   return {
     get props() {
       return props;
