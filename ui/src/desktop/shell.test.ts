@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { invoke, isDesktopShell } from './shell';
+import { invoke, isDesktopShell, isMissingFileError } from './shell';
 
 describe('shell bridge', () => {
   afterEach(() => {
@@ -26,5 +26,19 @@ describe('shell bridge', () => {
       ['plugin:fs|read_text_file', { path: 'data-backup.json' }],
       ['plugin:app|version', {}],
     ]);
+  });
+});
+
+describe('a missing file', () => {
+  it.each([
+    ['the read of an absent file', 'cannot read /data/data-backup.json: No such file or directory', true],
+    ['the bare system text', 'No such file or directory', true],
+    ['a file that may not be read', 'cannot read /data/data-backup.json: Permission denied', false],
+    ['a path that only names the text', 'cannot read /No such file or directory/x: Is a directory', false],
+    ['the answer outside the shell', 'not available', false],
+    ['an Error with that text', new Error('No such file or directory'), false],
+    ['no reason at all', undefined, false],
+  ])('is told from %s', (_name, error, missing) => {
+    expect(isMissingFileError(error)).toBe(missing);
   });
 });

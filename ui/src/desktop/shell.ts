@@ -99,6 +99,12 @@ export async function invoke<K extends ShellCommand>(
   return (await b.invoke(cmd, args[0] ?? {})) as ShellCommands[K]['result'];
 }
 
+// Whether a rejection of invoke says the file is not there. The file service ends its refusal with the system's text
+// for a missing file; this is the one place that reads that text.
+export function isMissingFileError(error: unknown): boolean {
+  return typeof error === 'string' && error.endsWith('No such file or directory');
+}
+
 // For the yes-or-no questions: true only when the shell answers true; outside the shell, and on any failure, false.
 export async function shellAnswersYes<K extends ShellCommand>(
   cmd: K,

@@ -1,5 +1,6 @@
 import { render, screen } from '@testing-library/react';
 import { installFakeShell, removeFakeShell } from '../desktop/fakeShell';
+import { LanguageProvider } from '../frame/i18n/LanguageProvider';
 import { applyLang } from '../frame/i18n/translate';
 import { domainsCsv, exportDomainsCsv } from './domainCsv';
 import { DomainPrintReport } from './DomainPrintReport';
@@ -100,6 +101,7 @@ describe('print report', () => {
         bizde="$5"
         musteride="—"
       />,
+      { wrapper: LanguageProvider },
     );
     const report = document.body.querySelector(':scope > .print-report') as HTMLElement;
     expect(report).not.toBeNull();

@@ -1,9 +1,17 @@
 // Wires the pure operations to the live store. Components read what they show through useStoreValue, so a change
 // renders again only those whose selection changed; the operations are one object made once per store.
 import { createContext, useCallback, useContext, useEffect, useState, useSyncExternalStore, type ReactNode } from 'react';
-import * as ops from './operations';
-import { RecordStore, type StoreSnapshot } from './recordStore';
+import * as bookmarkOps from './bookmarkOperations';
+import * as domainOps from './domainOperations';
+import * as financeOps from './financeOperations';
+import * as folderOps from './folderOperations';
+import * as importOps from './importOperations';
+import * as noteOps from './noteOperations';
 import * as timerOps from './timerOperations';
+import * as vaultOps from './vaultOperations';
+import * as viewOps from './viewOperations';
+import * as workOps from './workOperations';
+import { RecordStore, type StoreSnapshot } from './recordStore';
 import type {
   Bookmark,
   Domain,
@@ -31,49 +39,49 @@ function bindOperations(store: RecordStore, now: () => number) {
   // Changes that replace a whole collection are written in full at once, not left to the next pause.
   const runInFull = (op: (s: StoreState) => StoreState) => store.apply(op, true);
   return {
-    setScreen: (screen: string) => run((s) => ops.setScreen(s, screen)),
-    openNote: (id: string) => run((s) => ops.openNote(s, id)),
-    closeTab: (id: string) => run((s) => ops.closeTab(s, id)),
-    setActiveNoteId: (id: string | null) => run((s) => ops.setActiveNoteId(s, id)),
-    setActiveFolderId: (id: string | null) => run((s) => ops.setActiveFolderId(s, id)),
-    updateNote: (id: string, patch: Partial<Note>) => run((s) => ops.updateNote(s, id, patch, now())),
-    addNote: () => run((s) => ops.addNote(s, now())),
-    duplicateNote: (id: string) => run((s) => ops.duplicateNote(s, id, now())),
-    addFolder: (name: string, parentId: string | null = null) => run((s) => ops.addFolder(s, name, parentId)),
-    mergeNotes: (plan: MergePlan) => run((s) => ops.mergeNotes(s, plan, now())),
-    moveFolder: (id: string, parentId: string | null) => run((s) => ops.moveFolder(s, id, parentId)),
-    deleteFolder: (id: string) => run((s) => ops.deleteFolder(s, id)),
-    renameFolder: (id: string, name: string) => run((s) => ops.renameFolder(s, id, name)),
-    emptyTrash: () => run((s) => ops.emptyTrash(s)),
-    deleteNotes: (ids: readonly string[]) => run((s) => ops.deleteNotes(s, ids, now())),
-    moveNotesToFolder: (ids: readonly string[], folderId: string | null) => run((s) => ops.moveNotesToFolder(s, ids, folderId)),
-    openNoteByTitle: (title: string) => run((s) => ops.openNoteByTitle(s, title)),
-    reorderNote: (id: string, beforeId: string) => run((s) => ops.reorderNote(s, id, beforeId)),
-    moveNoteToFolder: (id: string, folderId: string | null) => run((s) => ops.moveNoteToFolder(s, id, folderId)),
-    togglePin: (id: string) => run((s) => ops.togglePin(s, id)),
-    toggleArchive: (id: string) => run((s) => ops.toggleArchive(s, id)),
-    deleteNote: (id: string) => run((s) => ops.deleteNote(s, id, now())),
-    restoreNote: (id: string) => run((s) => ops.restoreNote(s, id)),
-    purgeNote: (id: string) => run((s) => ops.purgeNote(s, id)),
-    importData: (data: Partial<Record<keyof StoreData, unknown>>) => runInFull((s) => ops.importData(s, data)),
-    addDomain: (domain: NewRecord<Domain>) => run((s) => ops.addDomain(s, domain)),
-    updateDomain: (id: number, patch: Partial<Domain>) => run((s) => ops.updateDomain(s, id, patch)),
-    deleteDomain: (id: number) => run((s) => ops.deleteDomain(s, id)),
-    addFinance: (entry: NewRecord<FinanceEntry>) => run((s) => ops.addFinance(s, entry)),
-    updateFinance: (id: string, patch: Partial<FinanceEntry>) => run((s) => ops.updateFinance(s, id, patch)),
-    deleteFinance: (id: string) => run((s) => ops.deleteFinance(s, id)),
-    addBookmark: (entry: NewRecord<Bookmark>) => run((s) => ops.addBookmark(s, entry)),
-    updateBookmark: (id: string, patch: Partial<Bookmark>) => run((s) => ops.updateBookmark(s, id, patch)),
-    deleteBookmark: (id: string) => run((s) => ops.deleteBookmark(s, id)),
-    addVault: (entry: NewRecord<VaultEntry>) => run((s) => ops.addVault(s, entry)),
-    updateVault: (id: string, patch: Partial<VaultEntry>) => run((s) => ops.updateVault(s, id, patch)),
-    deleteVault: (id: string) => run((s) => ops.deleteVault(s, id)),
+    setScreen: (screen: string) => run((s) => viewOps.setScreen(s, screen)),
+    openNote: (id: string) => run((s) => viewOps.openNote(s, id)),
+    closeTab: (id: string) => run((s) => viewOps.closeTab(s, id)),
+    setActiveNoteId: (id: string | null) => run((s) => viewOps.setActiveNoteId(s, id)),
+    setActiveFolderId: (id: string | null) => run((s) => viewOps.setActiveFolderId(s, id)),
+    updateNote: (id: string, patch: Partial<Note>) => run((s) => noteOps.updateNote(s, id, patch, now())),
+    addNote: () => run((s) => noteOps.addNote(s, now())),
+    duplicateNote: (id: string) => run((s) => noteOps.duplicateNote(s, id, now())),
+    addFolder: (name: string, parentId: string | null = null) => run((s) => folderOps.addFolder(s, name, parentId)),
+    mergeNotes: (plan: MergePlan) => run((s) => noteOps.mergeNotes(s, plan, now())),
+    moveFolder: (id: string, parentId: string | null) => run((s) => folderOps.moveFolder(s, id, parentId)),
+    deleteFolder: (id: string) => run((s) => folderOps.deleteFolder(s, id)),
+    renameFolder: (id: string, name: string) => run((s) => folderOps.renameFolder(s, id, name)),
+    emptyTrash: () => run((s) => noteOps.emptyTrash(s)),
+    deleteNotes: (ids: readonly string[]) => run((s) => noteOps.deleteNotes(s, ids, now())),
+    moveNotesToFolder: (ids: readonly string[], folderId: string | null) => run((s) => noteOps.moveNotesToFolder(s, ids, folderId)),
+    openNoteByTitle: (title: string) => run((s) => viewOps.openNoteByTitle(s, title)),
+    reorderNote: (id: string, beforeId: string) => run((s) => noteOps.reorderNote(s, id, beforeId)),
+    moveNoteToFolder: (id: string, folderId: string | null) => run((s) => noteOps.moveNoteToFolder(s, id, folderId)),
+    togglePin: (id: string) => run((s) => noteOps.togglePin(s, id)),
+    toggleArchive: (id: string) => run((s) => noteOps.toggleArchive(s, id)),
+    deleteNote: (id: string) => run((s) => noteOps.deleteNote(s, id, now())),
+    restoreNote: (id: string) => run((s) => noteOps.restoreNote(s, id)),
+    purgeNote: (id: string) => run((s) => noteOps.purgeNote(s, id)),
+    importData: (data: Partial<Record<keyof StoreData, unknown>>) => runInFull((s) => importOps.importData(s, data)),
+    addDomain: (domain: NewRecord<Domain>) => run((s) => domainOps.addDomain(s, domain)),
+    updateDomain: (id: number, patch: Partial<Domain>) => run((s) => domainOps.updateDomain(s, id, patch)),
+    deleteDomain: (id: number) => run((s) => domainOps.deleteDomain(s, id)),
+    addFinance: (entry: NewRecord<FinanceEntry>) => run((s) => financeOps.addFinance(s, entry)),
+    updateFinance: (id: string, patch: Partial<FinanceEntry>) => run((s) => financeOps.updateFinance(s, id, patch)),
+    deleteFinance: (id: string) => run((s) => financeOps.deleteFinance(s, id)),
+    addBookmark: (entry: NewRecord<Bookmark>) => run((s) => bookmarkOps.addBookmark(s, entry)),
+    updateBookmark: (id: string, patch: Partial<Bookmark>) => run((s) => bookmarkOps.updateBookmark(s, id, patch)),
+    deleteBookmark: (id: string) => run((s) => bookmarkOps.deleteBookmark(s, id)),
+    addVault: (entry: NewRecord<VaultEntry>) => run((s) => vaultOps.addVault(s, entry)),
+    updateVault: (id: string, patch: Partial<VaultEntry>) => run((s) => vaultOps.updateVault(s, id, patch)),
+    deleteVault: (id: string) => run((s) => vaultOps.deleteVault(s, id)),
     replaceVault: (entries: readonly VaultEntry[]): boolean => {
-      runInFull((s) => ops.replaceVault(s, entries));
+      runInFull((s) => vaultOps.replaceVault(s, entries));
       return store.getSnapshot().saveStatus === 'saved';
     },
-    addWork: (entry: NewRecord<WorkEntry>) => run((s) => ops.addWork(s, entry)),
-    deleteWork: (id: string) => run((s) => ops.deleteWork(s, id)),
+    addWork: (entry: NewRecord<WorkEntry>) => run((s) => workOps.addWork(s, entry)),
+    deleteWork: (id: string) => run((s) => workOps.deleteWork(s, id)),
     startTimer: () => run((s) => timerOps.startTimer(s, now())),
     pauseTimer: () => run((s) => timerOps.pauseTimer(s, now())),
     setTimerNote: (note: string) => run((s) => timerOps.setTimerNote(s, note)),

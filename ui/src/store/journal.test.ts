@@ -1,6 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { applyJournal, JournalChanges, journalKey, textTag } from './journal';
-import * as ops from './operations';
+import { deleteDomain, updateDomain } from './domainOperations';
+import { addFolder } from './folderOperations';
+import { importData } from './importOperations';
+import { addNote, reorderNote, updateNote } from './noteOperations';
 import { backupFileName, storeKey } from './persistence';
 import { RecordStore, type RecordStoreOptions } from './recordStore';
 import { domain, note, storeState, storedRecords } from './testFixtures';
@@ -58,9 +61,9 @@ describe('journal entries', () => {
 
   it('say replaced records by id and removed ids, and applying one twice gives what applying it once gives', () => {
     const changes = new JournalChanges();
-    const after = ops.updateNote(base, 'b', { title: 'B2' }, 5);
+    const after = updateNote(base, 'b', { title: 'B2' }, 5);
     expect(changes.record(base, after)).toBe(true);
-    const next = ops.deleteDomain(after, 1);
+    const next = deleteDomain(after, 1);
     expect(changes.record(after, next)).toBe(true);
     const text = changes.text('tag', (r) => JSON.stringify(r));
     const once = applyJournal(base, text, 'tag')!;
@@ -70,8 +73,8 @@ describe('journal entries', () => {
   });
 
   it.each<[string, (s: StoreState) => StoreState]>([
-    ['adds a record', (s) => ops.addNote(s, 5)],
-    ['moves a record', (s) => ops.reorderNote(s, 'b', 'a')],
+    ['adds a record', (s) => addNote(s, 5)],
+    ['moves a record', (s) => reorderNote(s, 'b', 'a')],
     ['meets a repeated id', (s) => ({ ...s, notes: [note('a', { title: 'x' }), note('a')] })],
   ])('cannot hold a change that %s', (_name, change) => {
     expect(new JournalChanges().record(base, change(base))).toBe(false);
@@ -80,7 +83,7 @@ describe('journal entries', () => {
   it('tells the number 1 from the text "1"', () => {
     const state = { ...base, domains: [domain(1)], folders: [{ id: '1', name: 'x', parentId: null }] };
     const changes = new JournalChanges();
-    const after = ops.updateDomain(state, 1, { name: 'yeni.com' });
+    const after = updateDomain(state, 1, { name: 'yeni.com' });
     changes.record(state, after);
     const out = applyJournal(state, changes.text('t', (r) => JSON.stringify(r)), 't')!;
     expect([out.domains[0].name, out.folders[0].name]).toEqual(['yeni.com', 'x']);
@@ -93,7 +96,7 @@ describe('writes that grow with the change', () => {
     const store = open();
     const full = local();
     const setItem = vi.spyOn(Storage.prototype, 'setItem');
-    store.apply((s) => ops.updateNote(s, 'a', { body: '<p>x</p>' }, 1));
+    store.apply((s) => updateNote(s, 'a', { body: '<p>x</p>' }, 1));
     expect(setItem.mock.calls.map(([key, value]) => [key, value.length < 1000])).toEqual([[journalKey, true]]);
     expect(local()).toBe(full);
     expect(storedRecords()!.notes[0].body).toBe('<p>x</p>');
@@ -107,7 +110,7 @@ describe('writes that grow with the change', () => {
   it('a journal past its limit gives way to the full text at once', () => {
     localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
     const store = open();
-    store.apply((s) => ops.updateNote(s, 'a', { body: 'x'.repeat(300 * 1024) }, 1));
+    store.apply((s) => updateNote(s, 'a', { body: 'x'.repeat(300 * 1024) }, 1));
     expect(JSON.parse(local()!).notes[0].body).toHaveLength(300 * 1024);
     expect(journal()).toBeNull();
   });
@@ -132,7 +135,7 @@ describe('writes that grow with the change', () => {
     const change = (id: string, title: string) => {
       // The records expected from a stop right after this change's first write.
       expected = titles(store).map((t, i) => (store.getSnapshot().state.notes[i].id === id ? title : t));
-      store.apply((s) => ops.updateNote(s, id, { title }, 1));
+      store.apply((s) => updateNote(s, id, { title }, 1));
     };
     change('a', 'a1');
     change('b', 'b1');
@@ -171,11 +174,11 @@ describe('writes that grow with the change', () => {
       if (k === journalKey || (k === storeKey && fullRefused)) throw new DOMException('full', 'QuotaExceededError');
       setItem.call(this, k, v);
     });
-    store.apply((s) => ops.updateNote(s, 'a', { title: 'full' }, 1));
+    store.apply((s) => updateNote(s, 'a', { title: 'full' }, 1));
     expect([JSON.parse(local()!).notes[0].title, store.getSnapshot().saveStatus]).toEqual(['full', 'saved']);
 
     fullRefused = true;
-    store.apply((s) => ops.updateNote(s, 'a', { title: 'file' }, 2));
+    store.apply((s) => updateNote(s, 'a', { title: 'file' }, 2));
     expect(store.getSnapshot().saveStatus).toBe('failed');
     await vi.advanceTimersByTimeAsync(0);
     expect(JSON.parse(files[backupFileName]).notes[0].title).toBe('file');
@@ -213,7 +216,7 @@ describe('phases', () => {
     expect(store.phase).toBe('finding');
     await vi.advanceTimersByTimeAsync(5000);
     expect(store.phase).toBe('unread');
-    store.apply((s) => ops.addFolder(s, 'x'));
+    store.apply((s) => addFolder(s, 'x'));
     await vi.advanceTimersByTimeAsync(5000);
     expect([store.phase, local(), journal()]).toEqual(['unread', null, null]);
   });
@@ -222,13 +225,13 @@ describe('phases', () => {
     localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
     const store = open({ afterFirstFrame: () => {} });
     expect(store.phase).toBe('waiting');
-    store.apply((s) => ops.updateNote(s, 'a', { title: 'now' }, 1));
+    store.apply((s) => updateNote(s, 'a', { title: 'now' }, 1));
     expect([store.phase, JSON.parse(local()!).notes[0].title]).toEqual(['saving', 'now']);
   });
 });
 
 describe('pending writes are made before the page can end', () => {
-  const typed = (store: RecordStore) => store.apply((s) => ops.updateNote(s, 'a', { title: 'typed' }, 1));
+  const typed = (store: RecordStore) => store.apply((s) => updateNote(s, 'a', { title: 'typed' }, 1));
   const fullHolds = () => JSON.parse(local()!).notes[0].title === 'typed' && journal() === null;
 
   it.each<[string, (store: RecordStore) => void]>([
@@ -262,7 +265,7 @@ describe('pending writes are made before the page can end', () => {
     const files = fakeFiles();
     localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
     const store = open();
-    store.apply((s) => ops.importData(s, { notes: [note('a', { title: 'typed' })], domains: [] }), true);
+    store.apply((s) => importData(s, { notes: [note('a', { title: 'typed' })], domains: [] }), true);
     expect(fullHolds()).toBe(true);
     expect(files[backupFileName]).toBeUndefined();
     await store.flush();

@@ -1,5 +1,13 @@
 import { describe, expect, it } from 'vitest';
-import * as ops from './operations';
+import { addBookmark, updateBookmark } from './bookmarkOperations';
+import { addDomain, updateDomain } from './domainOperations';
+import { addFinance, deleteFinance } from './financeOperations';
+import { addFolder, deleteFolder, moveFolder, renameFolder } from './folderOperations';
+import { importData } from './importOperations';
+import { addNote, deleteNote, deleteNotes, duplicateNote, emptyTrash, mergeNotes, moveNoteToFolder, moveNotesToFolder, purgeNote, reorderNote, restoreNote, toggleArchive, togglePin, updateNote } from './noteOperations';
+import { addVault } from './vaultOperations';
+import { closeTab, openNote, openNoteByTitle } from './viewOperations';
+import { addWork, deleteWork } from './workOperations';
 import { domain, folder, note, storeState } from './testFixtures';
 import { archiveView, trashView, type Folder, type Note, type StoreState } from './types';
 
@@ -17,19 +25,19 @@ describe('tabs', () => {
     ['an inactive tab keeps the active note', 'a', 'c', ['a', 'b'], 'a'],
     ['an active id outside the tabs selects the first tab', 'x', 'x', ['a', 'b', 'c'], 'a'],
   ])('closing %s', (_name, active, closed, tabs, next) => {
-    const s = ops.closeTab({ ...three, activeNoteId: active }, closed);
+    const s = closeTab({ ...three, activeNoteId: active }, closed);
     expect(s.tabs).toEqual(tabs);
     expect(s.activeNoteId).toBe(next);
   });
 
   it('closing the only tab leaves no active note', () => {
-    const s = ops.closeTab(storeState({ tabs: ['a'], activeNoteId: 'a' }), 'a');
+    const s = closeTab(storeState({ tabs: ['a'], activeNoteId: 'a' }), 'a');
     expect([s.tabs, s.activeNoteId]).toEqual([[], null]);
   });
 
   it('opens a note once in the tabs and switches to the notes screen', () => {
-    let s = ops.openNote(storeState({ screen: 'crm', tabs: ['a'] }), 'b');
-    s = ops.openNote(s, 'b');
+    let s = openNote(storeState({ screen: 'crm', tabs: ['a'] }), 'b');
+    s = openNote(s, 'b');
     expect([s.tabs, s.activeNoteId, s.screen]).toEqual([['a', 'b'], 'b', 'notes']);
   });
 });
@@ -42,17 +50,17 @@ describe('openNoteByTitle', () => {
   });
 
   it('finds the note whose title differs only in case', () => {
-    const next = ops.openNoteByTitle(s, 'PROJE NOTU');
+    const next = openNoteByTitle(s, 'PROJE NOTU');
     expect([next.activeNoteId, next.screen, next.tabs]).toEqual(['n1', 'notes', ['n1']]);
   });
 
   it('falls back to the domain names when only a deleted note matches', () => {
-    const next = ops.openNoteByTitle(s, 'plan');
+    const next = openNoteByTitle(s, 'plan');
     expect([next.screen, next.activeNoteId]).toEqual(['crm', null]);
   });
 
   it('changes nothing when neither matches', () => {
-    expect(ops.openNoteByTitle(s, 'yok')).toBe(s);
+    expect(openNoteByTitle(s, 'yok')).toBe(s);
   });
 });
 
@@ -63,7 +71,7 @@ describe('notes', () => {
     [trashView, null],
     [archiveView, null],
   ])('addNote in view %s puts the note in folder %s, first, active and in a new last tab', (view, folderId) => {
-    const s = ops.addNote(storeState({ notes: [note('old')], tabs: ['old'], activeFolderId: view, screen: 'crm' }), 5);
+    const s = addNote(storeState({ notes: [note('old')], tabs: ['old'], activeFolderId: view, screen: 'crm' }), 5);
     const created = s.notes[0];
     expect(created).toMatchObject({ title: '', body: '', folderId, updated: 5, pinned: false, deleted: false });
     expect(created.id).toMatch(/^n-[0-9a-z]{1,7}$/);
@@ -72,7 +80,7 @@ describe('notes', () => {
 
   it('updateNote lays the patch over the note and stamps the time, replacing the record', () => {
     const before = storeState({ notes: [note('a'), note('b')] });
-    const s = ops.updateNote(before, 'a', { title: 'Yeni', updated: 1 }, 99);
+    const s = updateNote(before, 'a', { title: 'Yeni', updated: 1 }, 99);
     expect(s.notes[0]).toMatchObject({ title: 'Yeni', updated: 99 });
     expect(s.notes[0]).not.toBe(before.notes[0]);
     expect(s.notes[1]).toBe(before.notes[1]);
@@ -81,7 +89,7 @@ describe('notes', () => {
 
   it('duplicates directly after the note, unpinned, with the copy title, without opening it', () => {
     const src = note('a', { title: '', pinned: true, tags: ['x'], ext: 2, deleted: true, deletedAt: 7 });
-    const s = ops.duplicateNote(storeState({ notes: [src, note('b')], tabs: ['a'], activeNoteId: 'a' }), 'a', 50);
+    const s = duplicateNote(storeState({ notes: [src, note('b')], tabs: ['a'], activeNoteId: 'a' }), 'a', 50);
     expect(s.notes[1]).toMatchObject({ title: 'Başlıksız (kopya)', pinned: false, updated: 50, tags: ['x'], ext: 2, deletedAt: 7 });
     expect(s.notes[1].id).not.toBe('a');
     expect([s.notes.length, s.notes[2].id, s.tabs, s.activeNoteId]).toEqual([3, 'b', ['a'], 'a']);
@@ -93,47 +101,47 @@ describe('notes', () => {
     ['a', 'a', ['a', 'b', 'c']],
     ['a', 'x', ['a', 'b', 'c']],
   ])('reorderNote %s before %s', (id, before, order) => {
-    const s = ops.reorderNote(storeState({ notes: [note('a'), note('b'), note('c')] }), id, before);
+    const s = reorderNote(storeState({ notes: [note('a'), note('b'), note('c')] }), id, before);
     expect(ids(s)).toEqual(order);
   });
 
   it('archiving or unarchiving closes the tab and clears the active note; pinning and moving keep updated', () => {
     const start = storeState({ notes: [note('a', { archived: true }), note('b')], tabs: ['a', 'b'], activeNoteId: 'a' });
-    const s = ops.toggleArchive(start, 'a');
+    const s = toggleArchive(start, 'a');
     expect([s.notes[0].archived, s.tabs, s.activeNoteId]).toEqual([false, ['b'], null]);
-    const moved = ops.moveNotesToFolder(ops.togglePin(s, 'b'), ['a', 'b'], 'f1');
+    const moved = moveNotesToFolder(togglePin(s, 'b'), ['a', 'b'], 'f1');
     expect(moved.notes.map((n) => [n.folderId, n.pinned, n.updated])).toEqual([['f1', false, 1000], ['f1', true, 1000]]);
   });
 
   it('trash, restore, purge and empty the trash', () => {
     let s = storeState({ notes: [note('a'), note('b'), note('c')], tabs: ['a', 'b', 'c'], activeNoteId: 'b' });
-    s = ops.deleteNotes(s, ['a', 'b'], 77);
+    s = deleteNotes(s, ['a', 'b'], 77);
     expect(s.notes.slice(0, 2).map((n) => [n.deleted, n.deletedAt])).toEqual([[true, 77], [true, 77]]);
     expect([s.tabs, s.activeNoteId]).toEqual([['c'], null]);
-    s = ops.restoreNote(s, 'a');
+    s = restoreNote(s, 'a');
     expect([s.notes[0].deleted, s.notes[0].deletedAt, s.tabs]).toEqual([false, null, ['c']]);
-    s = ops.emptyTrash(s);
+    s = emptyTrash(s);
     expect(ids(s)).toEqual(['a', 'c']);
-    expect(ops.emptyTrash(s)).toBe(s);
-    s = ops.purgeNote({ ...s, activeNoteId: 'c' }, 'c');
+    expect(emptyTrash(s)).toBe(s);
+    s = purgeNote({ ...s, activeNoteId: 'c' }, 'c');
     expect([ids(s), s.tabs, s.activeNoteId]).toEqual([['a'], [], null]);
   });
 
   it('operations that match nothing return the same state, so nothing is saved', () => {
     const s = storeState({ notes: [note('a')], folders: [folder('f')], domains: [domain(1)] });
     const noOps = [
-      ops.updateNote(s, 'x', { title: 't' }, 1),
-      ops.togglePin(s, 'x'),
-      ops.toggleArchive(s, 'x'),
-      ops.deleteNote(s, 'x', 1),
-      ops.restoreNote(s, 'a'),
-      ops.purgeNote(s, 'x'),
-      ops.duplicateNote(s, 'x', 1),
-      ops.moveNoteToFolder(s, 'a', null),
-      ops.renameFolder(s, 'f', '   '),
-      ops.updateDomain(s, 9, { name: 'x' }),
-      ops.deleteFinance(s, 'x'),
-      ops.mergeNotes(s, {}, 1),
+      updateNote(s, 'x', { title: 't' }, 1),
+      togglePin(s, 'x'),
+      toggleArchive(s, 'x'),
+      deleteNote(s, 'x', 1),
+      restoreNote(s, 'a'),
+      purgeNote(s, 'x'),
+      duplicateNote(s, 'x', 1),
+      moveNoteToFolder(s, 'a', null),
+      renameFolder(s, 'f', '   '),
+      updateDomain(s, 9, { name: 'x' }),
+      deleteFinance(s, 'x'),
+      mergeNotes(s, {}, 1),
     ];
     for (const result of noOps) expect(result).toBe(s);
   });
@@ -150,17 +158,17 @@ describe('folders', () => {
     ['to the top level', 'c', null, 'c', null],
     ['under another folder', 'a', 'd', 'a', 'd'],
   ])('moveFolder %s', (_name, id, parent, checked, expected) => {
-    expect(parentOf(ops.moveFolder(tree, id, parent), checked)).toBe(expected);
+    expect(parentOf(moveFolder(tree, id, parent), checked)).toBe(expected);
   });
 
   it('moveFolder stops its upward walk on cyclic data', () => {
     const cyclic = storeState({ folders: [folder('x', 'y'), folder('y', 'x'), folder('z')] });
-    expect(parentOf(ops.moveFolder(cyclic, 'z', 'x'), 'z')).toBe('x');
-    expect(ops.moveFolder(cyclic, 'x', 'y')).toBe(cyclic);
+    expect(parentOf(moveFolder(cyclic, 'z', 'x'), 'z')).toBe('x');
+    expect(moveFolder(cyclic, 'x', 'y')).toBe(cyclic);
   });
 
   it('deleteFolder lifts its subfolders, frees its notes and resets the selected folder', () => {
-    const s = ops.deleteFolder(
+    const s = deleteFolder(
       storeState({
         folders: [folder('top'), folder('mid', 'top'), folder('s1', 'mid'), folder('s2', 'mid')],
         notes: [note('n1', { folderId: 'mid' }), note('n2', { folderId: 'mid' }), note('n3', { folderId: 'mid' })],
@@ -174,15 +182,15 @@ describe('folders', () => {
   });
 
   it('deleteFolder of a folder stored without a parent lifts its subfolders to the top level', () => {
-    const s = ops.deleteFolder(storeState({ folders: [{ id: 'old' } as Folder, folder('sub', 'old')] }), 'old');
+    const s = deleteFolder(storeState({ folders: [{ id: 'old' } as Folder, folder('sub', 'old')] }), 'old');
     expect(s.folders).toEqual([{ id: 'sub', name: 'sub', parentId: null }]);
   });
 
   it('adds at the end and renames with a trimmed name', () => {
-    let s = ops.addFolder(tree, 'Yeni', 'a');
+    let s = addFolder(tree, 'Yeni', 'a');
     expect(s.folders[4]).toMatchObject({ name: 'Yeni', parentId: 'a' });
     expect(s.folders[4].id).toMatch(/^f-/);
-    s = ops.renameFolder(s, 'd', '  Arşiv ');
+    s = renameFolder(s, 'd', '  Arşiv ');
     expect(s.folders[3].name).toBe('Arşiv');
   });
 });
@@ -200,7 +208,7 @@ describe('mergeNotes', () => {
   });
 
   it('appends, then transforms, and raises ext once; locked and deleted notes stay as they were', () => {
-    const s = ops.mergeNotes(
+    const s = mergeNotes(
       base,
       {
         notes: [note('new1'), note('new2')],
@@ -218,17 +226,17 @@ describe('mergeNotes', () => {
   });
 
   it('an append of "" changes nothing', () => {
-    expect(ops.mergeNotes(base, { appends: { open: '' } }, 500)).toBe(base);
+    expect(mergeNotes(base, { appends: { open: '' } }, 500)).toBe(base);
   });
 
   it('appends to a note stored without a body (absent or null) as to an empty one', () => {
     const stored = storeState({ notes: [{ id: 'bare' } as Note, { id: 'nul', body: null } as unknown as Note] });
-    const s = ops.mergeNotes(stored, { appends: { bare: '<p>x</p>', nul: '' } }, 500);
+    const s = mergeNotes(stored, { appends: { bare: '<p>x</p>', nul: '' } }, 500);
     expect(s.notes).toEqual([{ id: 'bare', body: '<p>x</p>', updated: 500, ext: 1 }, stored.notes[1]]);
   });
 
   it('adds only new folders and leaves the notes untouched', () => {
-    const s = ops.mergeNotes(base, { folders: [folder('f1'), folder('f2'), folder('f2')] }, 500);
+    const s = mergeNotes(base, { folders: [folder('f1'), folder('f2'), folder('f2')] }, 500);
     expect(s.folders.map((f) => f.id)).toEqual(['f1', 'f2']);
     expect(s.notes).toBe(base.notes);
   });
@@ -241,7 +249,7 @@ describe('other collections', () => {
     [['9', 2, Number.NaN], 3],
   ])('addDomain after ids %j takes id %i, first member, appended', (existing, expected) => {
     const domains = existing.map((id) => domain(id as number));
-    const s = ops.addDomain(storeState({ domains }), { ...domain(0, { name: 'yeni.com' }), id: 42 });
+    const s = addDomain(storeState({ domains }), { ...domain(0, { name: 'yeni.com' }), id: 42 });
     const added = s.domains[s.domains.length - 1];
     expect(added.id).toBe(expected);
     expect(Object.keys(added)[0]).toBe('id');
@@ -253,17 +261,17 @@ describe('other collections', () => {
       finance: [{ id: 'f-old', kind: 'income', amount: 1, currency: 'TRY', category: '', note: '', client: '', date: '2026-01-01' }],
       work: [{ id: 'w-old', date: '2026-01-01', start: 1, seconds: 5, note: '' }],
     });
-    s = ops.addFinance(s, { ...s.finance[0], id: 'given' } as never);
-    s = ops.addBookmark(s, { title: 't', url: 'u', group: 'Genel', note: '' });
-    s = ops.addVault(s, { title: 't', username: 'u', password: 'p', url: '', note: '' });
-    s = ops.addWork(s, { date: '2026-01-02', start: 2, seconds: 9, note: 'x' });
+    s = addFinance(s, { ...s.finance[0], id: 'given' } as never);
+    s = addBookmark(s, { title: 't', url: 'u', group: 'Genel', note: '' });
+    s = addVault(s, { title: 't', username: 'u', password: 'p', url: '', note: '' });
+    s = addWork(s, { date: '2026-01-02', start: 2, seconds: 9, note: 'x' });
     expect(s.finance.map((e) => e.id)).toEqual([expect.stringMatching(/^f-(?!old)/), 'f-old']);
     expect(s.bookmarks[0].id).toMatch(/^b-/);
     expect(s.vault[0].id).toMatch(/^v-/);
     expect(s.work.map((e) => e.id)).toEqual(['w-old', expect.stringMatching(/^w-/)]);
-    s = ops.updateBookmark(s, s.bookmarks[0].id, { group: 'İş' });
+    s = updateBookmark(s, s.bookmarks[0].id, { group: 'İş' });
     expect(s.bookmarks[0].group).toBe('İş');
-    expect(ops.deleteWork(s, 'w-old').work).toHaveLength(1);
+    expect(deleteWork(s, 'w-old').work).toHaveLength(1);
   });
 });
 
@@ -280,20 +288,20 @@ describe('importData', () => {
   });
 
   it('replaces notes with a fresh view, empties what is missing and keeps domains when absent', () => {
-    const s = ops.importData(current, { notes: [note('arch', { archived: true }), note('n2')] });
+    const s = importData(current, { notes: [note('arch', { archived: true }), note('n2')] });
     expect([ids(s), s.activeNoteId, s.tabs]).toEqual([['arch', 'n2'], 'n2', ['n2']]);
     expect([s.domains, s.work, s.folders, s.screen, s.activeFolderId]).toEqual([current.domains, [], [], 'finance', 'f']);
   });
 
   it('keeps notes and view when notes is not an array, and drops entries that are not objects', () => {
-    const s = ops.importData(current, { notes: 'x', domains: [domain(2), null, 3, 'y', [1]], bookmarks: [null] });
+    const s = importData(current, { notes: 'x', domains: [domain(2), null, 3, 'y', [1]], bookmarks: [null] });
     expect([ids(s), s.tabs]).toEqual([['keep'], ['keep']]);
     expect(s.domains.map((d) => d.id)).toEqual([2]);
     expect(s.bookmarks).toEqual([]);
   });
 
   it('reads every imported member through its type, keeping null and absent members as they are', () => {
-    const s = ops.importData(current, { notes: [{ id: 'n-1', title: null, tags: null }], work: [{ id: 'w', seconds: '9' }] });
+    const s = importData(current, { notes: [{ id: 'n-1', title: null, tags: null }], work: [{ id: 'w', seconds: '9' }] });
     expect(s.notes[0]).toEqual({ id: 'n-1', title: null, tags: null });
     expect(s.work[0]).toEqual({ id: 'w', seconds: 0 });
   });

@@ -1,6 +1,6 @@
 // Where the records live between runs: local storage `velora:v1` and, inside the shell, the backup file in the
 // application-data folder. The store decides when to call these; they never throw.
-import { invoke, isDesktopShell } from '../desktop/shell';
+import { invoke, isDesktopShell, isMissingFileError } from '../desktop/shell';
 import { dayMs } from '../base/dayText';
 import { readLocal, writeLocal } from '../desktop/localStore';
 import { newNote } from './model';
@@ -33,18 +33,13 @@ export function loadStoredData(text: string | null = readLocal(storeKey)): Store
 // How the read of the backup file ended. Only "absent" and a text say what the file holds; a failure says nothing.
 export type BackupRead = { kind: 'text'; text: string } | { kind: 'absent' } | { kind: 'failed'; error: unknown };
 
-// The file service's refusal for a missing file ends with the system's text for it.
-function isMissingFile(error: unknown): boolean {
-  return typeof error === 'string' && error.endsWith('No such file or directory');
-}
-
 export async function readBackupFile(): Promise<BackupRead> {
   if (!isDesktopShell()) return { kind: 'absent' };
   try {
     const text = await invoke('plugin:fs|read_text_file', { path: backupFileName });
     return typeof text === 'string' ? { kind: 'text', text } : { kind: 'failed', error: 'not a text' };
   } catch (error) {
-    return isMissingFile(error) ? { kind: 'absent' } : { kind: 'failed', error };
+    return isMissingFileError(error) ? { kind: 'absent' } : { kind: 'failed', error };
   }
 }
 

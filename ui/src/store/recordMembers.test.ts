@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import * as ops from './operations';
+import { openNoteByTitle } from './viewOperations';
 import { readCollection, withCurrencyDefaults } from './recordMembers';
 import { domain, note, storeState } from './testFixtures';
 import type { CollectionName } from './types';
@@ -58,8 +58,8 @@ describe('reading stored records', () => {
   it('gives readers of a restored note without a title nothing to trip over', () => {
     const notes = readCollection('notes', [{ id: 'n-1' }, { id: 'n-0', title: null }, { id: 'n-2', title: 'Plan' }])!;
     const state = storeState({ notes, domains: readCollection('domains', [{ id: 1 }])! });
-    expect(ops.openNoteByTitle(state, 'plan').activeNoteId).toBe('n-2');
-    expect(ops.openNoteByTitle(state, 'nothing')).toBe(state);
+    expect(openNoteByTitle(state, 'plan').activeNoteId).toBe('n-2');
+    expect(openNoteByTitle(state, 'nothing')).toBe(state);
   });
 });
 

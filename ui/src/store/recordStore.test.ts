@@ -1,6 +1,13 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { timerKey, timerSeconds } from './timerState';
-import * as ops from './operations';
+import { updateBookmark } from './bookmarkOperations';
+import { updateDomain } from './domainOperations';
+import { updateFinance } from './financeOperations';
+import { addFolder, renameFolder } from './folderOperations';
+import { importData } from './importOperations';
+import { addNote, mergeNotes, purgeNote, togglePin, updateNote } from './noteOperations';
+import { updateVault } from './vaultOperations';
+import { deleteWork } from './workOperations';
 import { backupFileName, storeKey, unusableFileName, unusableStoreKey } from './persistence';
 import { RecordStore, type RecordStoreOptions } from './recordStore';
 import { settingsKey } from './settings';
@@ -117,7 +124,7 @@ describe('first start', () => {
 
     await vi.advanceTimersByTimeAsync(5000);
     expect(shell.writes).toEqual([]);
-    store!.apply((s) => ops.togglePin(s, 'n-welcome'));
+    store!.apply((s) => togglePin(s, 'n-welcome'));
     await vi.advanceTimersByTimeAsync(1499);
     expect(shell.writes).toEqual([]);
     await vi.advanceTimersByTimeAsync(1);
@@ -173,7 +180,7 @@ describe('an unusable stored text is never destroyed', () => {
     localStorage.setItem(storeKey, huge);
     open();
     await vi.advanceTimersByTimeAsync(0);
-    store!.apply((s) => ops.addFolder(s, 'x'));
+    store!.apply((s) => addFolder(s, 'x'));
     await vi.advanceTimersByTimeAsync(5000);
     expect(local()).toBe(huge);
     expect(localStorage.getItem(unusableStoreKey)).toBeNull();
@@ -236,7 +243,7 @@ describe('start with stored records', () => {
     localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
     open();
     for (let i = 0; i < 5; i++) {
-      store!.apply((s) => ops.updateNote(s, 'a', { title: `t${i}` }, i));
+      store!.apply((s) => updateNote(s, 'a', { title: `t${i}` }, i));
       await vi.advanceTimersByTimeAsync(1000);
     }
     expect(shell.writes).toEqual([]);
@@ -270,7 +277,7 @@ describe('restore from the backup file', () => {
     const shell = fakeShell({ [backupFileName]: stored({ notes: [note('file')] }) });
     const release = shell.hold();
     open();
-    store!.apply((s) => ops.addNote(s, 1));
+    store!.apply((s) => addNote(s, 1));
     await vi.advanceTimersByTimeAsync(3000);
     expect(shell.writes).toEqual([]);
     release();
@@ -294,7 +301,7 @@ describe('restore from the backup file', () => {
     open();
     await vi.advanceTimersByTimeAsync(0);
     expect(state().notes[0].id).toBe('n-welcome');
-    store!.apply((s) => ops.addFolder(s, 'x'));
+    store!.apply((s) => addFolder(s, 'x'));
     await vi.advanceTimersByTimeAsync(1500);
     expect(shell.writes).toHaveLength(1);
   });
@@ -309,7 +316,7 @@ describe('when local storage refuses the records', () => {
     quotaLimit(400);
     open();
     expect(store!.getSnapshot().saveStatus).toBe('saved');
-    store!.apply((s) => ops.mergeNotes(s, { notes: [big()] }, 1));
+    store!.apply((s) => mergeNotes(s, { notes: [big()] }, 1));
     expect(store!.getSnapshot().saveStatus).toBe('failed');
     await vi.advanceTimersByTimeAsync(0);
     expect(shell.writes).toHaveLength(1);
@@ -317,13 +324,13 @@ describe('when local storage refuses the records', () => {
     expect(local()).toBeNull();
     expect(store!.getSnapshot().saveStatus).toBe('backup-only');
 
-    store!.apply((s) => ops.updateNote(s, 'a', { title: 'later' }, 2));
+    store!.apply((s) => updateNote(s, 'a', { title: 'later' }, 2));
     await vi.advanceTimersByTimeAsync(250);
     expect(shell.writes).toHaveLength(2);
     expect(JSON.parse(shell.writes[1]).notes[1].title).toBe('later');
 
     // Once local storage takes the text again, saving is back to normal.
-    store!.apply((s) => ops.purgeNote(s, 'big'));
+    store!.apply((s) => purgeNote(s, 'big'));
     expect([store!.getSnapshot().saveStatus, JSON.parse(local()!).notes.length]).toEqual(['saved', 1]);
   });
 
@@ -333,7 +340,7 @@ describe('when local storage refuses the records', () => {
     quotaLimit(400);
     open();
     shell.failWrites(true);
-    store!.apply((s) => ops.mergeNotes(s, { notes: [big()] }, 1));
+    store!.apply((s) => mergeNotes(s, { notes: [big()] }, 1));
     await vi.advanceTimersByTimeAsync(0);
     expect(store!.getSnapshot().saveStatus).toBe('failed');
     expect(JSON.parse(local()!).notes).toHaveLength(1);
@@ -347,7 +354,7 @@ describe('when local storage refuses the records', () => {
     localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
     quotaLimit(400);
     open();
-    store!.apply((s) => ops.mergeNotes(s, { notes: [big()] }, 1));
+    store!.apply((s) => mergeNotes(s, { notes: [big()] }, 1));
     await vi.advanceTimersByTimeAsync(2000);
     expect(store!.getSnapshot().saveStatus).toBe('failed');
     expect(JSON.parse(local()!).notes.map((n: { id: string }) => n.id)).toEqual(['a']);
@@ -364,8 +371,8 @@ describe('starts that fail or end early while local storage is full lose nothing
     localStorage.setItem(storeKey, stored({ notes: [note('a'), note('b'), note('c')], domains: [domain(1)] }));
     quotaLimit(3000);
     open();
-    store!.apply((s) => ops.mergeNotes(s, { notes: [note('big', { body: 'ş'.repeat(5000) })] }, 1));
-    store!.apply((s) => ops.updateNote(s, 'a', { title: 'edited' }, 2));
+    store!.apply((s) => mergeNotes(s, { notes: [note('big', { body: 'ş'.repeat(5000) })] }, 1));
+    store!.apply((s) => updateNote(s, 'a', { title: 'edited' }, 2));
     return shell;
   }
 
@@ -463,18 +470,18 @@ describe('records kept as they were stored', () => {
     }, false],
     ['a restored export', async (found) => {
       open();
-      store!.apply((s) => ops.importData(s, found));
+      store!.apply((s) => importData(s, found));
     }, false],
   ])('from %s: a change to one record of each collection leaves every other member byte for byte', async (_from, load, fillsCurrencies) => {
     const found = recordsAsFound();
     await load(recordsAsFound());
-    store!.apply((s) => ops.togglePin(s, 'n-odd'));
-    store!.apply((s) => ops.renameFolder(s, 'f-odd', 'Yeni ad'));
-    store!.apply((s) => ops.updateDomain(s, 4, { name: 'yeni.co.uk' }));
-    store!.apply((s) => ops.updateFinance(s, 'f-e-odd', { note: 'düzeltildi' }));
-    store!.apply((s) => ops.updateBookmark(s, 'b-odd', { title: 'Yeni' }));
-    store!.apply((s) => ops.updateVault(s, 'v-odd', { note: 'not' }));
-    store!.apply((s) => ops.deleteWork(s, 'w-null'));
+    store!.apply((s) => togglePin(s, 'n-odd'));
+    store!.apply((s) => renameFolder(s, 'f-odd', 'Yeni ad'));
+    store!.apply((s) => updateDomain(s, 4, { name: 'yeni.co.uk' }));
+    store!.apply((s) => updateFinance(s, 'f-e-odd', { note: 'düzeltildi' }));
+    store!.apply((s) => updateBookmark(s, 'b-odd', { title: 'Yeni' }));
+    store!.apply((s) => updateVault(s, 'v-odd', { note: 'not' }));
+    store!.apply((s) => deleteWork(s, 'w-null'));
     const domains = patch(found.domains, 4, { name: 'yeni.co.uk' });
     const expected = {
       notes: patch(found.notes, 'n-odd', { pinned: true }),

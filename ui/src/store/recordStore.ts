@@ -9,7 +9,7 @@ import { readLocal, removeLocal, writeLocalOutcome, type WriteOutcome } from '..
 import { onQuitRequest } from '../desktop/quitRequests';
 import { BackupFileWriter, type BackupText } from './backupWriter';
 import { applyJournal, JournalChanges, journalKey, textTag } from './journal';
-import { startView } from './operations';
+import { startView } from './viewOperations';
 import {
   firstRunData,
   loadStoredData,

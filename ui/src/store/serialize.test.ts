@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import * as ops from './operations';
+import { deleteDomain } from './domainOperations';
+import { addNote, updateNote } from './noteOperations';
 import { dataOf } from './recordStore';
 import { StoreSerializer } from './serialize';
 import { domain, folder, note, storeState } from './testFixtures';
@@ -18,10 +19,10 @@ describe('cached store text', () => {
     });
     const check = () => expect(serializer.serialize(dataOf(s))).toBe(JSON.stringify(dataOf(s)));
     check();
-    s = ops.updateNote(s, 'b', { title: 'değişti' }, 5);
+    s = updateNote(s, 'b', { title: 'değişti' }, 5);
     check();
-    s = ops.addNote(s, 6);
-    s = ops.deleteDomain(s, 1);
+    s = addNote(s, 6);
+    s = deleteDomain(s, 1);
     check();
     // Holes and entries that JSON writes as null inside arrays.
     s = { ...s, work: [undefined, () => 1] as never };

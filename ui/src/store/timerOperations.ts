@@ -2,7 +2,7 @@
 // counted time only.
 import { countedSeconds, idleTimer, rebasedTimer } from './timerState';
 import { toDayKey } from '../base/dayText';
-import { addWork } from './operations';
+import { addWork } from './workOperations';
 import type { StoreState } from './types';
 
 export function startTimer(state: StoreState, now: number): StoreState {

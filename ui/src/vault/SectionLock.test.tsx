@@ -1,5 +1,6 @@
-import { act, fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, renderHook, screen } from '@testing-library/react';
 import { commandsOf, installFakeShell, removeFakeShell } from '../desktop/fakeShell';
+import { LanguageProvider } from '../frame/i18n/LanguageProvider';
 import { applyLang } from '../frame/i18n/translate';
 import { SectionLock, useSectionPassword } from './SectionLock';
 
@@ -15,6 +16,7 @@ function mount(hint?: string) {
     <SectionLock title="Şifre Kasası" hint={hint}>
       <Protected />
     </SectionLock>,
+    { wrapper: LanguageProvider },
   );
 }
 
@@ -81,8 +83,8 @@ describe('section lock', () => {
     expect(screen.getByLabelText('Parola')).toBeInTheDocument();
   });
 
-  it('gives no password outside a section lock', () => {
-    render(<Protected />);
-    expect(screen.getByText('protected, opened with a fingerprint')).toBeInTheDocument();
+  it('throws outside a section lock instead of passing for one opened by fingerprint', () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    expect(() => renderHook(() => useSectionPassword())).toThrow('The section password is read outside SectionLock');
   });
 });

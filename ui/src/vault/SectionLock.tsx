@@ -5,11 +5,15 @@ import { biometricUnlock, fingerprintAvailable } from './lockPassword';
 import { useLockForm } from './useLockForm';
 import './lock.css';
 
-// The password the enclosing section lock was opened with; null when it was opened by fingerprint or outside one.
-const SectionPasswordContext = createContext<string | null>(null);
+// The password the enclosing section lock was opened with; null when it was opened by fingerprint. Undefined only
+// outside a section lock.
+const SectionPasswordContext = createContext<string | null | undefined>(undefined);
 
+// Throws outside a SectionLock: a protected screen mounted without its lock is a wiring fault, not an opened lock.
 export function useSectionPassword(): string | null {
-  return useContext(SectionPasswordContext);
+  const password = useContext(SectionPasswordContext);
+  if (password === undefined) throw new Error('The section password is read outside SectionLock');
+  return password;
 }
 
 interface SectionLockProps {

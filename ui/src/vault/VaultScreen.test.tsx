@@ -1,9 +1,12 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeShell, removeFakeShell } from '../desktop/fakeShell';
+import { LanguageProvider } from '../frame/i18n/LanguageProvider';
 import { applyLang } from '../frame/i18n/translate';
+import { ConfirmProvider } from '../frame/ui/ConfirmProvider';
 import { StoreProvider } from '../store/StoreProvider';
 import { setLockPassword } from './lockPassword';
+import { SectionLock } from './SectionLock';
 import { VaultKeys } from './vaultKeys';
 import { appPassword, entry, openVault, row, seed, slow, storedVault } from './testFixtures';
 import { VaultScreen } from './VaultScreen';
@@ -167,11 +170,20 @@ describe('VaultScreen opened without a password', () => {
   it('asks for the app password before any password is read', async () => {
     seed([await entry('Mine', 'pw-mine')]);
     await setLockPassword(appPassword);
+    // A section lock opened by fingerprint hands the screen no password.
+    installFakeShell({ 'plugin:biometric|is_available': true, biometric_auth: true });
     render(
-      <StoreProvider>
-        <VaultScreen />
-      </StoreProvider>,
+      <LanguageProvider>
+        <StoreProvider>
+          <ConfirmProvider>
+            <SectionLock title="Şifre Kasası">
+              <VaultScreen />
+            </SectionLock>
+          </ConfirmProvider>
+        </StoreProvider>
+      </LanguageProvider>,
     );
+    await screen.findByText('Parolaları açmak için uygulama parolasını gir.');
     expect(screen.queryByText('Mine')).toBeNull();
     fireEvent.change(screen.getByPlaceholderText('Parola'), { target: { value: appPassword } });
     fireEvent.click(screen.getByRole('button', { name: /Aç/ }));

@@ -1,5 +1,6 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { LanguageProvider } from '../../frame/i18n/LanguageProvider';
 import { applyLang } from '../../frame/i18n/translate';
 import { StoreProvider, useStoreValue } from '../../store/StoreProvider';
 import { domain, note } from '../../store/testFixtures';
@@ -27,6 +28,7 @@ function renderSearch() {
       <GlobalSearch />
       <Probe />
     </StoreProvider>,
+    { wrapper: LanguageProvider },
   );
   return screen.getByRole('textbox') as HTMLInputElement;
 }

@@ -1,4 +1,5 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { LanguageProvider } from '../../frame/i18n/LanguageProvider';
 import { applyLang } from '../../frame/i18n/translate';
 import { AppWindow } from './AppWindow';
 import { addNoteSpy, FakeStoreProvider, type FakeStoreState } from './fakeStore';
@@ -26,6 +27,7 @@ function mount(initial?: Partial<FakeStoreState>, theme: 'dark' | 'light' = 'dar
     <FakeStoreProvider initial={initial}>
       <AppWindow theme={theme} onToggle={onToggle} />
     </FakeStoreProvider>,
+    { wrapper: LanguageProvider },
   );
   return { onToggle, ...view };
 }

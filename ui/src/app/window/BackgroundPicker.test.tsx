@@ -1,4 +1,5 @@
 import { fireEvent, render, screen } from '@testing-library/react';
+import { LanguageProvider } from '../../frame/i18n/LanguageProvider';
 import { applyLang } from '../../frame/i18n/translate';
 import { BackgroundPicker } from './BackgroundPicker';
 import { backgroundThemes } from './backgroundThemes';
@@ -13,7 +14,7 @@ beforeEach(() => {
 });
 
 function openMenu() {
-  render(<BackgroundPicker />);
+  render(<BackgroundPicker />, { wrapper: LanguageProvider });
   fireEvent.click(document.querySelector('.bg-btn')!);
 }
 

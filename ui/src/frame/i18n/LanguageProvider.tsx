@@ -6,8 +6,7 @@ interface LanguageValue {
   setLang: (lang: Lang) => void;
 }
 
-// Outside a provider: the language at load and a switch that does nothing.
-const LanguageContext = createContext<LanguageValue>({ lang: currentLang(), setLang: () => {} });
+const LanguageContext = createContext<LanguageValue | null>(null);
 
 export function LanguageProvider({ children }: { children: ReactNode }) {
   const [lang, setState] = useState<Lang>(currentLang);
@@ -25,12 +24,15 @@ export function LanguageProvider({ children }: { children: ReactNode }) {
   return <LanguageContext.Provider value={value}>{children}</LanguageContext.Provider>;
 }
 
+// Throws outside a LanguageProvider: a root that forgot it would otherwise never switch languages.
 export function useLanguage(): LanguageValue {
-  return useContext(LanguageContext);
+  const value = useContext(LanguageContext);
+  if (!value) throw new Error('The language is used outside LanguageProvider');
+  return value;
 }
 
 // Subscribes the caller to switches; the function itself is the module-level translate.
 export function useTranslate(): typeof translate {
-  useContext(LanguageContext);
+  useLanguage();
   return translate;
 }

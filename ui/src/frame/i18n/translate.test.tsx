@@ -1,4 +1,4 @@
-import { act, render, screen } from '@testing-library/react';
+import { act, render, renderHook, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { LanguageProvider, useLanguage, useTranslate } from './LanguageProvider';
 import { applyLang, detectLanguage, translate } from './translate';
@@ -123,5 +123,13 @@ describe('LanguageProvider', () => {
     act(() => screen.getByRole('button').click());
     expect(screen.getByRole('button')).toHaveTextContent('en:Save');
     expect(translate('Kapat')).toBe('Close');
+  });
+
+  it.each<[string, () => unknown]>([
+    ['useLanguage', useLanguage],
+    ['useTranslate', useTranslate],
+  ])('%s throws outside the provider', (_name, hook) => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    expect(() => renderHook(hook)).toThrow('The language is used outside LanguageProvider');
   });
 });

@@ -1,5 +1,6 @@
 import { act, fireEvent, render, renderHook, screen } from '@testing-library/react';
 import { useEffect } from 'react';
+import { LanguageProvider } from '../i18n/LanguageProvider';
 import { applyLang } from '../i18n/translate';
 import { ConfirmProvider, useConfirm, type ConfirmFunction } from './ConfirmProvider';
 
@@ -17,6 +18,7 @@ function mount() {
     <ConfirmProvider>
       <Grab into={handle} />
     </ConfirmProvider>,
+    { wrapper: LanguageProvider },
   );
   return (options: Parameters<ConfirmFunction>[0]) => {
     let answer!: Promise<boolean>;
@@ -85,8 +87,8 @@ describe('confirmation dialog', () => {
     expect(screen.getByRole('button', { name: 'Cancel' })).toBeInTheDocument();
   });
 
-  it('answers false at once outside a provider', async () => {
-    const { result } = renderHook(() => useConfirm());
-    await expect(result.current({ message: 'm' })).resolves.toBe(false);
+  it('throws outside a provider instead of refusing every question', () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    expect(() => renderHook(() => useConfirm())).toThrow('The confirm dialog is used outside ConfirmProvider');
   });
 });

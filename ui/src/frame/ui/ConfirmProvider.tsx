@@ -18,8 +18,7 @@ interface Pending {
   settle: (answer: boolean) => void;
 }
 
-const refuse: ConfirmFunction = () => Promise.resolve(false);
-const ConfirmContext = createContext<ConfirmFunction>(refuse);
+const ConfirmContext = createContext<ConfirmFunction | null>(null);
 
 export function ConfirmProvider({ children }: { children: ReactNode }) {
   const [pending, setPending] = useState<Pending | null>(null);
@@ -57,9 +56,11 @@ export function ConfirmProvider({ children }: { children: ReactNode }) {
   );
 }
 
-// Outside a ConfirmProvider the function answers false at once.
+// Throws outside a ConfirmProvider: a root that forgot it would otherwise refuse every deletion without a word.
 export function useConfirm(): ConfirmFunction {
-  return useContext(ConfirmContext);
+  const confirm = useContext(ConfirmContext);
+  if (!confirm) throw new Error('The confirm dialog is used outside ConfirmProvider');
+  return confirm;
 }
 
 // Only its own buttons answer: the backdrop and the keyboard do nothing.

@@ -11,7 +11,7 @@ import { EditorToolbar } from './EditorToolbar';
 import { findNext } from './findInNote';
 import { FindBar } from './FindBar';
 import { FormatBubble } from './FormatBubble';
-import type { NoteEditorProps } from './NoteEditor';
+import type { NoteEditorProps } from './noteEditorProps';
 import { backlinksOf } from './noteLinks';
 import { tagsOf, textOf } from './noteFields';
 import { imageFilesOf } from './readImageAsDataUrl';

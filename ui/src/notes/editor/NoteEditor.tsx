@@ -1,18 +1,7 @@
 // The note editor as the notes screen mounts it. The editing engine, KaTeX and the editor's styles load as their
 // own chunk the first time a note is opened, so nothing before that (the lock screen above all) waits for them.
 import { lazy, Suspense } from 'react';
-import type { Note } from '../../store/types';
-
-export interface NoteEditorProps {
-  note: Note;
-  // Read once, when the editor is created.
-  initialBody: string;
-  onBody: (html: string) => void;
-  showLinks: boolean;
-  onToggleLinks: () => void;
-  onLock: () => void;
-  onDelete: () => void;
-}
+import type { NoteEditorProps } from './noteEditorProps';
 
 const EditorColumn = lazy(() => import('./EditorColumn').then((module) => ({ default: module.EditorColumn })));
 

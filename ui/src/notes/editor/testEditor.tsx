@@ -3,12 +3,13 @@
 import { Editor as TiptapEditor, type Editor } from '@tiptap/core';
 import { render } from '@testing-library/react';
 import { afterEach, vi } from 'vitest';
+import { LanguageProvider } from '../../frame/i18n/LanguageProvider';
 import type { Note } from '../../store/types';
 import { note as noteRecord } from '../../store/testFixtures';
 export { resetStore, store } from './testStore';
 import { EditorColumn } from './EditorColumn';
 import { noteExtensions } from './extensions';
-import type { NoteEditorProps } from './NoteEditor';
+import type { NoteEditorProps } from './noteEditorProps';
 
 const emptyRect = { x: 0, y: 0, top: 0, left: 0, right: 0, bottom: 0, width: 0, height: 0, toJSON: () => ({}) };
 function emptyRects() {
@@ -46,7 +47,7 @@ export function mountEditor(note: Note, changes: Partial<NoteEditorProps> = {}):
     onDelete: vi.fn(),
     ...changes,
   };
-  const view = render(<EditorColumn {...props} />);
+  const view = render(<EditorColumn {...props} />, { wrapper: LanguageProvider });
   return {
     get props() {
       return props;

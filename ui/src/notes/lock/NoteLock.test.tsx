@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { beforeEach, describe, expect, it } from 'vitest';
+import { LanguageProvider } from '../../frame/i18n/LanguageProvider';
 import { applyLang } from '../../frame/i18n/translate';
 import { note as makeNote } from '../../store/testFixtures';
 import type { Note } from '../../store/types';
@@ -50,7 +51,7 @@ describe('note lock screen and dialog', () => {
   beforeEach(() => applyLang('tr'));
 
   it('locks through the dialog with Enter in its second field', async () => {
-    render(<Column initial={makeNote('a', { body: '<p>x</p>' })} />);
+    render(<Column initial={makeNote('a', { body: '<p>x</p>' })} />, { wrapper: LanguageProvider });
     fireEvent.click(screen.getByText('toolbar lock'));
     const first = screen.getByPlaceholderText('Parola');
     expect(first).toHaveFocus();
@@ -71,7 +72,7 @@ describe('note lock screen and dialog', () => {
     applyLang('en');
     const { encryptText } = await import('./noteCipher');
     const enc = await encryptText('<p>secret</p>', 'right');
-    render(<Column initial={makeNote('a', { title: '', locked: true, enc, body: '' })} />);
+    render(<Column initial={makeNote('a', { title: '', locked: true, enc, body: '' })} />, { wrapper: LanguageProvider });
     expect(screen.getByRole('heading')).toHaveTextContent('Locked note');
     expect(screen.getByText('This note is locked. Enter the password to view it.')).toBeInTheDocument();
     const field = screen.getByPlaceholderText('Password');

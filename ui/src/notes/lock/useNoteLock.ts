@@ -1,10 +1,18 @@
-// The lock state of the notes screen for its active note: whether the lock screen stands in the editor's place, the
-// plain text of an open unlocked note and where the editor's changes go, the lock dialog, unlocking and removing a
-// lock. The state belongs to one active note: it starts empty whenever another note becomes active.
-import { useCallback, useEffect, useLayoutEffect, useRef, useState, useSyncExternalStore } from 'react';
+// The note lock of the notes screen's active note, wired to React and the sealer: the steps of its state are the pure
+// reducer in noteLockState.ts; this hook routes the editor's changes, runs the password checks and encryptions, and
+// hands the lock screen and the dialog their props. The state belongs to one active note.
+import { useCallback, useEffect, useLayoutEffect, useReducer, useRef, useSyncExternalStore } from 'react';
 import type { Note } from '../../store/types';
 import { textOf } from '../editor/noteFields';
 import { decryptText } from './noteCipher';
+import {
+  emptyLockState,
+  lockView,
+  noteLockReducer,
+  passwordRefusal,
+  type BodyTarget,
+  type NoteLockStep,
+} from './noteLockState';
 import { noteSealer, type NoteSealer } from './noteSealer';
 import type { NoteLockDialogProps } from './NoteLockDialog';
 import type { NoteLockScreenProps } from './NoteLockScreen';
@@ -32,47 +40,18 @@ export interface NoteLock {
   dialog: NoteLockDialogProps | null;
 }
 
-interface LockDialogState {
-  first: string;
-  second: string;
-  error: string;
-  busy: boolean;
-}
-
-interface LockState {
-  noteId: string | null;
-  unlocked: boolean;
-  plain: string;
-  password: string;
-  field: string;
-  wrong: boolean;
-  checking: boolean;
-  dialog: LockDialogState | null;
-}
-
-type BodyTarget = 'plain' | 'store' | 'none';
-
-function emptyLockState(noteId: string | null): LockState {
-  return { noteId, unlocked: false, plain: '', password: '', field: '', wrong: false, checking: false, dialog: null };
-}
-
 export function useNoteLock({ note, updateNote, sealer = noteSealer }: NoteLockOptions): NoteLock {
   const id = note?.id ?? null;
-  const [stored, setState] = useState(() => emptyLockState(id));
+  const locked = note?.locked === true;
+  const [stored, dispatch] = useReducer(noteLockReducer, id, emptyLockState);
   const failedSeal = useSyncExternalStore(sealer.subscribe, () => sealer.failedFor(id));
 
-  let state = stored;
-  // Leaving a note resets the lock state before anything of the next note is drawn.
-  if (state.noteId !== id) state = emptyLockState(id);
-  // Edits whose encryption failed are never hidden behind the lock screen: the note stays open on them.
-  if (note?.locked && failedSeal && !state.unlocked) {
-    state = { ...state, unlocked: true, plain: failedSeal.plain, password: failedSeal.password };
-  }
-  if (state !== stored) setState(state);
+  // Another note, or edits that failed to seal, change the state before anything of this drawing shows.
+  const show = { type: 'show', noteId: id, locked, failedSeal } as const;
+  const state = noteLockReducer(stored, show);
+  if (state !== stored) dispatch(show);
 
-  const locked = note?.locked === true;
-  const shownLocked = locked && !state.unlocked;
-  const openUnlocked = locked && state.unlocked && state.password !== '';
+  const { shownLocked, openUnlocked, bodyTarget: target } = lockView(state, locked);
 
   // Where the editor's next change goes. Actions set it at once, so a change arriving before the next drawing
   // already follows the new state and a locked note's clear text never reaches the store.
@@ -80,13 +59,8 @@ export function useNoteLock({ note, updateNote, sealer = noteSealer }: NoteLockO
   const latestNote = useRef(note);
   useLayoutEffect(() => {
     latestNote.current = note;
-    bodyTarget.current = { id, to: openUnlocked ? 'plain' : locked ? 'none' : 'store' };
+    bodyTarget.current = { id, to: target };
   });
-
-  const update = useCallback(
-    (forId: string, change: (s: LockState) => LockState) => setState((s) => (s.noteId === forId ? change(s) : s)),
-    [],
-  );
 
   useEffect(() => {
     sealer.attach((noteId, enc) => updateNote(noteId, { enc, body: '' }));
@@ -105,38 +79,36 @@ export function useNoteLock({ note, updateNote, sealer = noteSealer }: NoteLockO
 
   const onBody = useCallback(
     (html: string) => {
-      const { id: target, to } = bodyTarget.current;
-      if (target === null) return;
-      if (to === 'plain') update(target, (s) => ({ ...s, plain: html }));
-      else if (to === 'store') updateNote(target, { body: html });
+      const { id: noteId, to } = bodyTarget.current;
+      if (noteId === null) return;
+      if (to === 'plain') dispatch({ type: 'edited', noteId, plain: html });
+      else if (to === 'store') updateNote(noteId, { body: html });
     },
-    [update, updateNote],
+    [updateNote],
   );
 
   const unlock = async () => {
     if (!note?.enc || state.checking) return;
     const noteId = note.id;
     const typed = state.field;
-    update(noteId, (s) => ({ ...s, checking: true }));
+    dispatch({ type: 'checkStarted', noteId });
     const plain = await decryptText(note.enc, typed);
     if (plain === null) {
-      update(noteId, (s) => ({ ...s, checking: false, wrong: true }));
+      dispatch({ type: 'wrongPassword', noteId });
       return;
     }
     if (bodyTarget.current.id === noteId) bodyTarget.current = { id: noteId, to: 'plain' };
-    update(noteId, (s) => ({ ...s, checking: false, unlocked: true, plain, password: typed, field: '', wrong: false }));
+    dispatch({ type: 'unlocked', noteId, plain, password: typed });
   };
 
   const lock = async () => {
     const dialog = state.dialog;
     if (!note || !dialog || dialog.busy) return;
     const noteId = note.id;
-    const setDialog = (patch: Partial<LockDialogState>) =>
-      update(noteId, (s) => (s.dialog ? { ...s, dialog: { ...s.dialog, ...patch } } : s));
-    if (!dialog.first.trim()) return setDialog({ error: 'Parola boş olamaz.' });
-    if (dialog.first !== dialog.second) return setDialog({ error: 'Parolalar eşleşmiyor.' });
+    const refusal = passwordRefusal(dialog.first, dialog.second);
+    if (refusal) return dispatch({ type: 'dialogRefused', noteId, error: refusal });
     const password = dialog.first;
-    setDialog({ busy: true });
+    dispatch({ type: 'sealing', noteId });
     const written = await sealer.lock({ id: noteId, password, plain: textOf(note.body) }, (enc) => {
       // The dialog covers the editor, but a change that still came in while encrypting stays in the plain text
       // and goes into the next encryption.
@@ -144,30 +116,28 @@ export function useNoteLock({ note, updateNote, sealer = noteSealer }: NoteLockO
       const plain = textOf(current?.id === noteId ? current.body : note.body);
       if (bodyTarget.current.id === noteId) bodyTarget.current = { id: noteId, to: 'plain' };
       updateNote(noteId, { locked: true, enc, body: '' });
-      update(noteId, (s) => ({ ...s, unlocked: true, plain, password, dialog: null }));
+      dispatch({ type: 'locked', noteId, plain, password });
     });
-    if (!written) setDialog({ busy: false, error: 'Not şifrelenemedi.' });
+    if (!written) dispatch({ type: 'dialogRefused', noteId, error: 'Not şifrelenemedi.' });
   };
 
-  const removeLock = () => {
-    if (!note) return;
-    sealer.drop(note.id);
-    if (bodyTarget.current.id === note.id) bodyTarget.current = { id: note.id, to: 'store' };
-    updateNote(note.id, { locked: false, enc: null, body: state.plain });
-    update(note.id, (s) => ({ ...s, unlocked: false, plain: '', password: '' }));
+  const removeLock = (noteId: string) => {
+    sealer.drop(noteId);
+    if (bodyTarget.current.id === noteId) bodyTarget.current = { id: noteId, to: 'store' };
+    updateNote(noteId, { locked: false, enc: null, body: state.plain });
+    dispatch({ type: 'lockRemoved', noteId });
   };
 
   const onLock = () => {
     if (!note) return;
-    if (!note.locked) update(note.id, (s) => ({ ...s, dialog: { first: '', second: '', error: '', busy: false } }));
-    else if (openUnlocked) removeLock();
+    if (!note.locked) dispatch({ type: 'openDialog', noteId: note.id });
+    else if (openUnlocked) removeLock(note.id);
   };
 
-  const forActive = (change: (s: LockState) => LockState) => {
-    if (id !== null) update(id, change);
+  // The fields of the lock screen and the dialog belong to the active note.
+  const forActive = (step: (noteId: string) => NoteLockStep) => {
+    if (id !== null) dispatch(step(id));
   };
-  const editDialog = (patch: Partial<LockDialogState>) =>
-    forActive((s) => (s.dialog ? { ...s, dialog: { ...s.dialog, ...patch, error: '' } } : s));
 
   return {
     shownLocked,
@@ -180,7 +150,7 @@ export function useNoteLock({ note, updateNote, sealer = noteSealer }: NoteLockO
       title: note?.title ?? '',
       password: state.field,
       wrong: state.wrong,
-      onPasswordChange: (text) => forActive((s) => ({ ...s, field: text, wrong: false })),
+      onPasswordChange: (text) => forActive((noteId) => ({ type: 'typePassword', noteId, text })),
       onSubmit: () => void unlock(),
     },
     dialog:
@@ -190,9 +160,9 @@ export function useNoteLock({ note, updateNote, sealer = noteSealer }: NoteLockO
             second: state.dialog.second,
             error: state.dialog.error,
             busy: state.dialog.busy,
-            onFirstChange: (text) => editDialog({ first: text }),
-            onSecondChange: (text) => editDialog({ second: text }),
-            onCancel: () => forActive((s) => ({ ...s, dialog: null })),
+            onFirstChange: (text) => forActive((noteId) => ({ type: 'editDialog', noteId, first: text })),
+            onSecondChange: (text) => forActive((noteId) => ({ type: 'editDialog', noteId, second: text })),
+            onCancel: () => forActive((noteId) => ({ type: 'closeDialog', noteId })),
             onSubmit: () => void lock(),
           }
         : null,
