@@ -5,28 +5,25 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { before, describe, test } from 'node:test';
 
-import { frontEndMounted, makeProfile, pressKeys, setMasterPassword, startApp, typeText, unlockWith, waitUntil } from '../harness.mjs';
+import { pressKeys, setMasterPassword, typeText, unlockWith, waitUntil } from '../harness.mjs';
+import { profileForFile, quitWithCtrlQ, startOnProfile } from '../relaunch.mjs';
 import { storedStoreText } from '../storedText.mjs';
 
 const password = 'ajans-parola-7';
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-let profile;
 let app;
+const own = profileForFile(() => app);
 let backupFile;
 
 async function start() {
-  app = await startApp({ profile });
-  await app.waitFor(frontEndMounted);
+  app = await startOnProfile(own.profile);
 }
 
-// Ctrl+Q, the keyboard's quit; the app must end by itself with 0.
 async function quitWithKeyboard() {
-  pressKeys(mainWindow(), 'ctrl+q');
-  assert.deepEqual(await app.exited, { code: 0, signal: null });
-  await app.stop();
+  await quitWithCtrlQ(app);
   app = null;
 }
 
@@ -43,14 +40,8 @@ async function firstSightOf(file, timeoutMs = 6000) {
   return Date.now();
 }
 
-before(async () => {
-  profile = await makeProfile();
-  backupFile = path.join(profile.appDataDir, 'data-backup.json');
-});
-
-after(async () => {
-  await app?.stop();
-  await profile?.remove();
+before(() => {
+  backupFile = path.join(own.profile.appDataDir, 'data-backup.json');
 });
 
 describe('one profile over four starts', () => {
@@ -173,7 +164,7 @@ describe('one profile over four starts', () => {
   test('with local storage gone the next start restores the records from the backup file', async () => {
     const backup = fs.readFileSync(backupFile, 'utf8');
     const written = fs.statSync(backupFile).mtimeMs;
-    fs.rmSync(path.join(profile.appDataDir, 'webdata'), { recursive: true, force: true });
+    fs.rmSync(path.join(own.profile.appDataDir, 'webdata'), { recursive: true, force: true });
 
     await start();
     await bodyHas('Set your master password');

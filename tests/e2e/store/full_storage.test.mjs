@@ -4,14 +4,15 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { before, describe, test } from 'node:test';
 
-import { frontEndMounted, makeProfile, pressKeys, setMasterPassword, startApp, unlockWith, waitUntil } from '../harness.mjs';
+import { pressKeys, setMasterPassword, unlockWith, waitUntil } from '../harness.mjs';
+import { profileForFile, quitWithCtrlQ, startOnProfile } from '../relaunch.mjs';
 
 const password = 'dolu-depo-parola';
 
-let profile;
 let app;
+const own = profileForFile(() => app);
 let backupFile;
 
 const mainWindow = () => app.nativeWindows()[0];
@@ -20,14 +21,11 @@ const storedRecords = () => app.execute(`return localStorage.getItem('velora:v1'
 const noteIds = (text) => JSON.parse(text).notes.map((n) => n.id);
 
 async function start() {
-  app = await startApp({ profile });
-  await app.waitFor(frontEndMounted);
+  app = await startOnProfile(own.profile);
 }
 
 async function quitWithKeyboard() {
-  pressKeys(mainWindow(), 'ctrl+q');
-  assert.deepEqual(await app.exited, { code: 0, signal: null });
-  await app.stop();
+  await quitWithCtrlQ(app);
   app = null;
 }
 
@@ -52,14 +50,8 @@ const fillStorage = () =>
     localStorage.setItem('e2e:filler', 'x'.repeat(lo));
     return lo;`);
 
-before(async () => {
-  profile = await makeProfile();
-  backupFile = path.join(profile.appDataDir, 'data-backup.json');
-});
-
-after(async () => {
-  await app?.stop();
-  await profile?.remove();
+before(() => {
+  backupFile = path.join(own.profile.appDataDir, 'data-backup.json');
 });
 
 describe('a full local storage over three starts', () => {
