@@ -1,5 +1,5 @@
-// Callables handed to the main loop and to GIO's asynchronous calls: each runs once, and nothing of it is left
-// once it has run or its source was removed before.
+// Callables handed to the main loop and to GIO's asynchronous calls: each runs once, and nothing of it is
+// left once it has run or its source was removed before.
 #include "lib/platform/loop_callbacks.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,8 @@ TEST(LoopCallbacks, EachRunsOnceAndIsFreedWithItsSource) {
   g_object_unref(task);
 
   const auto end = std::chrono::steady_clock::now() + 10s;
-  while (held.use_count() > 1 && std::chrono::steady_clock::now() < end) g_main_context_iteration(nullptr, TRUE);
+  while (held.use_count() > 1 && std::chrono::steady_clock::now() < end)
+    g_main_context_iteration(nullptr, TRUE);
   EXPECT_EQ(held.use_count(), 1);
   // A few more turns of the loop: nothing runs a second time.
   for (int i = 0; i < 5; ++i) g_main_context_iteration(nullptr, FALSE);

@@ -32,8 +32,9 @@ void connect_system_bus(std::function<void(bus_ref)> then) {
   if (address == nullptr) return then(nullptr);
   auto connected = when_ready([then = std::move(then)](GObject*, GAsyncResult* result) {
     GDBusConnection* bus = g_dbus_connection_new_for_address_finish(result, nullptr);
-    then(bus == nullptr ? nullptr
-                        : std::make_shared<gobject_ref<GDBusConnection>>(gobject_ref<GDBusConnection>::adopt(bus)));
+    then(bus == nullptr
+             ? nullptr
+             : std::make_shared<gobject_ref<GDBusConnection>>(gobject_ref<GDBusConnection>::adopt(bus)));
   });
   g_dbus_connection_new_for_address(
       address,

@@ -35,15 +35,15 @@ void open_url(command_call call) {
   if (!url) return call.reply.send(make_error(url.error()));
   auto checked = grant::check_url(call.scopes, url.value());
   if (!checked) return call.reply.send(make_error(checked.error()));
-  auto launched = when_ready([reply = std::make_shared<bridge::reply_handle>(std::move(call.reply))](
-                                 GObject*, GAsyncResult* res) {
-    g_autoptr(GError) error = nullptr;
-    if (g_app_info_launch_default_for_uri_finish(res, &error)) {
-      reply->send(json(nullptr));
-    } else {
-      reply->send(make_error(std::string("cannot open the address: ") + error->message));
-    }
-  });
+  auto launched = when_ready(
+      [reply = std::make_shared<bridge::reply_handle>(std::move(call.reply))](GObject*, GAsyncResult* res) {
+        g_autoptr(GError) error = nullptr;
+        if (g_app_info_launch_default_for_uri_finish(res, &error)) {
+          reply->send(json(nullptr));
+        } else {
+          reply->send(make_error(std::string("cannot open the address: ") + error->message));
+        }
+      });
   g_app_info_launch_default_for_uri_async(checked.value().c_str(), nullptr, nullptr, launched.callback,
                                           launched.data);
 }

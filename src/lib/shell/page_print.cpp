@@ -81,7 +81,8 @@ void connect_page_print(WebKitWebView* view, WebKitUserContentManager* ucm, bool
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, app_page_patterns(), nullptr);
   webkit_user_content_manager_add_script(ucm, script);
   webkit_user_content_manager_register_script_message_handler(ucm, print_request_handler);
-  connect_with_state(ucm, "script-message-received::veloraPrintRequest", G_CALLBACK(on_print_request),
+  const std::string request_signal = std::string("script-message-received::") + print_request_handler;
+  connect_with_state(ucm, request_signal.c_str(), G_CALLBACK(on_print_request),
                      std::make_unique<pdf_target>(pdf_target{view, pdf}));
 }
 

@@ -25,8 +25,8 @@ constexpr const char* open_url_handler = "veloraOpenUrl";
 
 // A user's click on a link that would open a new window (target "_blank", or Control or Shift held) goes to
 // the system handler when its scheme allows it. Meta and Alt stand for the Command and Option keys. A click
-// that a script made (a.click(), a dispatched event) is no user's and opens nothing. The schemes are filled in
-// from external_schemes.
+// that a script made (a.click(), a dispatched event) is no user's and opens nothing. The schemes are filled
+// in from external_schemes.
 constexpr std::string_view link_click_script = R"JS((() => {
   const external = new Set(EXTERNAL_SCHEMES);
   window.addEventListener('click', (event) => {
@@ -220,7 +220,8 @@ result<WebKitWebView*> create_app_web_view(shell_application& shell, const confi
       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, shell_world, app_page_patterns(), nullptr);
   webkit_user_content_manager_add_script(ucm, links);
   webkit_user_content_manager_register_script_message_handler_in_world(ucm, open_url_handler, shell_world);
-  g_signal_connect(ucm, "script-message-received::veloraOpenUrl", G_CALLBACK(on_open_url_message), &shell);
+  const std::string open_url_signal = std::string("script-message-received::") + open_url_handler;
+  g_signal_connect(ucm, open_url_signal.c_str(), G_CALLBACK(on_open_url_message), &shell);
 
   auto* view = WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings, "user-content-manager",

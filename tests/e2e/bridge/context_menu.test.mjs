@@ -3,19 +3,26 @@
 // writes each menu it is about to show, trimmed, to standard error ("context menu: copy select-all").
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { before, describe, test } from 'node:test';
+import { after, before, describe, test } from 'node:test';
 
-import { appForSuite, setMasterPassword, unlockWith, waitUntil } from '../harness.mjs';
+import { frontEndMounted, makeProfile, setMasterPassword, startApp, unlockWith, waitUntil } from '../harness.mjs';
 
-const running = appForSuite();
+let profile;
 let app;
 
 // On the notes screen of an unlocked app, where a note row has a menu of its own.
 before(async () => {
-  app = running.app;
+  profile = await makeProfile();
+  app = await startApp({ profile });
+  await app.waitFor(frontEndMounted);
   await setMasterPassword(app, 'parola-1234');
   await unlockWith(app, 'parola-1234');
   await app.waitFor(`document.querySelector('.note-item') !== null`);
+});
+
+after(async () => {
+  await app?.stop();
+  await profile?.remove();
 });
 
 const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import { pressKeys, setMasterPassword, unlockWith, waitUntil } from '../harness.mjs';
 import { profileForFile, quitWithCtrlQ, startOnProfile } from '../relaunch.mjs';
@@ -13,7 +13,7 @@ const password = 'dolu-depo-parola';
 
 let app;
 const own = profileForFile(() => app);
-let backupFile;
+const backupFile = () => path.join(own.profile.appDataDir, 'data-backup.json');
 
 const mainWindow = () => app.nativeWindows()[0];
 const bodyHas = (text) => app.waitFor(`document.body.innerText.includes(${JSON.stringify(text)})`, { timeoutMs: 30000 });
@@ -50,9 +50,6 @@ const fillStorage = () =>
     localStorage.setItem('e2e:filler', 'x'.repeat(lo));
     return lo;`);
 
-before(() => {
-  backupFile = path.join(own.profile.appDataDir, 'data-backup.json');
-});
 
 describe('a full local storage over three starts', () => {
   let saved;
@@ -71,16 +68,16 @@ describe('a full local storage over three starts', () => {
     await bodyHas('Local save failed · written to the backup file');
     // The stale local copy is gone; the file holds every note.
     assert.equal(await storedRecords(), null);
-    await waitUntil(() => fs.existsSync(backupFile) && noteIds(fs.readFileSync(backupFile, 'utf8')).length === 6);
-    saved = fs.readFileSync(backupFile, 'utf8');
+    await waitUntil(() => fs.existsSync(backupFile()) && noteIds(fs.readFileSync(backupFile(), 'utf8')).length === 6);
+    saved = fs.readFileSync(backupFile(), 'utf8');
     await app.screenshot('store-full-backup-only.png');
     await quitWithKeyboard();
   });
 
   test('a start that cannot read the backup file saves nothing and says so', async () => {
     // A folder in the file's place: the read fails whatever the test user may read.
-    fs.renameSync(backupFile, `${backupFile}.aside`);
-    fs.mkdirSync(backupFile);
+    fs.renameSync(backupFile(), `${backupFile()}.aside`);
+    fs.mkdirSync(backupFile());
     await start();
     await unlockWith(app, password);
     await bodyHas('Backup file could not be read · not saving');
@@ -90,9 +87,9 @@ describe('a full local storage over three starts', () => {
     assert.equal(await storedRecords(), null);
     await app.screenshot('store-backup-unreadable.png');
     await quitWithKeyboard();
-    fs.rmdirSync(backupFile);
-    fs.renameSync(`${backupFile}.aside`, backupFile);
-    assert.equal(fs.readFileSync(backupFile, 'utf8'), saved);
+    fs.rmdirSync(backupFile());
+    fs.renameSync(`${backupFile()}.aside`, backupFile());
+    assert.equal(fs.readFileSync(backupFile(), 'utf8'), saved);
   });
 
   test('the next start brings every record back', async () => {
@@ -103,7 +100,7 @@ describe('a full local storage over three starts', () => {
       await app.execute(`return [...document.querySelectorAll('.statusbar .sb-save')].map((e) => e.className)`),
       ['sb-save backup-only'],
     );
-    assert.deepEqual(noteIds(fs.readFileSync(backupFile, 'utf8')), noteIds(saved));
+    assert.deepEqual(noteIds(fs.readFileSync(backupFile(), 'utf8')), noteIds(saved));
     await quitWithKeyboard();
   });
 });
