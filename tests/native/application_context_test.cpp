@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
+#include "lib/bridge/dispatch.h"
 #include "lib/shell/navigation_rules.h"
 
 namespace {
@@ -143,6 +145,55 @@ TEST(NavigationRules, WindowMainNeverLeavesTheAppOrigin) {
     EXPECT_EQ(judge_navigation(c.uri, c.gesture), c.navigation);
     EXPECT_EQ(judge_new_window(c.uri, c.gesture), c.new_window);
   }
+}
+
+// The navigation rule and the bridge's caller check answer alike whether an address is the app's own, and
+// refuse every look-alike of it.
+TEST(AppOrigin, NavigationAndBridgeAgreeOnTheAppsOwnAddresses) {
+  struct origin_case {
+    const char* uri;
+    bool own;
+  };
+  const origin_case cases[] = {
+      {"velora://localhost/index.html", true},
+      {"velora://localhost", true},
+      {"velora://localhost?x=1#y", true},
+      {"VELORA://localhost/index.html", true},  // a scheme has no case
+      {"velora://localhost.evil/", false},
+      {"velora://localhostx/", false},
+      {"velora://LOCALHOST/", false},
+      {"velora://local%68ost/", false},
+      {"velora://localhost@evil/", false},
+      {"velora://localhost\\@evil/", false},
+      {"velora://user@localhost/", false},
+      {"velora://@localhost/", false},
+      {"velora://localhost:8080/", false},
+      {"velora://localhost:/", false},
+      {"velora://localhost/%zz", false},
+      {"velora:localhost/", false},
+      {"velora:///localhost/", false},
+      {" velora://localhost/", false},
+      {"https://localhost/", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.uri);
+    EXPECT_EQ(judge_navigation(c.uri, false) == navigation_verdict::load, c.own);
+    EXPECT_EQ(bridge::page_caller("main", c.uri).origin == grant::origin_kind::local, c.own);
+  }
+}
+
+// The opener's compiled-in grant opens exactly the schemes the navigation rule hands to the system.
+TEST(NavigationRules, TheOpenerGrantNamesTheExternalSchemes) {
+  auto built = build_application_context(config::compiled_configuration(), assets::compiled_asset_table());
+  ASSERT_TRUE(built.ok()) << built.error();
+  std::set<std::string> granted;
+  for (const auto& entry : built.value().grant.parsed.at("globalScopes").at("opener").at("allow")) {
+    const std::string url = entry.at("url");
+    granted.insert(url.substr(0, url.find(':')));
+  }
+  EXPECT_EQ(granted, std::set<std::string>(external_schemes.begin(), external_schemes.end()));
+  EXPECT_EQ(granted, (std::set<std::string>{"http", "https", "mailto", "tel"}));
 }
 
 TEST(NavigationRules, ThePagePolicyAddsLoopbackOnlyForTheAutomationBuild) {

@@ -1,7 +1,5 @@
 #include "lib/bridge/dispatch.h"
 
-#include <glib.h>
-
 namespace velora_crm_lib::bridge {
 namespace {
 
@@ -100,19 +98,11 @@ void command_router::dispatch(const grant::caller& from, const std::string& name
   }
 }
 
-bool is_app_origin(const std::string& page_url) {
-  g_autoptr(GUri) uri = g_uri_parse(page_url.c_str(), G_URI_FLAGS_NONE, nullptr);
-  if (uri == nullptr) return false;
-  const char* host = g_uri_get_host(uri);
-  return g_strcmp0(g_uri_get_scheme(uri), "velora") == 0 && g_strcmp0(host, "localhost") == 0 &&
-         g_uri_get_port(uri) == -1 && g_uri_get_userinfo(uri) == nullptr;
-}
-
 grant::caller page_caller(const std::string& window_label, const std::string& page_url) {
   grant::caller from;
   from.window_label = window_label;
   from.webview_label = window_label;
-  from.origin = is_app_origin(page_url) ? grant::origin_kind::local : grant::origin_kind::remote;
+  from.origin = is_app_address(page_url) ? grant::origin_kind::local : grant::origin_kind::remote;
   from.page_url = page_url;
   return from;
 }

@@ -11,11 +11,10 @@
 #include <vector>
 
 #include "lib/bridge/reply.h"
+#include "lib/context/app_page.h"
 #include "lib/grant/command_grant.h"
 
 namespace velora_crm_lib::bridge {
-
-inline constexpr const char* main_window_label = "main";
 
 struct command_call {
   std::string name;
@@ -48,8 +47,6 @@ class command_router {
   std::map<std::string, command_handler> handlers_;
 };
 
-// Whether a page address is the app's own origin (velora://localhost).
-bool is_app_origin(const std::string& page_url);
 // The caller record for a page shown in the window of that label.
 grant::caller page_caller(const std::string& window_label, const std::string& page_url);
 

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "lib/platform/loop_callbacks.h"
+
 namespace velora_crm_lib::bridge {
 
 reply_handle& reply_handle::operator=(reply_handle&& other) noexcept {
@@ -30,17 +32,7 @@ void reply_handle::send_from_worker(reply_value value) {
 
 void run_on_main(std::function<void()> task) {
   // Always queued: g_main_context_invoke would run the task on a worker that happens to acquire the context.
-  g_autoptr(GSource) source = g_idle_source_new();
-  g_source_set_priority(source, G_PRIORITY_DEFAULT);
-  g_source_set_callback(
-      source,
-      [](gpointer data) -> gboolean {
-        (*static_cast<std::function<void()>*>(data))();
-        return G_SOURCE_REMOVE;
-      },
-      new std::function<void()>(std::move(task)),
-      [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-  g_source_attach(source, g_main_context_default());
+  run_when_idle(std::move(task), G_PRIORITY_DEFAULT);
 }
 
 }  // namespace velora_crm_lib::bridge

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "lib/bridge/page_shim.h"
+#include "lib/context/app_page.h"
 #include "lib/platform/gobject_ref.h"
 #include "lib/platform/signal_state.h"
 
@@ -33,7 +34,7 @@ reply_handle::sink web_reply(const bridge_state& state, WebKitScriptMessageReply
       gobject_ref<JSCContext>::adopt(JSC_CONTEXT(g_object_ref(context))));
   WebKitWebView* view = state.view;
   return [held, js, view](reply_value value) {
-    if (value.ok() && !is_app_origin(shown_uri(view)))
+    if (value.ok() && !is_app_address(shown_uri(view)))
       value = make_error("the page changed before the command answered");
     if (!value.ok()) {
       webkit_script_message_reply_return_error_message(held->get(), value.error().c_str());
@@ -67,7 +68,7 @@ gboolean on_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessa
 
 // Both scripts go into the top frame of app pages only; frames and other pages get neither.
 void add_page_scripts(WebKitUserContentManager* ucm) {
-  static const char* const app_pages[] = {"velora://localhost/*", nullptr};
+  const char* const* app_pages = app_page_patterns();
   g_autoptr(WebKitUserScript) relay = webkit_user_script_new_for_world(
       bridge_world_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
       bridge_world_name, app_pages, nullptr);

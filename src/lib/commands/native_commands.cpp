@@ -7,6 +7,7 @@
 
 #include "common/app_paths.h"
 #include "common/running_executable.h"
+#include "lib/platform/loop_callbacks.h"
 #include "lib/platform/serial_worker.h"
 #include "mcp/mcp.h"
 
@@ -64,16 +65,10 @@ void biometric_auth(const native_environment& env, command_call call) {
   auto pending = std::make_shared<pending_prompt>();
   pending->reply = std::move(call.reply);
   // The main loop keeps running while the prompt is open; the time limit and the answer both arrive on it.
-  auto* timer_ref = new std::shared_ptr<pending_prompt>(pending);
-  pending->timeout = g_timeout_add_full(
-      G_PRIORITY_DEFAULT, static_cast<guint>(env.device_owner_wait.count()),
-      [](gpointer data) -> gboolean {
-        auto& p = *static_cast<std::shared_ptr<pending_prompt>*>(data);
-        p->timeout = 0;
-        p->settle(make_error("timed out waiting on channel"));
-        return G_SOURCE_REMOVE;
-      },
-      timer_ref, [](gpointer data) { delete static_cast<std::shared_ptr<pending_prompt>*>(data); });
+  pending->timeout = run_after(env.device_owner_wait, [pending] {
+    pending->timeout = 0;
+    pending->settle(make_error("timed out waiting on channel"));
+  });
   auto answer = std::make_shared<prompt_answer>(pending);
   env.device_owner(reason.value(), [answer](bool ok) { answer->answer(ok); });
 }

@@ -12,12 +12,9 @@
 #include "common/result.h"
 #include "lib/assets/asset_table.h"
 #include "lib/config/compiled_config.h"
+#include "lib/context/app_page.h"
 
 namespace velora_crm_lib {
-
-inline constexpr std::string_view main_window_label = "main";
-inline constexpr std::string_view app_scheme = "velora";
-inline constexpr std::string_view app_origin = "velora://localhost";
 
 struct semantic_version {
   std::uint64_t major = 0, minor = 0, patch = 0;

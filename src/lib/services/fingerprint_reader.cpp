@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "lib/platform/gobject_ref.h"
+#include "lib/platform/loop_callbacks.h"
 
 namespace velora_crm_lib::services {
 namespace {
@@ -29,33 +30,28 @@ void connect_system_bus(std::function<void(bus_ref)> then) {
   g_autoptr(GError) error = nullptr;
   g_autofree gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SYSTEM, nullptr, &error);
   if (address == nullptr) return then(nullptr);
+  auto connected = when_ready([then = std::move(then)](GObject*, GAsyncResult* result) {
+    GDBusConnection* bus = g_dbus_connection_new_for_address_finish(result, nullptr);
+    then(bus == nullptr
+             ? nullptr
+             : std::make_shared<gobject_ref<GDBusConnection>>(gobject_ref<GDBusConnection>::adopt(bus)));
+  });
   g_dbus_connection_new_for_address(
       address,
       static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                         G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-      nullptr, nullptr,
-      [](GObject*, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<std::function<void(bus_ref)>> then(static_cast<std::function<void(bus_ref)>*>(data));
-        GDBusConnection* bus = g_dbus_connection_new_for_address_finish(result, nullptr);
-        (*then)(bus == nullptr ? nullptr
-                               : std::make_shared<gobject_ref<GDBusConnection>>(
-                                     gobject_ref<GDBusConnection>::adopt(bus)));
-      },
-      new std::function<void(bus_ref)>(std::move(then)));
+      nullptr, nullptr, connected.callback, connected.data);
 }
 
 void call(const bus_ref& bus, const std::string& path, const char* interface, const char* method,
           GVariant* args, const char* reply_type, reply_callback then) {
-  g_dbus_connection_call(
-      bus->get(), fprint_service, path.c_str(), interface, method, args,
-      reply_type != nullptr ? G_VARIANT_TYPE(reply_type) : nullptr, G_DBUS_CALL_FLAGS_NONE, call_timeout_ms,
-      nullptr,
-      [](GObject* source, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<reply_callback> then(static_cast<reply_callback*>(data));
-        g_autoptr(GVariant) reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
-        (*then)(reply);
-      },
-      new reply_callback(std::move(then)));
+  auto answered = when_ready([then = std::move(then)](GObject* source, GAsyncResult* result) {
+    g_autoptr(GVariant) reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
+    then(reply);
+  });
+  g_dbus_connection_call(bus->get(), fprint_service, path.c_str(), interface, method, args,
+                         reply_type != nullptr ? G_VARIANT_TYPE(reply_type) : nullptr, G_DBUS_CALL_FLAGS_NONE,
+                         call_timeout_ms, nullptr, answered.callback, answered.data);
 }
 
 // The default reader's object path and whether the user has a finger enrolled on it: `then` gets the path,
@@ -85,16 +81,10 @@ class verification : public std::enable_shared_from_this<verification> {
   void start(std::chrono::milliseconds limit) {
     auto self = shared_from_this();
     // The timer holds the verification while it waits; finishing removes it.
-    timer_ = g_timeout_add_full(
-        G_PRIORITY_DEFAULT, static_cast<guint>(limit.count()),
-        [](gpointer data) -> gboolean {
-          auto self = *static_cast<std::shared_ptr<verification>*>(data);
-          self->timer_ = 0;
-          self->finish(false);
-          return G_SOURCE_REMOVE;
-        },
-        new std::shared_ptr<verification>(self),
-        [](gpointer data) { delete static_cast<std::shared_ptr<verification>*>(data); });
+    timer_ = run_after(limit, [self] {
+      self->timer_ = 0;
+      self->finish(false);
+    });
     status_subscription_ = g_dbus_connection_signal_subscribe(
         bus_->get(), fprint_service, device_interface, "VerifyStatus", device_.c_str(), nullptr,
         G_DBUS_SIGNAL_FLAGS_NONE,

@@ -11,6 +11,7 @@
 #include "common/running_executable.h"
 #include "lib/grant/url_scope.h"
 #include "lib/platform/gobject_ref.h"
+#include "lib/platform/loop_callbacks.h"
 #include "lib/platform/signal_state.h"
 #include "lib/services/autostart_entry.h"
 
@@ -34,19 +35,17 @@ void open_url(command_call call) {
   if (!url) return call.reply.send(make_error(url.error()));
   auto checked = grant::check_url(call.scopes, url.value());
   if (!checked) return call.reply.send(make_error(checked.error()));
-  auto* reply = new bridge::reply_handle(std::move(call.reply));
-  g_app_info_launch_default_for_uri_async(
-      checked.value().c_str(), nullptr, nullptr,
-      [](GObject*, GAsyncResult* res, gpointer data) {
-        std::unique_ptr<bridge::reply_handle> reply(static_cast<bridge::reply_handle*>(data));
+  auto launched = when_ready(
+      [reply = std::make_shared<bridge::reply_handle>(std::move(call.reply))](GObject*, GAsyncResult* res) {
         g_autoptr(GError) error = nullptr;
         if (g_app_info_launch_default_for_uri_finish(res, &error)) {
           reply->send(json(nullptr));
         } else {
           reply->send(make_error(std::string("cannot open the address: ") + error->message));
         }
-      },
-      reply);
+      });
+  g_app_info_launch_default_for_uri_async(checked.value().c_str(), nullptr, nullptr, launched.callback,
+                                          launched.data);
 }
 
 // ---- dialogs
@@ -279,14 +278,7 @@ void register_shell_services(bridge::command_router& router, shell_environment e
   router.add_service("process", "restart", [env](command_call call) {
     call.reply.send(json(nullptr));
     // After the reply has left: the new image takes over this process (and its single-instance name).
-    auto* restart = new std::function<void()>(env->restart);
-    g_idle_add_full(
-        G_PRIORITY_LOW,
-        [](gpointer data) -> gboolean {
-          (*static_cast<std::function<void()>*>(data))();
-          return G_SOURCE_REMOVE;
-        },
-        restart, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+    run_when_idle(env->restart, G_PRIORITY_LOW);
   });
 
   router.add_service("process", "exit", [env](command_call call) {
@@ -300,14 +292,7 @@ void register_shell_services(bridge::command_router& router, shell_environment e
     }
     call.reply.send(json(nullptr));
     // After the reply has left; the page made its writes before it asked.
-    auto* exit = new std::function<void()>([env, code] { env->exit(code); });
-    g_idle_add_full(
-        G_PRIORITY_LOW,
-        [](gpointer data) -> gboolean {
-          (*static_cast<std::function<void()>*>(data))();
-          return G_SOURCE_REMOVE;
-        },
-        exit, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+    run_when_idle([env, code] { env->exit(code); }, G_PRIORITY_LOW);
   });
 
   router.add_service("app", "version", [env](command_call call) { call.reply.send(json(env->version)); });

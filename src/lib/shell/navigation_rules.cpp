@@ -4,8 +4,6 @@
 #include <cctype>
 #include <string>
 
-#include "lib/context/application_context.h"
-
 namespace velora_crm_lib {
 
 namespace {
@@ -21,16 +19,9 @@ std::string lower_scheme(std::string_view uri) {
 
 }  // namespace
 
-bool is_app_address(std::string_view uri) {
-  const std::string origin(app_origin);
-  if (uri.substr(0, origin.size()) != origin) return false;
-  const std::string_view rest = uri.substr(origin.size());
-  return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
-}
-
 bool is_external_scheme(std::string_view uri) {
   const std::string scheme = lower_scheme(uri);
-  return scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "tel";
+  return std::find(external_schemes.begin(), external_schemes.end(), scheme) != external_schemes.end();
 }
 
 navigation_verdict judge_navigation(std::string_view uri, bool user_gesture) {

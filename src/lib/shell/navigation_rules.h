@@ -1,8 +1,11 @@
 #pragma once
 // What window main does with an address it is asked to load: it never leaves the app origin.
 
+#include <array>
 #include <string>
 #include <string_view>
+
+#include "lib/context/app_page.h"
 
 namespace velora_crm_lib {
 
@@ -12,10 +15,10 @@ enum class navigation_verdict {
   drop,
 };
 
-// True for velora://localhost and every address below it.
-bool is_app_address(std::string_view uri);
+// The schemes the system handler may get. The page's link script and the opener's grant name the same ones.
+inline constexpr std::array<std::string_view, 4> external_schemes = {"http", "https", "mailto", "tel"};
 
-// The schemes the system handler may get: http, https, mailto and tel.
+// Whether the address has one of external_schemes, in any case.
 bool is_external_scheme(std::string_view uri);
 
 // A navigation of any frame. Only a user's action sends an address to the system handler, so a frame or a

@@ -1,7 +1,11 @@
 #include "lib/shell/page_print.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+
+#include "lib/context/app_page.h"
+#include "lib/platform/signal_state.h"
 
 namespace velora_crm_lib {
 
@@ -71,17 +75,15 @@ void connect_page_print(WebKitWebView* view, WebKitUserContentManager* ucm, bool
     g_signal_connect(view, "print", G_CALLBACK(on_print_to_dialog), nullptr);
     return;
   }
-  g_signal_connect_data(view, "print", G_CALLBACK(on_print_signal), new std::string(pdf),
-                        [](gpointer owned, GClosure*) { delete static_cast<std::string*>(owned); }, GConnectFlags{});
-  const char* app_pages[] = {"velora://localhost/*", nullptr};
+  connect_with_state(view, "print", G_CALLBACK(on_print_signal), std::make_unique<std::string>(pdf));
   g_autoptr(WebKitUserScript) script =
       webkit_user_script_new(print_request_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, app_pages, nullptr);
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, app_page_patterns(), nullptr);
   webkit_user_content_manager_add_script(ucm, script);
   webkit_user_content_manager_register_script_message_handler(ucm, print_request_handler);
-  g_signal_connect_data(ucm, "script-message-received::veloraPrintRequest", G_CALLBACK(on_print_request),
-                        new pdf_target{view, pdf},
-                        [](gpointer owned, GClosure*) { delete static_cast<pdf_target*>(owned); }, GConnectFlags{});
+  const std::string request_signal = std::string("script-message-received::") + print_request_handler;
+  connect_with_state(ucm, request_signal.c_str(), G_CALLBACK(on_print_request),
+                     std::make_unique<pdf_target>(pdf_target{view, pdf}));
 }
 
 }  // namespace velora_crm_lib

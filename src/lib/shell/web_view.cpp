@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,10 @@ constexpr const char* open_url_handler = "veloraOpenUrl";
 
 // A user's click on a link that would open a new window (target "_blank", or Control or Shift held) goes to
 // the system handler when its scheme allows it. Meta and Alt stand for the Command and Option keys. A click
-// that a script made (a.click(), a dispatched event) is no user's and opens nothing.
-constexpr const char* link_click_script = R"JS((() => {
-  const external = new Set(['http:', 'https:', 'mailto:', 'tel:']);
+// that a script made (a.click(), a dispatched event) is no user's and opens nothing. The schemes are filled
+// in from external_schemes.
+constexpr std::string_view link_click_script = R"JS((() => {
+  const external = new Set(EXTERNAL_SCHEMES);
   window.addEventListener('click', (event) => {
     if (!event.isTrusted) return;
     if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
@@ -40,6 +42,16 @@ constexpr const char* link_click_script = R"JS((() => {
     window.webkit.messageHandlers.veloraOpenUrl.postMessage(link.href);
   }, false);
 })();)JS";
+
+// The link script with the schemes as the URL parser reports them ("https:").
+std::string link_click_source() {
+  nlohmann::json protocols = nlohmann::json::array();
+  for (std::string_view scheme : external_schemes) protocols.push_back(std::string(scheme) + ":");
+  std::string source(link_click_script);
+  const std::string_view placeholder = "EXTERNAL_SCHEMES";
+  source.replace(source.find(placeholder), placeholder.size(), protocols.dump());
+  return source;
+}
 
 void serve_app_request(WebKitURISchemeRequest* request, gpointer data) {
   const auto& shell = *static_cast<const shell_application*>(data);
@@ -203,13 +215,13 @@ result<WebKitWebView*> create_app_web_view(shell_application& shell, const confi
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, shell.builder.automation);
 
   g_autoptr(WebKitUserContentManager) ucm = webkit_user_content_manager_new();
-  const char* app_pages[] = {"velora://localhost/*", nullptr};
   g_autoptr(WebKitUserScript) links = webkit_user_script_new_for_world(
-      link_click_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-      shell_world, app_pages, nullptr);
+      link_click_source().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, shell_world, app_page_patterns(), nullptr);
   webkit_user_content_manager_add_script(ucm, links);
   webkit_user_content_manager_register_script_message_handler_in_world(ucm, open_url_handler, shell_world);
-  g_signal_connect(ucm, "script-message-received::veloraOpenUrl", G_CALLBACK(on_open_url_message), &shell);
+  const std::string open_url_signal = std::string("script-message-received::") + open_url_handler;
+  g_signal_connect(ucm, open_url_signal.c_str(), G_CALLBACK(on_open_url_message), &shell);
 
   auto* view = WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings, "user-content-manager",

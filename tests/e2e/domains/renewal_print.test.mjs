@@ -13,6 +13,7 @@ import { after, before, test } from 'node:test';
 import { expiryOf, registrarName, startRdapServer } from '../../rdap/rdapServer.mjs';
 import { frontEndMounted, makeProfile, setMasterPassword, startApp, typeText, unlockWith, waitUntil } from '../harness.mjs';
 import { storedStoreText } from '../storedText.mjs';
+import { tooltipOf, trayItemOf } from '../tray.mjs';
 
 const password = 'domain-e2e-parola';
 const dayMs = 86_400_000;
@@ -51,23 +52,6 @@ const domains = names.map((name, i) => ({
 }));
 
 const mainWindow = () => app.nativeWindows()[0];
-
-function gdbus(...args) {
-  return execFileSync('gdbus', ['call', '--session', ...args], { encoding: 'utf8' });
-}
-
-function trayItemOf(pid) {
-  const names = gdbus('--dest', 'org.freedesktop.DBus', '--object-path', '/org/freedesktop/DBus', '--method',
-    'org.freedesktop.DBus.ListNames');
-  return names.match(new RegExp(`org\\.kde\\.StatusNotifierItem-${pid}-[0-9]+`))?.[0];
-}
-
-// The ToolTip property is (icon name, icon pixmaps, title, description); the title carries the text.
-function tooltipOf(item) {
-  const reply = gdbus('--dest', item, '--object-path', '/StatusNotifierItem', '--method',
-    'org.freedesktop.DBus.Properties.Get', 'org.kde.StatusNotifierItem', 'ToolTip');
-  return /\(<\('', @a\(iiay\) \[\], '([^']*)', ''\)>,\)/.exec(reply)?.[1];
-}
 
 before(async () => {
   rdap = await startRdapServer({ tlsHost: rdapHost });

@@ -2,37 +2,26 @@
 // takes the page down. (Writes made while the quit takes the page down, in its pagehide or visibilitychange
 // handlers, are lost about every other time, so the store cannot leave a keystroke's write for later.)
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { frontEndMounted, makeProfile, pressKeys, setMasterPassword, startApp, typeText, unlockWith } from '../harness.mjs';
+import { pressKeys, setMasterPassword, typeText, unlockWith } from '../harness.mjs';
+import { profileForFile, quitWithCtrlQ, startOnProfile } from '../relaunch.mjs';
 import { storedStoreText } from '../storedText.mjs';
 
 const password = 'editor-parola-9';
-let profile;
 let app;
+const own = profileForFile(() => app);
 
 async function start() {
-  app = await startApp({ profile });
-  await app.waitFor(frontEndMounted);
+  app = await startOnProfile(own.profile);
 }
 
 const mainWindow = () => app.nativeWindows()[0];
 
 async function quitWithKeyboard() {
-  pressKeys(mainWindow(), 'ctrl+q');
-  assert.deepEqual(await app.exited, { code: 0, signal: null });
-  await app.stop();
+  await quitWithCtrlQ(app);
   app = null;
 }
-
-before(async () => {
-  profile = await makeProfile();
-});
-
-after(async () => {
-  await app?.stop();
-  await profile?.remove();
-});
 
 test('a key typed into a note right before Ctrl+Q is there at the next start', async (t) => {
   await start();

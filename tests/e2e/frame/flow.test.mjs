@@ -5,28 +5,25 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { frontEndMounted, makeProfile, pressKeys, setMasterPassword, startApp, typeText, unlockWith, waitUntil } from '../harness.mjs';
+import { pressKeys, setMasterPassword, typeText, unlockWith, waitUntil } from '../harness.mjs';
+import { profileForFile, quitWithCtrlQ, startOnProfile } from '../relaunch.mjs';
 import { storedStoreText } from '../storedText.mjs';
 
 const password = 'ajans-parola-7';
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-let profile;
 let app;
-let backupFile;
+const own = profileForFile(() => app);
+const backupFile = () => path.join(own.profile.appDataDir, 'data-backup.json');
 
 async function start() {
-  app = await startApp({ profile });
-  await app.waitFor(frontEndMounted);
+  app = await startOnProfile(own.profile);
 }
 
-// Ctrl+Q, the keyboard's quit; the app must end by itself with 0.
 async function quitWithKeyboard() {
-  pressKeys(mainWindow(), 'ctrl+q');
-  assert.deepEqual(await app.exited, { code: 0, signal: null });
-  await app.stop();
+  await quitWithCtrlQ(app);
   app = null;
 }
 
@@ -43,15 +40,6 @@ async function firstSightOf(file, timeoutMs = 6000) {
   return Date.now();
 }
 
-before(async () => {
-  profile = await makeProfile();
-  backupFile = path.join(profile.appDataDir, 'data-backup.json');
-});
-
-after(async () => {
-  await app?.stop();
-  await profile?.remove();
-});
 
 describe('one profile over four starts', () => {
   test('first run sets the master password and the window opens behind the lock', async () => {
@@ -121,7 +109,7 @@ describe('one profile over four starts', () => {
 
   test('the backup file takes the very text of local storage 1.5 s after the last change', async () => {
     // Until now no record changed: the welcome note alone never reaches the file.
-    assert.equal(fs.existsSync(backupFile), false);
+    assert.equal(fs.existsSync(backupFile()), false);
     pressKeys(mainWindow(), 'ctrl+n');
     await bodyHas('2 not');
     await sleep(700);
@@ -129,8 +117,8 @@ describe('one profile over four starts', () => {
     pressKeys(mainWindow(), 'ctrl+n');
     await bodyHas('3 not');
     const shown = Date.now();
-    const seen = await firstSightOf(backupFile);
-    const firstText = fs.readFileSync(backupFile, 'utf8');
+    const seen = await firstSightOf(backupFile());
+    const firstText = fs.readFileSync(backupFile(), 'utf8');
     const stored = await storedRecords();
     assert.equal(noteIds(stored).length, 3);
     // The notes' stamps tell when the page took the two key presses: on a loaded machine they can reach it more
@@ -140,8 +128,8 @@ describe('one profile over four starts', () => {
       assert.ok(seen - lastChange >= 1400, `written ${seen - lastChange} ms after the last change`);
       assert.equal(firstText, stored);
     }
-    await waitUntil(() => fs.readFileSync(backupFile, 'utf8') === stored);
-    const written = fs.statSync(backupFile).mtimeMs;
+    await waitUntil(() => fs.readFileSync(backupFile(), 'utf8') === stored);
+    const written = fs.statSync(backupFile()).mtimeMs;
     assert.ok(written - latest >= 1400, `written ${written - latest} ms after the page took the last change`);
     assert.ok(written - shown <= 3000, `written ${written - shown} ms after the change was shown`);
     await bodyHas('Yerel · kayıtlı');
@@ -153,16 +141,16 @@ describe('one profile over four starts', () => {
     const before = await storedRecords();
     // Quit at once, and take the backup file away: local storage alone must carry the change over.
     await quitWithKeyboard();
-    fs.rmSync(backupFile);
+    fs.rmSync(backupFile());
 
     await start();
     await bodyHas('Devam etmek için parolanı gir');
     assert.equal(await app.execute('return document.documentElement.dataset.theme'), 'light');
     assert.equal(await storedRecords(), before);
     // Started from local storage, the store writes its records to the file 1.5 s later without any change.
-    await firstSightOf(backupFile);
+    await firstSightOf(backupFile());
     await sleep(100);
-    assert.equal(fs.readFileSync(backupFile, 'utf8'), before);
+    assert.equal(fs.readFileSync(backupFile(), 'utf8'), before);
     await unlockWith(app, password);
     await bodyHas('4 not');
     assert.equal(await heading(), 'Notlar');
@@ -171,17 +159,17 @@ describe('one profile over four starts', () => {
   });
 
   test('with local storage gone the next start restores the records from the backup file', async () => {
-    const backup = fs.readFileSync(backupFile, 'utf8');
-    const written = fs.statSync(backupFile).mtimeMs;
-    fs.rmSync(path.join(profile.appDataDir, 'webdata'), { recursive: true, force: true });
+    const backup = fs.readFileSync(backupFile(), 'utf8');
+    const written = fs.statSync(backupFile()).mtimeMs;
+    fs.rmSync(path.join(own.profile.appDataDir, 'webdata'), { recursive: true, force: true });
 
     await start();
     await bodyHas('Set your master password');
     // Behind the first-run screen the store has already taken the file's records into local storage.
     await app.waitFor(`localStorage.getItem('velora:v1') === ${JSON.stringify(backup)}`);
     // The restored records count as a change: 1.5 s later they are written back, the same text.
-    await waitUntil(() => fs.statSync(backupFile).mtimeMs > written);
-    assert.equal(fs.readFileSync(backupFile, 'utf8'), backup);
+    await waitUntil(() => fs.statSync(backupFile()).mtimeMs > written);
+    assert.equal(fs.readFileSync(backupFile(), 'utf8'), backup);
 
     await setMasterPassword(app, password);
     await bodyHas('Enter your password to continue');

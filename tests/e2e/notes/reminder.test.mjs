@@ -2,11 +2,11 @@
 // notification service (a stand-in daemon on the test's session bus records what it is asked to show), and the
 // note loses its reminder afterwards. Run through scripts/suites/e2e-notes.sh.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
+import { startFakeService } from '../fakeService.mjs';
 import { frontEndMounted, makeProfile, setMasterPassword, startApp, unlockWith, waitUntil } from '../harness.mjs';
 import { storedStoreText } from '../storedText.mjs';
 
@@ -20,25 +20,17 @@ const notices = () =>
   fs.existsSync(noticesFile) ? fs.readFileSync(noticesFile, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l)) : [];
 const welcome = async () => JSON.parse(await app.execute(`return ${storedStoreText}`)).notes.find((n) => n.id === 'n-welcome');
 
-async function startDaemon() {
-  daemon = spawn(process.env.NOTIFY_DAEMON, [noticesFile], { stdio: ['ignore', 'pipe', 'inherit'] });
-  await new Promise((resolve, reject) => {
-    daemon.stdout.on('data', (chunk) => String(chunk).includes('ready') && resolve());
-    daemon.on('exit', (code) => reject(new Error(`notify daemon ended with ${code}`)));
-  });
-}
-
 before(async () => {
   profile = await makeProfile();
   noticesFile = path.join(profile.dir, 'notices.jsonl');
-  await startDaemon();
+  daemon = await startFakeService(process.env.NOTIFY_DAEMON, [noticesFile]);
   app = await startApp({ profile });
   await app.waitFor(frontEndMounted);
 });
 
 after(async () => {
   await app?.stop();
-  daemon?.kill();
+  await daemon?.stop();
   await profile?.remove();
 });
 

@@ -2,26 +2,15 @@
 // neither shown nor failed, so after 10 s it counts as not shown, the reminder stays set, and a later check makes a
 // new notice instead of taking the reminder as notified. Run through scripts/suites/e2e-notes.sh.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { frontEndMounted, makeProfile, setMasterPassword, startApp, unlockWith } from '../harness.mjs';
+import { appForSuite, frontEndMounted, setMasterPassword, unlockWith } from '../harness.mjs';
 
 const password = 'hatirlat-parola-4';
-let profile;
-let app;
-
-before(async () => {
-  profile = await makeProfile();
-  app = await startApp({ profile });
-  await app.waitFor(frontEndMounted);
-});
-
-after(async () => {
-  await app?.stop();
-  await profile?.remove();
-});
+const running = appForSuite();
 
 test('without a notification service a due reminder stays set and each later check makes a new notice', async () => {
+  const { app } = running;
   await setMasterPassword(app, password);
   // A due reminder in the stored records, read by the store when the page starts again behind the lock.
   await app.execute(`

@@ -4,15 +4,16 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { frontEndMounted, makeProfile, pressKeys, setMasterPassword, startApp, unlockWith, waitUntil } from '../harness.mjs';
+import { pressKeys, setMasterPassword, unlockWith, waitUntil } from '../harness.mjs';
+import { profileForFile, quitWithCtrlQ, startOnProfile } from '../relaunch.mjs';
 
 const password = 'dolu-depo-parola';
 
-let profile;
 let app;
-let backupFile;
+const own = profileForFile(() => app);
+const backupFile = () => path.join(own.profile.appDataDir, 'data-backup.json');
 
 const mainWindow = () => app.nativeWindows()[0];
 const bodyHas = (text) => app.waitFor(`document.body.innerText.includes(${JSON.stringify(text)})`, { timeoutMs: 30000 });
@@ -20,14 +21,11 @@ const storedRecords = () => app.execute(`return localStorage.getItem('velora:v1'
 const noteIds = (text) => JSON.parse(text).notes.map((n) => n.id);
 
 async function start() {
-  app = await startApp({ profile });
-  await app.waitFor(frontEndMounted);
+  app = await startOnProfile(own.profile);
 }
 
 async function quitWithKeyboard() {
-  pressKeys(mainWindow(), 'ctrl+q');
-  assert.deepEqual(await app.exited, { code: 0, signal: null });
-  await app.stop();
+  await quitWithCtrlQ(app);
   app = null;
 }
 
@@ -52,15 +50,6 @@ const fillStorage = () =>
     localStorage.setItem('e2e:filler', 'x'.repeat(lo));
     return lo;`);
 
-before(async () => {
-  profile = await makeProfile();
-  backupFile = path.join(profile.appDataDir, 'data-backup.json');
-});
-
-after(async () => {
-  await app?.stop();
-  await profile?.remove();
-});
 
 describe('a full local storage over three starts', () => {
   let saved;
@@ -79,16 +68,16 @@ describe('a full local storage over three starts', () => {
     await bodyHas('Local save failed · written to the backup file');
     // The stale local copy is gone; the file holds every note.
     assert.equal(await storedRecords(), null);
-    await waitUntil(() => fs.existsSync(backupFile) && noteIds(fs.readFileSync(backupFile, 'utf8')).length === 6);
-    saved = fs.readFileSync(backupFile, 'utf8');
+    await waitUntil(() => fs.existsSync(backupFile()) && noteIds(fs.readFileSync(backupFile(), 'utf8')).length === 6);
+    saved = fs.readFileSync(backupFile(), 'utf8');
     await app.screenshot('store-full-backup-only.png');
     await quitWithKeyboard();
   });
 
   test('a start that cannot read the backup file saves nothing and says so', async () => {
     // A folder in the file's place: the read fails whatever the test user may read.
-    fs.renameSync(backupFile, `${backupFile}.aside`);
-    fs.mkdirSync(backupFile);
+    fs.renameSync(backupFile(), `${backupFile()}.aside`);
+    fs.mkdirSync(backupFile());
     await start();
     await unlockWith(app, password);
     await bodyHas('Backup file could not be read · not saving');
@@ -98,9 +87,9 @@ describe('a full local storage over three starts', () => {
     assert.equal(await storedRecords(), null);
     await app.screenshot('store-backup-unreadable.png');
     await quitWithKeyboard();
-    fs.rmdirSync(backupFile);
-    fs.renameSync(`${backupFile}.aside`, backupFile);
-    assert.equal(fs.readFileSync(backupFile, 'utf8'), saved);
+    fs.rmdirSync(backupFile());
+    fs.renameSync(`${backupFile()}.aside`, backupFile());
+    assert.equal(fs.readFileSync(backupFile(), 'utf8'), saved);
   });
 
   test('the next start brings every record back', async () => {
@@ -111,7 +100,7 @@ describe('a full local storage over three starts', () => {
       await app.execute(`return [...document.querySelectorAll('.statusbar .sb-save')].map((e) => e.className)`),
       ['sb-save backup-only'],
     );
-    assert.deepEqual(noteIds(fs.readFileSync(backupFile, 'utf8')), noteIds(saved));
+    assert.deepEqual(noteIds(fs.readFileSync(backupFile(), 'utf8')), noteIds(saved));
     await quitWithKeyboard();
   });
 });

@@ -3,33 +3,25 @@
 // quit (both make the shell ask the page to write before the window goes).
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { frontEndMounted, makeProfile, setMasterPassword, startApp, unlockWith, waitUntil } from '../harness.mjs';
+import { setMasterPassword, unlockWith, waitUntil } from '../harness.mjs';
+import { profileForFile, startOnProfile } from '../relaunch.mjs';
+import { clickMenuItem, trayItemOf } from '../tray.mjs';
 
 const password = 'yazip-cik-parola';
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-let profile;
 let app = null;
+const own = profileForFile(() => app);
 // Every word typed so far, each of which every later start must show.
 const typed = [];
-
-before(async () => {
-  profile = await makeProfile();
-});
-
-after(async () => {
-  await app?.stop();
-  await profile?.remove();
-});
 
 const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' });
 
 // Starts the app, unlocks it and waits for the note editor; the first start sets the master password.
 async function startUnlocked(first = false) {
-  app = await startApp({ profile });
-  await app.waitFor(frontEndMounted);
+  app = await startOnProfile(own.profile);
   if (first) await setMasterPassword(app, password);
   await unlockWith(app, password);
   await app.waitFor(`document.querySelector('.tiptap') !== null`);
@@ -90,26 +82,7 @@ test('every key typed before Ctrl+Q, SIGTERM or the menu-bar icon\'s quit is the
     await quitAndRestart(`the tray's quit (round ${round + 1})`, async (window, text) => {
       const item = await waitUntil(() => trayItemOf(app.pid));
       xdotool('type', '--delay', '12', text);
-      clickQuit(item);
+      clickMenuItem(item, 'Çıkış');
     });
   }
 });
-
-function gdbus(...args) {
-  return execFileSync('gdbus', ['call', '--session', ...args], { encoding: 'utf8' });
-}
-
-// The icon's bus name (org.kde.StatusNotifierItem-PID-N) of the app with that process id.
-function trayItemOf(pid) {
-  const names = gdbus('--dest', 'org.freedesktop.DBus', '--object-path', '/org/freedesktop/DBus', '--method',
-    'org.freedesktop.DBus.ListNames');
-  return names.match(new RegExp(`org\\.kde\\.StatusNotifierItem-${pid}-[0-9]+`))?.[0];
-}
-
-function clickQuit(item) {
-  const layout = gdbus('--dest', item, '--object-path', '/MenuBar', '--method', 'com.canonical.dbusmenu.GetLayout',
-    '--', '0', '-1', '[]');
-  const id = [...layout.matchAll(/<\((\d+), \{[^}]*'label': <'([^']*)'>/g)].find((m) => m[2] === 'Çıkış')?.[1];
-  assert.ok(id, 'the menu has its quit item');
-  gdbus('--dest', item, '--object-path', '/MenuBar', '--method', 'com.canonical.dbusmenu.Event', id, 'clicked', '<0>', '0');
-}

@@ -13,7 +13,9 @@ import {
   releaseExecutable,
   runExecutable,
   startApp,
+  waitUntil,
 } from '../harness.mjs';
+import { activate, clickMenuItem, menuItems, tooltipOf, trayItemOf } from '../tray.mjs';
 
 const xWindow = process.env.X_WINDOW;
 const title = 'Velora CRM';
@@ -23,52 +25,8 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const windowState = () => execFileSync(xWindow, ['state', title], { encoding: 'utf8' }).trim();
 const requestClose = () => execFileSync(xWindow, ['close', title]);
 
-async function waitFor(what, check, timeoutMs = 15000) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const value = check();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await sleep(100);
-  }
-}
-
-const waitForWindow = (state) => waitFor(`window ${state}`, () => windowState() === state);
-
-function gdbus(...args) {
-  return execFileSync('gdbus', ['call', '--session', ...args], { encoding: 'utf8' });
-}
-
-// The icon's bus name (org.kde.StatusNotifierItem-PID-N) of the app with that process id.
-function trayItemOf(pid) {
-  const names = gdbus('--dest', 'org.freedesktop.DBus', '--object-path', '/org/freedesktop/DBus', '--method',
-    'org.freedesktop.DBus.ListNames');
-  return names.match(new RegExp(`org\\.kde\\.StatusNotifierItem-${pid}-[0-9]+`))?.[0];
-}
-
-const activate = (item) =>
-  gdbus('--dest', item, '--object-path', '/StatusNotifierItem', '--method', 'org.kde.StatusNotifierItem.Activate',
-    '0', '0');
-
-// The menu's top-level items in their order: [{ id, label }].
-function menuItems(item) {
-  const layout = gdbus('--dest', item, '--object-path', '/MenuBar', '--method', 'com.canonical.dbusmenu.GetLayout',
-    '--', '0', '-1', '[]');
-  return [...layout.matchAll(/<\((\d+), \{[^}]*'label': <'([^']*)'>/g)].map((m) => ({ id: m[1], label: m[2] }));
-}
-
-function clickMenuItem(item, label) {
-  const entry = menuItems(item).find((m) => m.label === label);
-  assert.ok(entry, `menu item ${label}`);
-  gdbus('--dest', item, '--object-path', '/MenuBar', '--method', 'com.canonical.dbusmenu.Event', entry.id, 'clicked',
-    '<0>', '0');
-}
-
-function tooltipOf(item) {
-  const reply = gdbus('--dest', item, '--object-path', '/StatusNotifierItem', '--method',
-    'org.freedesktop.DBus.Properties.Get', 'org.kde.StatusNotifierItem', 'ToolTip');
-  return /\(<\('', @a\(iiay\) \[\], '([^']*)', ''\)>,\)/.exec(reply)?.[1];
-}
+const settles = { timeoutMs: 15000, intervalMs: 100 };
+const waitForWindow = (state) => waitUntil(() => windowState() === state, settles);
 
 // Process ids of the children of a process (the web engine's helpers, for the app).
 function childrenOf(pid) {
@@ -95,7 +53,7 @@ async function launch(t) {
   });
   await app.waitFor(frontEndMounted);
   await waitForWindow('viewable');
-  const item = await waitFor('the menu-bar icon', () => trayItemOf(app.pid));
+  const item = await waitUntil(() => trayItemOf(app.pid), settles);
   return { app, profile, item };
 }
 

@@ -1,14 +1,15 @@
 // The stopwatch in the real shell: started, left running through Ctrl+Q, and found still running at the next
 // launch, counting from its first start.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { frontEndMounted, makeProfile, pressKeys, setMasterPassword, startApp, unlockWith } from '../harness.mjs';
+import { frontEndMounted, pressKeys, setMasterPassword, unlockWith } from '../harness.mjs';
+import { profileForFile, quitWithCtrlQ, startOnProfile } from '../relaunch.mjs';
 
 const password = 'mesai-parola-7';
 
-let profile;
 let app;
+const own = profileForFile(() => app);
 
 const mainWindow = () => app.nativeWindows()[0];
 const bodyHas = (text) => app.waitFor(`document.body.innerText.includes(${JSON.stringify(text)})`, { timeoutMs: 30000 });
@@ -17,18 +18,8 @@ const shownSeconds = () =>
     return h * 3600 + m * 60 + s;`);
 
 async function start() {
-  app = await startApp({ profile });
-  await app.waitFor(frontEndMounted);
+  app = await startOnProfile(own.profile);
 }
-
-before(async () => {
-  profile = await makeProfile();
-});
-
-after(async () => {
-  await app?.stop();
-  await profile?.remove();
-});
 
 test('a running stopwatch is still running after Ctrl+Q and a new launch', async () => {
   await start();
@@ -47,9 +38,7 @@ test('a running stopwatch is still running after Ctrl+Q and a new launch', async
   const beforeQuit = await shownSeconds();
   const firstStart = await app.execute(`return JSON.parse(localStorage.getItem('velora:timer')).firstStart`);
 
-  pressKeys(mainWindow(), 'ctrl+q');
-  assert.deepEqual(await app.exited, { code: 0, signal: null });
-  await app.stop();
+  await quitWithCtrlQ(app);
 
   await start();
   await unlockWith(app, password);
