@@ -15,6 +15,7 @@ system_packages=(
   clang libclang-rt-14-dev
   xvfb xauth dbus dbus-x11 webkit2gtk-driver at-spi2-core xdotool
   poppler-utils
+  locales libc-l10n
   minisign openssl ca-certificates
   chromium
   nodejs npm

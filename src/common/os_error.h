@@ -1,6 +1,6 @@
 #pragma once
-// The operating system's texts for errno values, one way for the whole program: strerror_r, which other
-// threads cannot overwrite while the text is read.
+// The operating system's texts for errno values, one way for the whole program: the untranslated ones, whatever
+// the desktop's language, since callers (the page among them) recognise some of them.
 
 #include <string>
 #include <string_view>

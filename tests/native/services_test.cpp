@@ -281,7 +281,7 @@ TEST(Autostart, EntryStartsTheExecutableWithoutArguments) {
       "plugin:autostart|is_enabled": [{"origin": "local", "windows": ["main"]}]}})");
   ASSERT_TRUE(grant.ok());
   bridge::command_router with_autostart(grant.value());
-  services::register_shell_services(with_autostart, {"0.6.2", path.value(), nullptr, nullptr, nullptr});
+  services::register_shell_services(with_autostart, {"0.6.2", path.value(), nullptr, nullptr, nullptr, nullptr});
 
   EXPECT_EQ(call(with_autostart, "plugin:autostart|is_enabled", json::object()).value(), false);
   ASSERT_TRUE(call(with_autostart, "plugin:autostart|enable", json::object()).ok());
