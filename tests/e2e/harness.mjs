@@ -400,7 +400,28 @@ class RunningApp {
       }
       await sleep(intervalMs);
     }
-    throw new Error(`timed out waiting for ${expression} (last: ${last})`);
+    throw new Error(`timed out waiting for ${expression} (last: ${last})\n${await this.pageState()}`);
+  }
+
+  // What the page shows, for a failure's message: a page that never drew, a message on the lock screen and a dead
+  // web process look alike from a wait. A page that does not answer within 5 s says so.
+  async pageState() {
+    const script = `return [location.href, document.readyState, document.querySelector('#root')?.childElementCount ?? null,
+      (document.body?.innerText ?? '').replace(/\\s+/g, ' ').slice(0, 300)];`;
+    let timer;
+    const late = new Promise((resolve) => {
+      timer = setTimeout(() => resolve(null), 5000);
+    });
+    try {
+      const state = await Promise.race([this.execute(script), late]);
+      if (!state) return 'the page did not answer within 5 s';
+      const [address, readyState, rootChildren, text] = state;
+      return `the page: ${address} (${readyState}, ${rootChildren} elements in #root): ${text || '(no text)'}`;
+    } catch (error) {
+      return `the page did not answer: ${error.message}`;
+    } finally {
+      clearTimeout(timer);
+    }
   }
 
   // A PNG of the web view; with a file name it is also saved under build/e2e-artifacts/. It waits for two
