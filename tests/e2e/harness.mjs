@@ -327,9 +327,9 @@ export async function startApp({
   });
   const base = `http://127.0.0.1:${driverPort}`;
   const app = new RunningApp({ child, driver, exited, stdout, stderr, startedAt, profile });
-  try {
-    await waitForDriver(base, timeoutMs);
-    // The app's inspector server may still be starting: retry until the session opens.
+  // The app's inspector server may still be starting: retry until the session opens. A session ends with the
+  // page's web process; `newSession` opens another on the same app.
+  app.newSession = async () => {
     const end = Date.now() + timeoutMs;
     for (;;) {
       const response = await fetch(`${base}/session`, {
@@ -346,13 +346,17 @@ export async function startApp({
       const json = await response.json();
       if (response.ok) {
         app.session = new WebDriverSession(base, json.value.sessionId);
-        break;
+        return;
       }
       if (child.exitCode !== null || Date.now() > end) {
         throw new Error(`no WebDriver session: ${json.value?.message}\n${stderr()}`);
       }
       await sleep(100);
     }
+  };
+  try {
+    await waitForDriver(base, timeoutMs);
+    await app.newSession();
   } catch (error) {
     await app.stop();
     throw error;
