@@ -22,6 +22,7 @@ export const buildDir = path.resolve(repoRoot, process.env.BUILD_DIR ?? 'build')
 export const releaseExecutable = path.join(buildDir, 'velora-crm');
 export const automationExecutable = path.join(buildDir, 'velora-crm-automation');
 export const artifactsDir = path.join(buildDir, 'e2e-artifacts');
+const coresDir = path.join(artifactsDir, 'cores');
 const webDriverBinary = '/usr/bin/WebKitWebDriver';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -130,26 +131,48 @@ const starts = [];
 const failureLog = process.env.VELORA_E2E_FAILURE_LOG ?? path.join(artifactsDir, 'failed-app-starts.log');
 
 function keepStart(record) {
-  const kept = { ...record, exit: null, reported: false };
+  const kept = { ...record, exit: null, driverExit: null, reported: false };
   starts.push(kept);
   return kept;
 }
 
-// A core left by the app or by one of its web processes (they share the start's folder); moved out of the profile,
-// which the test removes, into the artifacts.
-function takeCore(start) {
-  let name;
-  try {
-    name = fs.readdirSync(start.startDir).find((f) => /^core(\.\d+)?$/.test(f));
-  } catch {
-    return null;
-  }
-  if (!name) return null;
-  const dir = path.join(artifactsDir, 'cores');
-  fs.mkdirSync(dir, { recursive: true });
-  const core = path.join(dir, `core-${start.pid}-${Date.now()}`);
-  fs.renameSync(path.join(start.startDir, name), core);
-  return core;
+// The system names every core "core" in the crashing process's folder and replaces one already there, and the app,
+// its web processes and the driver share the start's folder: each core gets a name of its own as soon as it
+// appears, so one crash's core survives the next. Returns the paths kept so far (the list grows) and the watcher.
+export function keepCores(dir) {
+  const kept = [];
+  const watcher = fs.watch(dir, (event, name) => {
+    if (name !== 'core') return;
+    const to = path.join(dir, `core-${kept.length + 1}`);
+    try {
+      // Renaming a core still being written is safe: the writer keeps its file.
+      fs.renameSync(path.join(dir, 'core'), to);
+      kept.push(to);
+    } catch {
+      // already renamed on an earlier event of the same core, or the folder is gone
+    }
+  });
+  watcher.on('error', () => {});
+  watcher.unref();
+  return { kept, watcher };
+}
+
+// The cores of a start, moved out of the profile, which the test removes, into the artifacts; a core of a test
+// that passed goes with its profile.
+function takeCores(start) {
+  start.cores.splice(0, start.cores.length, ...start.cores.map((core) => {
+    if (!core.startsWith(start.startDir) || !fs.existsSync(core)) return core;
+    const to = path.join(coresDir, `core-${start.pid}-${Date.now()}-${path.basename(core)}`);
+    fs.mkdirSync(coresDir, { recursive: true });
+    try {
+      fs.renameSync(core, to);
+    } catch {
+      fs.copyFileSync(core, to);  // the artifacts are on another file system
+      fs.rmSync(core);
+    }
+    return to;
+  }));
+  return start.cores;
 }
 
 // Which program left the core (the app or one of its web processes), read from the core's own note; a backtrace
@@ -160,18 +183,37 @@ function programOf(core) {
   return generated && fs.existsSync(generated) ? generated : automationExecutable;
 }
 
+// The signals whose default action dumps core.
+const dumpingSignals = new Set(['SIGABRT', 'SIGBUS', 'SIGFPE', 'SIGILL', 'SIGQUIT', 'SIGSEGV', 'SIGSYS', 'SIGTRAP']);
+
+const endOf = (exit) =>
+  exit ? `ended after ${exit.afterMs} ms with ${exit.signal ? `signal ${exit.signal}` : `exit status ${exit.code}`}` : 'still running';
+
+// The kernel's lines since the start about a crash or a kill (an out-of-memory kill names its victim); other
+// programs on the machine show here too, and the log may not be readable.
+function kernelLinesSince(startedAt) {
+  const run = spawnSync('dmesg', [], { encoding: 'utf8', timeout: 5000 });
+  if (run.status !== 0) return null;
+  const uptimeAtStart = Number(fs.readFileSync('/proc/uptime', 'utf8').split(' ')[0]) - (Date.now() - startedAt) / 1000;
+  return run.stdout.split('\n').filter((line) => {
+    const at = /^\[\s*(\d+\.\d+)\]/.exec(line);
+    return at && Number(at[1]) >= uptimeAtStart && /segfault|trap|killed process|out of memory|oom|general protection/i.test(line);
+  });
+}
+
 function reportOf(start, why) {
-  const exit = start.exit
-    ? `ended after ${start.exit.afterMs} ms with ${start.exit.signal ? `signal ${start.exit.signal}` : `exit status ${start.exit.code}`}`
-    : 'still running';
   // A crashed web process leaves its core while the app itself lives on.
-  const core = takeCore(start);
+  const cores = takeCores(start);
   const lines = [
-    `--- app start pid ${start.pid} at ${new Date(start.startedAt).toISOString()} (${why}): ${exit}`,
+    `--- app start pid ${start.pid} at ${new Date(start.startedAt).toISOString()} (${why}): ${endOf(start.exit)}`,
     `command: ${[start.executable, ...start.args].join(' ')}`,
+    `WebKitWebDriver: ${endOf(start.driverExit)}`,
   ];
-  if (core) lines.push(`core: ${core}\nbacktrace: gdb -batch -ex 'thread apply all bt' ${programOf(core)} ${core}`);
-  else if (start.exit?.signal) lines.push('core: none was written');
+  for (const core of cores) lines.push(`core: ${core}\nbacktrace: gdb -batch -ex 'thread apply all bt' ${programOf(core)} ${core}`);
+  const crashed = [start.exit, start.driverExit].some((exit) => dumpingSignals.has(exit?.signal));
+  if (cores.length === 0 && crashed) lines.push('core: none was written');
+  const kernel = kernelLinesSince(start.startedAt);
+  if (kernel) lines.push('kernel log since the start (crashes and kills of any program):', kernel.join('\n') || '(none)');
   lines.push('standard error:', start.stderr().trimEnd() || '(empty)');
   // A test build writes the page's console to standard output.
   lines.push('standard output, last 40 lines:', start.stdout().trimEnd().split('\n').slice(-40).join('\n') || '(empty)');
@@ -184,7 +226,7 @@ function reportStarts(why) {
   const text = starts
     .filter((start) => !start.reported)
     .map((start) => {
-      if (start.exit) start.reported = true;
+      if (start.exit && start.driverExit) start.reported = true;
       return reportOf(start, why);
     })
     .join('');
@@ -257,9 +299,10 @@ export async function startApp({
   const driverPort = await freePort();
   const env = profileEnv(profile, { WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${inspectorPort}`, ...extraEnv });
   const startedAt = Date.now();
-  // Each start runs in a folder of its own with core dumps allowed, so a crash leaves its core where the report
+  // Each start runs in a folder of its own with core dumps allowed, so a crash leaves its core where the watcher
   // below finds it (the system writes cores into the crashing process's folder here).
   const startDir = await fs.promises.mkdtemp(path.join(profile.dir, 'start-'));
+  const { kept: cores } = keepCores(startDir);
   const child = spawn('prlimit', ['--core=unlimited', '--', executable, ...args], {
     env,
     cwd: startDir,
@@ -267,21 +310,26 @@ export async function startApp({
   });
   const stdout = collect(child.stdout);
   const stderr = collect(child.stderr);
-  const driver = spawn(webDriverBinary, [`--port=${driverPort}`, '--host=local'], {
+  // The driver too may dump core there: a session that ends can be the driver's end as well as the app's.
+  const driver = spawn('prlimit', ['--core=unlimited', '--', webDriverBinary, `--port=${driverPort}`, '--host=local'], {
     env: process.env,
+    cwd: startDir,
     stdio: ['ignore', 'ignore', 'pipe'],
   });
   const driverStderr = collect(driver.stderr);
-  const record = keepStart({ executable, args, pid: child.pid, startedAt, startDir, stdout, stderr, driverStderr });
+  const record = keepStart({ executable, args, pid: child.pid, startedAt, startDir, cores, stdout, stderr, driverStderr });
   const exited = once(child, 'exit').then(([code, signal]) => {
     record.exit = { code, signal, afterMs: Date.now() - startedAt };
     return { code, signal };
   });
+  once(driver, 'exit').then(([code, signal]) => {
+    record.driverExit = { code, signal, afterMs: Date.now() - startedAt };
+  });
   const base = `http://127.0.0.1:${driverPort}`;
   const app = new RunningApp({ child, driver, exited, stdout, stderr, startedAt, profile });
-  try {
-    await waitForDriver(base, timeoutMs);
-    // The app's inspector server may still be starting: retry until the session opens.
+  // The app's inspector server may still be starting: retry until the session opens. A session ends with the
+  // page's web process; `newSession` opens another on the same app.
+  app.newSession = async () => {
     const end = Date.now() + timeoutMs;
     for (;;) {
       const response = await fetch(`${base}/session`, {
@@ -298,13 +346,17 @@ export async function startApp({
       const json = await response.json();
       if (response.ok) {
         app.session = new WebDriverSession(base, json.value.sessionId);
-        break;
+        return;
       }
       if (child.exitCode !== null || Date.now() > end) {
         throw new Error(`no WebDriver session: ${json.value?.message}\n${stderr()}`);
       }
       await sleep(100);
     }
+  };
+  try {
+    await waitForDriver(base, timeoutMs);
+    await app.newSession();
   } catch (error) {
     await app.stop();
     throw error;
@@ -352,7 +404,28 @@ class RunningApp {
       }
       await sleep(intervalMs);
     }
-    throw new Error(`timed out waiting for ${expression} (last: ${last})`);
+    throw new Error(`timed out waiting for ${expression} (last: ${last})\n${await this.pageState()}`);
+  }
+
+  // What the page shows, for a failure's message: a page that never drew, a message on the lock screen and a dead
+  // web process look alike from a wait. A page that does not answer within 5 s says so.
+  async pageState() {
+    const script = `return [location.href, document.readyState, document.querySelector('#root')?.childElementCount ?? null,
+      (document.body?.innerText ?? '').replace(/\\s+/g, ' ').slice(0, 300)];`;
+    let timer;
+    const late = new Promise((resolve) => {
+      timer = setTimeout(() => resolve(null), 5000);
+    });
+    try {
+      const state = await Promise.race([this.execute(script), late]);
+      if (!state) return 'the page did not answer within 5 s';
+      const [address, readyState, rootChildren, text] = state;
+      return `the page: ${address} (${readyState}, ${rootChildren} elements in #root): ${text || '(no text)'}`;
+    } catch (error) {
+      return `the page did not answer: ${error.message}`;
+    } finally {
+      clearTimeout(timer);
+    }
   }
 
   // A PNG of the web view; with a file name it is also saved under build/e2e-artifacts/. It waits for two

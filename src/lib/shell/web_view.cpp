@@ -111,6 +111,15 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   return TRUE;
 }
 
+// A web process that crashed leaves window main blank with nothing to press: the page starts afresh, reading
+// the records back from local storage behind the lock screen. A process ended by the app itself is not one.
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  g_message("the page's web process %s: loading the page again",
+            reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded its memory limit" : "crashed");
+  webkit_web_view_reload(view);
+}
+
 // No page ever gets a second view or window.
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
@@ -232,6 +241,7 @@ result<WebKitWebView*> create_app_web_view(shell_application& shell, const confi
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
   g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), nullptr);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), nullptr);
   connect_page_dialogs(view);
   connect_context_menu(view, shell.builder.automation);
   connect_page_print(view, ucm, shell.builder.automation);

@@ -428,8 +428,11 @@ describe('window', () => {
       await sleep(30);
     }
     await xdo('mouseup', '1');
-    await sleep(300);
-    assert.deepEqual(await position(), { x: start.x + 100, y: start.y + 50 });
+    // A loaded display server moves the window some time after the last motion: wait for the place, then check it.
+    const target = { x: start.x + 100, y: start.y + 50 };
+    await until(async () => JSON.stringify(await position()) === JSON.stringify(target), 'the window at the pointer\'s end', 5000)
+      .catch(() => {});
+    assert.deepEqual(await position(), target);
   });
 });
 

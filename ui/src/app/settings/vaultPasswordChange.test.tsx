@@ -6,7 +6,26 @@ import { appPassword, entry, openVault, row, slow, storedVault } from '../../vau
 import { VaultKeys } from '../../vault/vaultKeys';
 import { SettingsDialog } from './SettingsDialog';
 
-beforeEach(() => applyLang('tr'));
+// A change of the app password runs about ten key derivations one after another (the lock's verifier, the old
+// and the new vault keys, the screen's own keys); at full cost a loaded machine spends a whole wait on them. Here
+// each count is a hundredth of the real one: every key is still derived, and two different counts still give
+// different keys. The real counts are pinned by the known-answer tests of the lock and of the vault's keys.
+function cheapDerivations() {
+  const subtle = globalThis.crypto.subtle;
+  const cheap = <A,>(algorithm: A): A => {
+    const pbkdf2 = algorithm as Pbkdf2Params;
+    return pbkdf2.name === 'PBKDF2' ? ({ ...pbkdf2, iterations: Math.ceil(pbkdf2.iterations / 100) } as A) : algorithm;
+  };
+  const deriveKey = subtle.deriveKey.bind(subtle);
+  const deriveBits = subtle.deriveBits.bind(subtle);
+  vi.spyOn(subtle, 'deriveKey').mockImplementation((algorithm, ...rest) => deriveKey(cheap(algorithm), ...rest));
+  vi.spyOn(subtle, 'deriveBits').mockImplementation((algorithm, ...rest) => deriveBits(cheap(algorithm), ...rest));
+}
+
+beforeEach(() => {
+  applyLang('tr');
+  cheapDerivations();
+});
 afterEach(() => {
   vi.useRealTimers();
   removeFakeShell();

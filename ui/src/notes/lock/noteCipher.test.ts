@@ -52,8 +52,10 @@ describe('note cipher', () => {
     expect(await decryptText(sealed, typed)).toBeNull();
   });
 
+  // Half a megabyte is several times the longest argument list an engine takes, so a conversion that spreads the
+  // whole text into one call still fails here; a bigger image only spends the time in the test page's slow Base64.
   it('carries a large body with an image', async () => {
-    const image = new Uint8Array(3 * 1024 * 1024);
+    const image = new Uint8Array(512 * 1024);
     for (let i = 0; i < image.length; i++) image[i] = (i * 2654435761) >>> 24;
     const body = `<p>Rapor ✓</p><img src="data:image/png;base64,${bytesToBase64(image)}" alt="grafik"><p>son</p>`;
     const sealed = await encryptText(body, password);
