@@ -100,6 +100,18 @@ void own_texts(share_file& share) {
   }
 }
 
+// Reads the array `key` of the share file into records, one for each element.
+template <typename Record, typename Read>
+void read_records(simdjson::dom::object top, const char* key, std::vector<Record>& records, Read read) {
+  simdjson::dom::array array;
+  if (top[key].get_array().get(array) != simdjson::SUCCESS) return;
+  records.reserve(array.size());
+  for (simdjson::dom::element entry : array) {
+    simdjson::dom::object object;
+    records.push_back(entry.get_object().get(object) == simdjson::SUCCESS ? read(object) : Record{});
+  }
+}
+
 // Parses the text, which has SIMDJSON_PADDING bytes of room behind it.
 result<share_file> parse_padded(std::string& text) {
   if (!simdjson::validate_utf8(text.data(), text.size())) return make_error(not_sharing_text);
@@ -112,37 +124,20 @@ result<share_file> parse_padded(std::string& text) {
   share_file share;
   simdjson::dom::object top;
   if (root.get_object().get(top) != simdjson::SUCCESS) return share;
-  simdjson::dom::array notes;
-  if (top["notlar"].get_array().get(notes) == simdjson::SUCCESS) {
-    share.notes.reserve(notes.size());
-    for (simdjson::dom::element entry : notes) {
-      share_note note;
-      simdjson::dom::object object;
-      if (entry.get_object().get(object) == simdjson::SUCCESS) {
-        note = {text_member(object, "baslik"), text_member(object, "klasor"),
-                text_member(object, "guncellendi"), text_member(object, "icerik")};
-      }
-      share.notes.push_back(note);
-    }
-  }
-  simdjson::dom::array domains;
-  if (top["domainler"].get_array().get(domains) == simdjson::SUCCESS) {
-    share.domains.reserve(domains.size());
-    for (simdjson::dom::element entry : domains) {
-      share_domain domain;
-      simdjson::dom::object object;
-      if (entry.get_object().get(object) == simdjson::SUCCESS) {
-        domain = {text_member(object, "ad"),
-                  text_member(object, "kurulus"),
-                  text_member(object, "domain_bitis"),
-                  text_member(object, "hosting"),
-                  text_member(object, "hosting_bitis"),
-                  text_member(object, "mail"),
-                  text_member(object, "mail_bitis")};
-      }
-      share.domains.push_back(domain);
-    }
-  }
+  // A member that is not an object still takes its place, as a record of empty texts.
+  read_records(top, "notlar", share.notes, [](simdjson::dom::object object) {
+    return share_note{text_member(object, "baslik"), text_member(object, "klasor"),
+                      text_member(object, "guncellendi"), text_member(object, "icerik")};
+  });
+  read_records(top, "domainler", share.domains, [](simdjson::dom::object object) {
+    return share_domain{text_member(object, "ad"),
+                        text_member(object, "kurulus"),
+                        text_member(object, "domain_bitis"),
+                        text_member(object, "hosting"),
+                        text_member(object, "hosting_bitis"),
+                        text_member(object, "mail"),
+                        text_member(object, "mail_bitis")};
+  });
   own_texts(share);
   return share;
 }
