@@ -68,7 +68,7 @@ describe('DomainsScreen', () => {
     expect(past.getByText('Namecheap')).toHaveClass('prov');
     expect(past.getByText('3 gün geçti')).toHaveClass('crit');
     expect(past.getByText('—', { selector: '.price.total' })).toBeInTheDocument();
-    expect(within(rowOf('uzak.com')).getByText('$5.5', { selector: 'span.price' })).toBeInTheDocument();
+    expect(within(rowOf('uzak.com')).getByText('$5.5', { selector: 'span.price:not(.total)' })).toBeInTheDocument();
     expect(within(rowOf('uzak.com')).queryByRole('button', { name: 'Panel' })).toBeNull();
 
     fireEvent.click(screen.getByRole('button', { name: 'Yaklaşanlar (2)' }));
@@ -171,6 +171,20 @@ describe('DomainsScreen', () => {
     expect(storedDomains()).toEqual([]);
     expect(bulkCount()).toBeNull();
     expect(screen.queryByRole('dialog')).toBeNull();
+  });
+
+  test.each([
+    ['tr', 1, '1 domain kaydı kalıcı olarak silinsin mi? Bu işlem geri alınamaz.'],
+    ['en', 1, '1 domain record will be permanently deleted. This cannot be undone.'],
+    ['en', 2, '2 domain records will be permanently deleted. This cannot be undone.'],
+  ] as const)('the delete question in %s for %i, its count in bold', (lang, count, question) => {
+    applyLang(lang);
+    renderWithStore(<DomainsScreen />, [domain(1, { name: 'a.com' }), domain(2, { name: 'b.com' })]);
+    for (const name of ['a.com', 'b.com'].slice(0, count)) check(lang === 'tr' ? `${name} seç` : `Select ${name}`);
+    fireEvent.click(within(document.querySelector('.bulk-bar') as HTMLElement).getByRole('button', { name: /Sil|Delete/ }));
+    const text = screen.getByRole('dialog').querySelector('.modal-text');
+    expect(text).toHaveTextContent(question);
+    expect(text?.querySelector('b')).toHaveTextContent(String(count));
   });
 
   test('switches to English', () => {

@@ -203,11 +203,28 @@ export function DomainsScreen() {
           }
         >
           <div className="modal-text">
-            <b>{selected.length}</b> {t('domain kaydı kalıcı olarak silinsin mi? Bu işlem geri alınamaz.')}
+            <BoldCount
+              count={selected.length}
+              text={t('{count} domain kaydı kalıcı olarak silinsin mi? Bu işlem geri alınamaz.', { count: selected.length })}
+            />
           </div>
         </Modal>
       )}
       <DomainPrintReport domains={domains} total={total} bizde={bizde} musteride={musteride} />
     </div>
+  );
+}
+
+// The question as one text, so each language words and counts it its own way; its number is drawn in bold.
+function BoldCount({ count, text }: { count: number; text: string }) {
+  const number = String(count);
+  const at = text.indexOf(number);
+  if (at < 0) return <>{text}</>;
+  return (
+    <>
+      {text.slice(0, at)}
+      <b>{number}</b>
+      {text.slice(at + number.length)}
+    </>
   );
 }
