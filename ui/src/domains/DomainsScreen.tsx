@@ -1,4 +1,4 @@
-import { memo, useCallback, useDeferredValue, useMemo, useState } from 'react';
+import { memo, useCallback, useMemo, useState } from 'react';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { DropdownSelect } from '../frame/ui/DropdownSelect';
 import { Icon } from '../frame/ui/Icon';
@@ -18,6 +18,7 @@ import {
   type SortKey,
 } from './domainList';
 import { exportDomainsCsv } from './domainCsv';
+import { useValueAfterPaint } from './afterPaint';
 import { DomainForm } from './DomainForm';
 import { DomainImportDialog } from './DomainImportDialog';
 import { DomainPrintReport } from './DomainPrintReport';
@@ -43,8 +44,8 @@ export function DomainsScreen() {
   const domains = useStoreValue((s) => s.domains);
   const { updateDomain, deleteDomain } = useStoreOps();
   const [search, setSearch] = useState('');
-  // The field shows the key at once; the table follows in a render of its own, which the next key may cut short.
-  const shownSearch = useDeferredValue(search);
+  // The field shows the key in the next frame alone; the table follows once that frame is painted.
+  const shownSearch = useValueAfterPaint(search);
   const [registrar, setRegistrar] = useState('all');
   const [status, setStatus] = useState<Filters['status']>('all');
   const [sort, setSort] = useState(initialSort);
@@ -57,9 +58,11 @@ export function DomainsScreen() {
 
   const registrars = useMemo(() => registrarOptions(domains), [domains]);
   const shownRegistrar = effectiveRegistrar(registrar, registrars);
+  // Sorted once per change of the records or the order; a filter keeps that order, so a key press only filters.
+  const sorted = useMemo(() => sortDomains(domains, sort), [domains, sort]);
   const rows = useMemo(
-    () => sortDomains(filterDomains(domains, { search: shownSearch, registrar: shownRegistrar, status }), sort),
-    [domains, shownSearch, shownRegistrar, status, sort],
+    () => filterDomains(sorted, { search: shownSearch, registrar: shownRegistrar, status }),
+    [sorted, shownSearch, shownRegistrar, status],
   );
   const totals = useMemo(() => yearlyTotals(domains), [domains]);
   const soon = useMemo(() => dueSoonCount(domains), [domains]);
