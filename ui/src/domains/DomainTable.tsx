@@ -1,6 +1,6 @@
 import { memo, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 import { openLink } from '../frame/openLink';
-import { useLanguage, useTranslate } from '../frame/i18n/LanguageProvider';
+import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { Icon } from '../frame/ui/Icon';
 import { formatTotals, renewalTotalsByCurrency } from '../store/model';
 import type { Domain } from '../store/types';
@@ -48,22 +48,27 @@ interface DomainTableProps {
 
 export function DomainTable({ rows, selection, sort, allSelected, onSort, onSelectAll, onToggle, onOpen }: DomainTableProps) {
   const t = useTranslate();
-  const { lang } = useLanguage();
   const scroller = useRef<HTMLDivElement>(null);
   const table = useRef<HTMLTableElement>(null);
   const view = useScrollView(scroller);
   // Thirteen columns fit a wide window only. Where they do not, each service's provider, fee and date fold into
   // one column of two lines, so that the total and the owner stay in view without sideways scrolling. The flat
   // table's narrowest width is taken when it last did not fit, and it comes back once the view is that wide.
+  // Both sizes are read when they change, after layout: a key press forces no layout of its own.
   const [flatNeeds, setFlatNeeds] = useState(0);
   const folded = flatNeeds > 0 && view.width < flatNeeds;
-  const { first, last } = visibleRows(view.top, view.height, rows.length, rowHeight);
   useLayoutEffect(() => {
     const box = scroller.current;
-    if (folded || !table.current || !box) return;
-    const width = table.current.offsetWidth;
-    if (width > box.clientWidth) setFlatNeeds(width);
-  }, [folded, rows, first, last, view.width, lang]);
+    const flat = table.current;
+    if (!box || !flat || typeof ResizeObserver === 'undefined') return;
+    const sizes = new ResizeObserver(() => {
+      if (!flat.classList.contains('folded') && flat.offsetWidth > box.clientWidth) setFlatNeeds(flat.offsetWidth);
+    });
+    sizes.observe(box);
+    sizes.observe(flat);
+    return () => sizes.disconnect();
+  }, []);
+  const { first, last } = visibleRows(view.top, view.height, rows.length, rowHeight);
   const windowed = rows.length >= windowFrom;
   const arrow = (key: SortKey) => <span className="sort-ar">{sort.key === key ? (sort.dir === 1 ? '▲' : '▼') : ''}</span>;
   const sortable = (key: SortKey, label: ReactNode) => (

@@ -18,18 +18,18 @@ import {
   type SortKey,
 } from './domainList';
 import { exportDomainsCsv } from './domainCsv';
-import { useValueAfterPaint } from './afterPaint';
 import { DomainForm } from './DomainForm';
 import { DomainImportDialog } from './DomainImportDialog';
 import { DomainPrintReport } from './DomainPrintReport';
 import { DomainTable } from './DomainTable';
+import { SearchField } from './SearchField';
 import { dueSoonCount, upcomingRenewals, yearlyTotals } from './renewal';
 import { UpcomingPanel } from './UpcomingPanel';
 import './domains.css';
 
 type FormState = null | { initial: Domain | null };
 
-// Skipped while its inputs stay the same: a key press in the search field draws the field alone at first.
+// Skipped while its inputs stay the same: a panel or a dialog opening draws no row again.
 const Table = memo(DomainTable);
 
 const statusOptions: readonly { value: Filters['status']; label: string }[] = [
@@ -43,9 +43,8 @@ export function DomainsScreen() {
   const t = useTranslate();
   const domains = useStoreValue((s) => s.domains);
   const { updateDomain, deleteDomain } = useStoreOps();
+  // The search text as the table follows it, once the frame showing the key is painted (SearchField).
   const [search, setSearch] = useState('');
-  // The field shows the key in the next frame alone; the table follows once that frame is painted.
-  const shownSearch = useValueAfterPaint(search);
   const [registrar, setRegistrar] = useState('all');
   const [status, setStatus] = useState<Filters['status']>('all');
   const [sort, setSort] = useState(initialSort);
@@ -61,8 +60,8 @@ export function DomainsScreen() {
   // Sorted once per change of the records or the order; a filter keeps that order, so a key press only filters.
   const sorted = useMemo(() => sortDomains(domains, sort), [domains, sort]);
   const rows = useMemo(
-    () => filterDomains(sorted, { search: shownSearch, registrar: shownRegistrar, status }),
-    [sorted, shownSearch, shownRegistrar, status],
+    () => filterDomains(sorted, { search, registrar: shownRegistrar, status }),
+    [sorted, search, shownRegistrar, status],
   );
   const totals = useMemo(() => yearlyTotals(domains), [domains]);
   const soon = useMemo(() => dueSoonCount(domains), [domains]);
@@ -147,10 +146,7 @@ export function DomainsScreen() {
       {importOpen && <DomainImportDialog onClose={() => setImportOpen(false)} />}
       {upcomingOpen && <UpcomingPanel rows={upcoming} />}
       <div className="crm-filters">
-        <label className="filter grow">
-          <Icon name="search" size={14} />
-          <input value={search} placeholder={t('Domain ara…')} onChange={(event) => setSearch(event.target.value)} />
-        </label>
+        <SearchField onSearch={setSearch} />
         <DropdownSelect
           value={shownRegistrar}
           options={[{ value: 'all', label: t('Tüm Kuruluşlar') }, ...registrars.map((r) => ({ value: r, label: r }))]}

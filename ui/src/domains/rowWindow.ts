@@ -4,7 +4,8 @@ import { useLayoutEffect, useState, type RefObject } from 'react';
 
 // Below this many rows every row is drawn.
 export const windowFrom = 200;
-const overscan = 6;
+// Rows drawn beyond each edge of the view: enough for a wheel step, few enough to draw quickly.
+const overscan = 3;
 
 export interface RowRange {
   first: number;
