@@ -11,5 +11,6 @@ node bench/domains/list.mjs
 # The page is driven through WebDriver, so it needs the automation-enabled twin of the executable.
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DVELORA_TEST_AUTOMATION=ON >/dev/null
 cmake --build "$BUILD" -j "$(nproc)" --target velora-crm-automation >/dev/null
-xvfb-run -a -s "-screen 0 1600x1200x24" dbus-run-session -- node bench/domains/webkit.mjs "$BUILD/velora-crm-automation" \
+# The shell starts in a folder of its own, so its path is given whole.
+xvfb-run -a -s "-screen 0 1600x1200x24" dbus-run-session -- node bench/domains/webkit.mjs "$(realpath "$BUILD")/velora-crm-automation" \
   2> >(grep -v -e '^dbus-daemon' -e 'SpiRegistry' >&2)

@@ -46,10 +46,12 @@ export const shownRows = `(() => {
 })()`;
 
 export const searchField = 'input[placeholder="Domain ara…"]';
-// Domain (2), Hosting Tarihi (8) and Domain Tarihi (5) are sortable and in view in the shell's window; Kuruluş (3)
-// is not sortable.
-export const sortableHeaders = [2, 8, 5].map((n) => `.table-scroll th:nth-child(${n})`);
-export const plainHeader = '.table-scroll th:nth-child(3)';
+// Sortable headings: Domain, and the hosting and domain dates, which have columns of their own in the flat table
+// (8 and 5) and a line of the service's heading in the folded one (4 and 3). Sahip, the last, is not sortable.
+const dateHeading = (flat, folded) =>
+  `.table-scroll th.sortable:nth-child(${flat}), .table-scroll th.svc-head:nth-child(${folded}) .sortable`;
+export const sortableHeaders = ['.table-scroll th:nth-child(2)', dateHeading(8, 4), dateHeading(5, 3)];
+export const plainHeader = '.table-scroll th:last-child';
 
 export function median(values) {
   const sorted = [...values].sort((a, b) => a - b);

@@ -155,22 +155,36 @@ for (const lang of ['tr', 'en']) {
       assert.equal(view.sideways, false);
     });
 
-    test('domain rows keep selection, panel link and total in view while the services scroll between them', async () => {
+    test('domain rows keep selection, panel link, total and owner in view, folding the services at the smallest width', async () => {
       await railButton(1).click();
       await page.locator('.domains-screen tbody tr').first().waitFor();
-      const pinned = ['.sel-box', '.dom-panel', 'td.total', 'th.pin'];
-      const start = await tableView(pinned);
-      // The select-all box and one per row, one panel link, two totals, four pinned headings.
-      assert.equal(start.count, 3 + 1 + 2 + 4);
-      assert.deepEqual(start.outside, []);
-      await page.locator('.table-scroll').evaluate((view) => {
-        view.scrollLeft = view.scrollWidth;
-      });
-      assert.deepEqual((await tableView(pinned)).outside, []);
-      await app.shot(`layout-domains-scrolled-${lang}-900`);
-      await page.locator('.table-scroll').evaluate((view) => {
-        view.scrollLeft = 0;
-      });
+      const inView = ['.sel-box', '.dom-panel', '.price.total', 'tbody td:last-child .chip', 'th'];
+      const headings = () => page.locator('.domain-table thead').textContent();
+      const small = await tableView(inView);
+      // The select-all box and one per row, one panel link, two totals, two owners, and the headings of the
+      // selection, the name, three folded services, the total and the owner.
+      assert.equal(small.count, 3 + 1 + 2 + 2 + 7);
+      assert.deepEqual(small.outside, []);
+      assert.equal(small.sideways, false);
+      // Every heading of the thirteen columns is still there.
+      const words = lang === 'tr'
+        ? ['Domain', 'Kuruluş', 'D. Ücret', 'Domain Tarihi', 'Hosting', 'H. Ücret', 'Hosting Tarihi', 'Mail', 'M. Ücret', 'Mail Tarihi', 'Toplam', 'Sahip']
+        : ['Domain', 'Provider', 'D. Fee', 'Domain date', 'Hosting', 'H. Fee', 'Hosting date', 'Mail', 'M. Fee', 'Mail date', 'Total', 'Owner'];
+      const shown = (await headings()).toLowerCase();
+      assert.deepEqual(words.filter((word) => !shown.includes(word.toLowerCase())), []);
+      await app.shot(`layout-domains-${lang}-900`);
+
+      // Wide enough for the thirteen columns, and narrow again.
+      await page.setViewportSize({ width: 1280, height: 820 });
+      await page.locator('.domain-table:not(.folded)').waitFor();
+      const wide = await tableView(inView);
+      assert.equal(wide.count, 3 + 1 + 2 + 2 + 13);
+      assert.deepEqual(wide.outside, []);
+      assert.equal(wide.sideways, false);
+      await app.shot(`layout-domains-${lang}-1280`);
+      await page.setViewportSize({ width: 900, height: 620 });
+      await page.locator('.domain-table.folded').waitFor();
+      assert.deepEqual((await tableView(inView)).outside, []);
     });
 
     test('a currency list at the bottom of the domain dialog opens inside the window, above its field', async () => {

@@ -1,4 +1,4 @@
-import { fireEvent, screen, within } from '@testing-library/react';
+import { act, fireEvent, screen, within } from '@testing-library/react';
 import { installFakeShell, removeFakeShell } from '../desktop/fakeShell';
 import { applyLang } from '../frame/i18n/translate';
 import { DomainsScreen } from './DomainsScreen';
@@ -21,7 +21,14 @@ const rowOf = (name: string) => screen.getByText(name, { selector: '.dom' }).clo
 const shownNames = () => [...document.querySelectorAll('tbody .dom')].map((n) => n.textContent);
 const check = (label: string) => fireEvent.click(screen.getByLabelText(label));
 const bulkCount = () => document.querySelector('.bulk-count')?.textContent ?? null;
-const search = (text: string) => fireEvent.change(screen.getByPlaceholderText('Domain ara…'), { target: { value: text } });
+const searchField = () => screen.getByPlaceholderText('Domain ara…');
+const type = (text: string) => fireEvent.change(searchField(), { target: { value: text } });
+// The next frame, painted: a frame callback, then a task.
+const painted = () => act(() => new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+const search = async (text: string) => {
+  type(text);
+  await painted();
+};
 
 async function choose(trigger: string, option: string) {
   fireEvent.click(screen.getByRole('button', { name: trigger }));
@@ -68,7 +75,7 @@ describe('DomainsScreen', () => {
     expect(past.getByText('Namecheap')).toHaveClass('prov');
     expect(past.getByText('3 gün geçti')).toHaveClass('crit');
     expect(past.getByText('—', { selector: '.price.total' })).toBeInTheDocument();
-    expect(within(rowOf('uzak.com')).getByText('$5.5', { selector: 'span.price' })).toBeInTheDocument();
+    expect(within(rowOf('uzak.com')).getByText('$5.5', { selector: 'span.price:not(.total)' })).toBeInTheDocument();
     expect(within(rowOf('uzak.com')).queryByRole('button', { name: 'Panel' })).toBeNull();
 
     fireEvent.click(screen.getByRole('button', { name: 'Yaklaşanlar (2)' }));
@@ -105,9 +112,9 @@ describe('DomainsScreen', () => {
     fireEvent.click(screen.getByText('Toplam', { selector: '.table-scroll th' }));
     expect(domainHeader()).toHaveTextContent(/^Domain$/);
 
-    search('ALFA');
+    await search('ALFA');
     expect(shownNames()).toEqual(['Alfa.com', 'alfa.net']);
-    search('');
+    await search('');
     await choose('Tüm Durumlar', 'Yaklaşan (30 gün)');
     expect(shownNames()).toEqual(['beta.com']);
     await choose('Yaklaşan (30 gün)', 'Normal');
@@ -115,6 +122,16 @@ describe('DomainsScreen', () => {
     await choose('Normal', 'Tüm Durumlar');
     await choose('Tüm Kuruluşlar', 'Namecheap');
     expect(shownNames()).toEqual(['Alfa.com']);
+  });
+
+  test('a key in the search field shows in the field first; the table follows once that frame is painted', async () => {
+    renderWithStore(<DomainsScreen />, [domain(1, { name: 'alfa.com' }), domain(2, { name: 'beta.com' }), domain(3, { name: 'alfa.net' })]);
+    type('a');
+    type('al');
+    expect(searchField()).toHaveValue('al');
+    expect(shownNames()).toHaveLength(3);
+    await painted();
+    expect(shownNames()).toEqual(['alfa.com', 'alfa.net']);
   });
 
   test('a registrar filter whose last domain went away falls back to all', async () => {
@@ -127,17 +144,17 @@ describe('DomainsScreen', () => {
     expect(screen.getByRole('button', { name: 'Tüm Kuruluşlar' })).toBeInTheDocument();
   });
 
-  test('select-all takes the shown domains; the selection survives the search and "+1 Yıl" moves only domain dates', () => {
+  test('select-all takes the shown domains; the selection survives the search and "+1 Yıl" moves only domain dates', async () => {
     renderWithStore(<DomainsScreen />, [
       domain(1, { name: 'artik.com', domainDate: '2024-02-29', hostingOwner: 'bizde', hostingDate: '2024-02-29' }),
       domain(2, { name: 'tarihsiz.com', domainDate: null, mailOwner: 'bizde', mailDate: '2025-05-05' }),
       domain(3, { name: 'disarida.net', domainDate: '2025-01-31' }),
     ]);
     check('disarida.net seç');
-    search('.com');
+    await search('.com');
     check('Tümünü seç');
     expect(bulkCount()).toBe('2 seçili');
-    search('');
+    await search('');
     expect(screen.getByLabelText('artik.com seç')).toBeChecked();
     expect(screen.getByLabelText('disarida.net seç')).not.toBeChecked();
     expect(screen.getByLabelText('Tümünü seç')).not.toBeChecked();
@@ -150,7 +167,7 @@ describe('DomainsScreen', () => {
     expect(bulkCount()).toBeNull();
   });
 
-  test('the bulk delete asks, counts only existing ids and deletes hidden selected domains too', () => {
+  test('the bulk delete asks, counts only existing ids and deletes hidden selected domains too', async () => {
     renderWithStore(<DomainsScreen />, [domain(1, { name: 'a.com' }), domain(2, { name: 'b.com' }), domain(3, { name: 'c.org' })]);
     check('a.com seç');
     check('c.org seç');
@@ -159,7 +176,7 @@ describe('DomainsScreen', () => {
     fireEvent.click(rowOf('b.com'));
     fireEvent.click(within(screen.getByRole('dialog')).getByRole('button', { name: 'Sil' }));
     expect(bulkCount()).toBe('2 seçili');
-    search('a.com');
+    await search('a.com');
     fireEvent.click(screen.getByRole('button', { name: 'Sil' }));
     const dialog = screen.getByRole('dialog', { name: 'Domainleri sil' });
     expect(dialog.querySelector('.modal-text b')).toHaveTextContent('2');
@@ -171,6 +188,20 @@ describe('DomainsScreen', () => {
     expect(storedDomains()).toEqual([]);
     expect(bulkCount()).toBeNull();
     expect(screen.queryByRole('dialog')).toBeNull();
+  });
+
+  test.each([
+    ['tr', 1, '1 domain kaydı kalıcı olarak silinsin mi? Bu işlem geri alınamaz.'],
+    ['en', 1, '1 domain record will be permanently deleted. This cannot be undone.'],
+    ['en', 2, '2 domain records will be permanently deleted. This cannot be undone.'],
+  ] as const)('the delete question in %s for %i, its count in bold', (lang, count, question) => {
+    applyLang(lang);
+    renderWithStore(<DomainsScreen />, [domain(1, { name: 'a.com' }), domain(2, { name: 'b.com' })]);
+    for (const name of ['a.com', 'b.com'].slice(0, count)) check(lang === 'tr' ? `${name} seç` : `Select ${name}`);
+    fireEvent.click(within(document.querySelector('.bulk-bar') as HTMLElement).getByRole('button', { name: /Sil|Delete/ }));
+    const text = screen.getByRole('dialog').querySelector('.modal-text');
+    expect(text).toHaveTextContent(question);
+    expect(text?.querySelector('b')).toHaveTextContent(String(count));
   });
 
   test('switches to English', () => {

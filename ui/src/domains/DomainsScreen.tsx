@@ -1,4 +1,4 @@
-import { memo, useCallback, useDeferredValue, useMemo, useState } from 'react';
+import { memo, useCallback, useMemo, useState } from 'react';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { DropdownSelect } from '../frame/ui/DropdownSelect';
 import { Icon } from '../frame/ui/Icon';
@@ -22,13 +22,14 @@ import { DomainForm } from './DomainForm';
 import { DomainImportDialog } from './DomainImportDialog';
 import { DomainPrintReport } from './DomainPrintReport';
 import { DomainTable } from './DomainTable';
+import { SearchField } from './SearchField';
 import { dueSoonCount, upcomingRenewals, yearlyTotals } from './renewal';
 import { UpcomingPanel } from './UpcomingPanel';
 import './domains.css';
 
 type FormState = null | { initial: Domain | null };
 
-// Skipped while its inputs stay the same: a key press in the search field draws the field alone at first.
+// Skipped while its inputs stay the same: a panel or a dialog opening draws no row again.
 const Table = memo(DomainTable);
 
 const statusOptions: readonly { value: Filters['status']; label: string }[] = [
@@ -42,9 +43,8 @@ export function DomainsScreen() {
   const t = useTranslate();
   const domains = useStoreValue((s) => s.domains);
   const { updateDomain, deleteDomain } = useStoreOps();
+  // The search text as the table follows it, once the frame showing the key is painted (SearchField).
   const [search, setSearch] = useState('');
-  // The field shows the key at once; the table follows in a render of its own, which the next key may cut short.
-  const shownSearch = useDeferredValue(search);
   const [registrar, setRegistrar] = useState('all');
   const [status, setStatus] = useState<Filters['status']>('all');
   const [sort, setSort] = useState(initialSort);
@@ -57,9 +57,11 @@ export function DomainsScreen() {
 
   const registrars = useMemo(() => registrarOptions(domains), [domains]);
   const shownRegistrar = effectiveRegistrar(registrar, registrars);
+  // Sorted once per change of the records or the order; a filter keeps that order, so a key press only filters.
+  const sorted = useMemo(() => sortDomains(domains, sort), [domains, sort]);
   const rows = useMemo(
-    () => sortDomains(filterDomains(domains, { search: shownSearch, registrar: shownRegistrar, status }), sort),
-    [domains, shownSearch, shownRegistrar, status, sort],
+    () => filterDomains(sorted, { search, registrar: shownRegistrar, status }),
+    [sorted, search, shownRegistrar, status],
   );
   const totals = useMemo(() => yearlyTotals(domains), [domains]);
   const soon = useMemo(() => dueSoonCount(domains), [domains]);
@@ -144,10 +146,7 @@ export function DomainsScreen() {
       {importOpen && <DomainImportDialog onClose={() => setImportOpen(false)} />}
       {upcomingOpen && <UpcomingPanel rows={upcoming} />}
       <div className="crm-filters">
-        <label className="filter grow">
-          <Icon name="search" size={14} />
-          <input value={search} placeholder={t('Domain ara…')} onChange={(event) => setSearch(event.target.value)} />
-        </label>
+        <SearchField onSearch={setSearch} />
         <DropdownSelect
           value={shownRegistrar}
           options={[{ value: 'all', label: t('Tüm Kuruluşlar') }, ...registrars.map((r) => ({ value: r, label: r }))]}
@@ -203,11 +202,28 @@ export function DomainsScreen() {
           }
         >
           <div className="modal-text">
-            <b>{selected.length}</b> {t('domain kaydı kalıcı olarak silinsin mi? Bu işlem geri alınamaz.')}
+            <BoldCount
+              count={selected.length}
+              text={t('{count} domain kaydı kalıcı olarak silinsin mi? Bu işlem geri alınamaz.', { count: selected.length })}
+            />
           </div>
         </Modal>
       )}
       <DomainPrintReport domains={domains} total={total} bizde={bizde} musteride={musteride} />
     </div>
+  );
+}
+
+// The question as one text, so each language words and counts it its own way; its number is drawn in bold.
+function BoldCount({ count, text }: { count: number; text: string }) {
+  const number = String(count);
+  const at = text.indexOf(number);
+  if (at < 0) return <>{text}</>;
+  return (
+    <>
+      {text.slice(0, at)}
+      <b>{number}</b>
+      {text.slice(at + number.length)}
+    </>
   );
 }

@@ -4,28 +4,41 @@ import { useLayoutEffect, useState, type RefObject } from 'react';
 
 // Below this many rows every row is drawn.
 export const windowFrom = 200;
-// The height of a table row with two-line date cells; windowed tables hold every row at it.
-export const rowHeight = 58;
-const overscan = 6;
+// Rows drawn beyond each edge of the view: enough for a wheel step, few enough to draw quickly.
+const overscan = 3;
 
 export interface RowRange {
   first: number;
   last: number;
 }
 
-export function visibleRows(scrollTop: number, viewHeight: number, count: number): RowRange {
+// `rowHeight` is the one height every row of a windowed table is held at.
+export function visibleRows(scrollTop: number, viewHeight: number, count: number, rowHeight: number): RowRange {
   if (count < windowFrom) return { first: 0, last: count };
   const first = Math.max(0, Math.floor(scrollTop / rowHeight) - overscan);
   const last = Math.min(count, Math.ceil((scrollTop + viewHeight) / rowHeight) + overscan);
   return { first: Math.min(first, last), last };
 }
 
-export function useRowWindow(scroller: RefObject<HTMLElement | null>, count: number): RowRange {
-  const [view, setView] = useState({ top: 0, height: 1000 });
+export interface ScrollView {
+  top: number;
+  height: number;
+  // The inner width; 0 until it has been measured (and where nothing is laid out).
+  width: number;
+}
+
+// The scroll position and inner size of `scroller`, kept current on scrolling and resizing.
+export function useScrollView(scroller: RefObject<HTMLElement | null>): ScrollView {
+  const [view, setView] = useState<ScrollView>({ top: 0, height: 1000, width: 0 });
   useLayoutEffect(() => {
     const element = scroller.current;
     if (!element) return;
-    const measure = () => setView({ top: element.scrollTop, height: element.clientHeight || 1000 });
+    const measure = () => {
+      const next = { top: element.scrollTop, height: element.clientHeight || 1000, width: element.clientWidth };
+      setView((current) =>
+        current.top === next.top && current.height === next.height && current.width === next.width ? current : next,
+      );
+    };
     measure();
     element.addEventListener('scroll', measure, { passive: true });
     const resized = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(measure);
@@ -35,5 +48,5 @@ export function useRowWindow(scroller: RefObject<HTMLElement | null>, count: num
       resized?.disconnect();
     };
   }, [scroller]);
-  return visibleRows(view.top, view.height, count);
+  return view;
 }

@@ -378,8 +378,8 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   '{n} gün kaldı': '{n, plural, one {# day} other {# days}} left',
   '{n} gün': '{n, plural, one {# day} other {# days}}',
   'Domainleri sil': 'Delete domains',
-  'domain kaydı kalıcı olarak silinsin mi? Bu işlem geri alınamaz.':
-    'domain records will be permanently deleted. This cannot be undone.',
+  '{count} domain kaydı kalıcı olarak silinsin mi? Bu işlem geri alınamaz.':
+    '{count, plural, one {# domain record} other {# domain records}} will be permanently deleted. This cannot be undone.',
   'Yeni Domain Ekle': 'Add New Domain',
   'Domain Düzenle': 'Edit Domain',
   'Firma / Domain': 'Company / Domain',
