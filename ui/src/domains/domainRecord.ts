@@ -12,7 +12,7 @@ export const serviceWords: Readonly<Record<Service, 'Domain' | 'Hosting' | 'Mail
   mail: 'Mail',
 };
 
-// A new record's members in their stored order; the store adds `id` last.
+// A new record's members in their stored order; the store puts `id` before them.
 export const emptyDomain: Readonly<Omit<Domain, 'id'>> = {
   name: '',
   registrar: null,

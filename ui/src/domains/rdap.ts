@@ -1,5 +1,6 @@
 // Expiry look-ups over RDAP (query paths of RFC 9082, answers of RFC 9083, the registrar's name from its jCard,
 // RFC 7095) at a public redirector, and the pool that runs three at a time.
+import { isRecord } from '../base/looseRecord';
 import { httpFetch, readTextUpTo } from '../desktop/http';
 import { normalizeDomain } from './normalizeDomain';
 
@@ -42,10 +43,6 @@ export function toIsoDay(text: string): string | null {
   return new Date(ms).toISOString().slice(0, 10);
 }
 
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
 function hasRole(roles: unknown, role: string): boolean {
   return Array.isArray(roles) ? roles.includes(role) : roles === role;
 }
@@ -62,9 +59,9 @@ function cutText(text: string, max: number): string {
 
 // The "fn" of the first top-level registrar entity that has one; a blank one decides too (no name); a long one is cut.
 export function rdapRegistrar(answer: unknown): string | null {
-  if (!isObject(answer) || !Array.isArray(answer.entities)) return null;
+  if (!isRecord(answer) || !Array.isArray(answer.entities)) return null;
   for (const entity of answer.entities) {
-    if (!isObject(entity) || !hasRole(entity.roles, 'registrar')) continue;
+    if (!isRecord(entity) || !hasRole(entity.roles, 'registrar')) continue;
     const vcard = Array.isArray(entity.vcardArray) ? entity.vcardArray[1] : undefined;
     if (!Array.isArray(vcard)) continue;
     const fn = vcard.find((p) => Array.isArray(p) && p[0] === 'fn' && typeof p[3] === 'string') as unknown[] | undefined;
@@ -77,8 +74,8 @@ export function rdapRegistrar(answer: unknown): string | null {
 }
 
 function expiryOf(answer: unknown): string | null {
-  const events = isObject(answer) && Array.isArray(answer.events) ? answer.events : [];
-  const event = events.find((e) => isObject(e) && e.eventAction === 'expiration') as Record<string, unknown> | undefined;
+  const events = isRecord(answer) && Array.isArray(answer.events) ? answer.events : [];
+  const event = events.find((e) => isRecord(e) && e.eventAction === 'expiration') as Record<string, unknown> | undefined;
   return event && typeof event.eventDate === 'string' ? toIsoDay(event.eventDate) : null;
 }
 

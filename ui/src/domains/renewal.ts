@@ -1,18 +1,16 @@
 // Renewal readers. Two day counts live side by side on purpose: the screen counts local calendar days
 // (`daysUntil`), while the notices, the tray tooltip and the rail's badge read a date as midnight UTC and round the
 // time from now up to whole days, so they change at midnight UTC. Each keeps its own; the tests hold both.
+import { dayMs, dayTextPattern } from '../base/dayText';
 import { daysUntil, renewalTotalsByCurrency, type CurrencyTotals } from '../store/model';
 import type { Domain } from '../store/types';
 import { datesOf, serviceOf, services, serviceWords, type DatedDomain, type Service } from './domainRecord';
 
 export type RenewalStatus = 'crit' | 'warn' | 'ok';
 
-const dayMs = 86_400_000;
-const dayText = /^(\d{4,})-(\d{2})-(\d{2})$/;
-
 // Days from now to the date read as midnight UTC, rounded up; NaN for a text that is not a day text.
 export function renewalDays(date: string, now: number): number {
-  const m = dayText.exec(date);
+  const m = dayTextPattern.exec(date);
   if (!m) return Number.NaN;
   const midnight = Date.UTC(Number(m[1]), Number(m[2]) - 1, Number(m[3]));
   // Math.ceil of an exact whole count below zero gives -0; a count is a plain integer.
