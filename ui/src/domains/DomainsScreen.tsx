@@ -1,6 +1,7 @@
 import { memo, useCallback, useMemo, useState } from 'react';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { DropdownSelect } from '../frame/ui/DropdownSelect';
+import { BoldCount } from '../frame/ui/BoldCount';
 import { Icon } from '../frame/ui/Icon';
 import { Modal } from '../frame/ui/Modal';
 import { formatTotals } from '../store/model';
@@ -211,19 +212,5 @@ export function DomainsScreen() {
       )}
       <DomainPrintReport domains={domains} total={total} bizde={bizde} musteride={musteride} />
     </div>
-  );
-}
-
-// The question as one text, so each language words and counts it its own way; its number is drawn in bold.
-function BoldCount({ count, text }: { count: number; text: string }) {
-  const number = String(count);
-  const at = text.indexOf(number);
-  if (at < 0) return <>{text}</>;
-  return (
-    <>
-      {text.slice(0, at)}
-      <b>{number}</b>
-      {text.slice(at + number.length)}
-    </>
   );
 }

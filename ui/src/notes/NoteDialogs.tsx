@@ -1,6 +1,7 @@
 // The screen's confirmation and choice dialogs: moving the selection, deleting a folder, deleting a note.
 import type { ReactNode } from 'react';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
+import { BoldCount } from '../frame/ui/BoldCount';
 import { Icon } from '../frame/ui/Icon';
 import { Modal } from '../frame/ui/Modal';
 import type { Folder } from '../store/types';
@@ -10,7 +11,7 @@ export function MoveNotesDialog(props: { count: number; folders: Folder[]; onPic
   return (
     <Modal title={t('Klasöre taşı')} icon="folder" onClose={props.onClose}>
       <p className="modal-text">
-        <b>{props.count}</b> {t('not seçili. Hangi klasöre taşınsın?')}
+        <BoldCount count={props.count} text={t('{count} not seçili. Hangi klasöre taşınsın?', { count: props.count })} />
       </p>
       <div className="move-list">
         <button type="button" className="move-item" onClick={() => props.onPick(null)}>

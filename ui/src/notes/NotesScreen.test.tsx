@@ -267,6 +267,20 @@ describe('selection and bulk actions', () => {
     expect(document.querySelector('.note-selbar')).toBeNull();
   });
 
+  it.each([
+    [1, '1 note selected. Move to which folder?', 'Move 1 note to the trash?'],
+    [2, '2 notes selected. Move to which folder?', 'Move 2 notes to the trash?'],
+  ])('counts %i selected note(s) in English questions', (count, moveText, trashText) => {
+    applyLang('en');
+    mount(notes, [folder('f1')]);
+    for (const id of ['a', 'b'].slice(0, count)) fireEvent.click(rowOf(id), { ctrlKey: true });
+    fireEvent.click(screen.getByRole('button', { name: 'Move to folder' }));
+    expect(screen.getByRole('dialog', { name: 'Move to folder' })).toHaveTextContent(moveText);
+    fireEvent.keyDown(document.activeElement ?? document.body, { key: 'Escape' });
+    fireEvent.click(within(pane()).getByRole('button', { name: 'Move to trash' }));
+    expect(screen.getByRole('dialog', { name: 'Delete notes' })).toHaveTextContent(trashText);
+  });
+
   it('cancelling the bulk question keeps notes and selection', async () => {
     const { store } = mount(notes, []);
     fireEvent.click(rowOf('a'), { ctrlKey: true });

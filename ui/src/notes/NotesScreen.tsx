@@ -2,6 +2,7 @@
 import { useCallback, useMemo, useRef, useState } from 'react';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { useConfirm } from '../frame/ui/ConfirmProvider';
+import { BoldCount } from '../frame/ui/BoldCount';
 import { Icon } from '../frame/ui/Icon';
 import { trashView, type Folder, type Note } from '../store/types';
 import { NoteEditor } from './editor/NoteEditor';
@@ -89,11 +90,7 @@ export function NotesScreen() {
     const ids = [...selection.ids];
     const ok = await confirm({
       title: t('Notları sil'),
-      message: (
-        <>
-          <b>{ids.length}</b> {t('not çöp kutusuna taşınsın mı?')}
-        </>
-      ),
+      message: <BoldCount count={ids.length} text={t('{count} not çöp kutusuna taşınsın mı?', { count: ids.length })} />,
     });
     if (!ok) return;
     ops.deleteNotes(ids);
@@ -104,9 +101,10 @@ export function NotesScreen() {
     const ok = await confirm({
       title: t('Çöpü boşalt'),
       message: (
-        <>
-          {t('Çöp kutusundaki')} <b>{counters.trash}</b> {t('not kalıcı olarak silinsin mi? Geri alınamaz.')}
-        </>
+        <BoldCount
+          count={counters.trash}
+          text={t('Çöp kutusundaki {count} not kalıcı olarak silinsin mi? Geri alınamaz.', { count: counters.trash })}
+        />
       ),
     });
     if (ok) ops.emptyTrash();

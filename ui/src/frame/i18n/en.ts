@@ -205,8 +205,9 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'Klasöre taşı': 'Move to folder',
   'Seçimi temizle': 'Clear selection',
   'Notları sil': 'Delete notes',
-  'not çöp kutusuna taşınsın mı?': 'notes will be moved to the trash?',
-  'not seçili. Hangi klasöre taşınsın?': 'notes selected. Move them to which folder?',
+  '{count} not çöp kutusuna taşınsın mı?': 'Move {count, plural, one {# note} other {# notes}} to the trash?',
+  '{count} not seçili. Hangi klasöre taşınsın?':
+    '{count, plural, one {# note} other {# notes}} selected. Move to which folder?',
   'Tüm Notlar (kök)': 'All Notes (root)',
   'klasörü silinsin mi? İçindeki notlar “Tüm Notlar”a taşınır, alt klasörler bir üst seviyeye çıkar. Not kaybı olmaz.':
     'folder — delete it? Its notes move to “All Notes”, subfolders move up one level. No notes are lost.',
@@ -228,8 +229,8 @@ export const englishDictionary: Readonly<Record<string, string>> = {
     'will be moved to the trash. You can restore it from Deleted.',
   '{n} not çöpte': '{n, plural, one {# note} other {# notes}} in trash',
   'Çöpü boşalt': 'Empty trash',
-  'Çöp kutusundaki': 'Delete the',
-  'not kalıcı olarak silinsin mi? Geri alınamaz.': 'notes in the trash permanently? This cannot be undone.',
+  'Çöp kutusundaki {count} not kalıcı olarak silinsin mi? Geri alınamaz.':
+    'Delete the {count, plural, one {# note} other {# notes}} in the trash permanently? This cannot be undone.',
   'Hatırlatıcı': 'Reminder',
   '"{title}" için tarih ve saat seç. Zamanı gelince bildirim alırsın.':
     "Pick a date and time for “{title}”. You'll get a notification when it's due.",
