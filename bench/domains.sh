@@ -5,12 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh npm >/dev/null
-BUILD=${BENCH_BUILD_DIR:-build-bench}
+# Whole, since the harness starts the shell in a folder of its own.
+BUILD=$(realpath -m "${BENCH_BUILD_DIR:-build-bench}")
 [ -f dist/index.html ] || (cd ui && npm run --silent build)
 node bench/domains/list.mjs
 # The page is driven through WebDriver, so it needs the automation-enabled twin of the executable.
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DVELORA_TEST_AUTOMATION=ON >/dev/null
 cmake --build "$BUILD" -j "$(nproc)" --target velora-crm-automation >/dev/null
-# The shell starts in a folder of its own, so its path is given whole.
-xvfb-run -a -s "-screen 0 1600x1200x24" dbus-run-session -- node bench/domains/webkit.mjs "$(realpath "$BUILD")/velora-crm-automation" \
+xvfb-run -a -s "-screen 0 1600x1200x24" dbus-run-session -- node bench/domains/webkit.mjs "$BUILD/velora-crm-automation" \
   2> >(grep -v -e '^dbus-daemon' -e 'SpiRegistry' >&2)

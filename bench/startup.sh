@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh npm >/dev/null
-BUILD=${BENCH_BUILD_DIR:-build-bench}
+# Whole, since the harness starts the shell in a folder of its own.
+BUILD=$(realpath -m "${BENCH_BUILD_DIR:-build-bench}")
 [ -f dist/index.html ] || (cd ui && npm run --silent build)
 node bench/startup/entrySize.mjs dist
 # The measurement reads the page through WebDriver, so it needs the automation-enabled twin of the executable.
