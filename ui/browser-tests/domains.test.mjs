@@ -29,6 +29,17 @@ after(() => app?.close());
 
 const stored = () => page.evaluate(`JSON.parse(${storedStoreText}).domains`);
 const names = () => page.locator('.table-scroll tbody .dom').allTextContents();
+// The table follows a search or filter after the frame that shows the change: wait for the rows, then compare.
+async function expectNames(expected) {
+  await page
+    .waitForFunction(
+      (want) => JSON.stringify([...document.querySelectorAll('.table-scroll tbody .dom')].map((e) => e.textContent)) === want,
+      JSON.stringify(expected),
+      { timeout: 10000 },
+    )
+    .catch(() => {});
+  assert.deepEqual(await names(), expected);
+}
 const dialog = () => page.getByRole('dialog');
 
 async function addDomain({ name, registrar, price, date, hosting }) {
@@ -56,24 +67,24 @@ test('three domains through the form, then filter, sort, select, +1 year, edit a
   assert.deepEqual((await stored()).map((d) => [d.id, d.name]), [[1, 'kirmizi-ajans.com'], [2, 'Mavi.com.tr'], [3, 'yesil.net']]);
   await page.getByText('3 kayıt · 2 yenileme yaklaşıyor · $32.5 + ₺750/yıl').waitFor();
   // Initial order: domain date ascending.
-  assert.deepEqual(await names(), ['Mavi.com.tr', 'kirmizi-ajans.com', 'yesil.net']);
+  await expectNames(['Mavi.com.tr', 'kirmizi-ajans.com', 'yesil.net']);
   await page.getByRole('button', { name: 'Yaklaşanlar (2)' }).click();
   await page.locator('.upcoming-row').first().waitFor();
   await shot('domains-tr');
 
   await page.getByPlaceholder('Domain ara…').fill('a');
-  assert.deepEqual(await names(), ['Mavi.com.tr', 'kirmizi-ajans.com']);
+  await expectNames(['Mavi.com.tr', 'kirmizi-ajans.com']);
   await page.getByRole('button', { name: 'Tüm Kuruluşlar' }).click();
   await page.getByRole('option', { name: 'Spaceship' }).click();
-  assert.deepEqual(await names(), ['Mavi.com.tr']);
+  await expectNames(['Mavi.com.tr']);
   await page.getByRole('button', { name: 'Spaceship' }).click();
   await page.getByRole('option', { name: 'Tüm Kuruluşlar' }).click();
   await page.getByPlaceholder('Domain ara…').fill('');
 
   await page.locator('th', { hasText: /^Domain/ }).first().click();
-  assert.deepEqual(await names(), ['Mavi.com.tr', 'kirmizi-ajans.com', 'yesil.net']);
+  await expectNames(['Mavi.com.tr', 'kirmizi-ajans.com', 'yesil.net']);
   await page.locator('th', { hasText: /^Domain/ }).first().click();
-  assert.deepEqual(await names(), ['yesil.net', 'kirmizi-ajans.com', 'Mavi.com.tr']);
+  await expectNames(['yesil.net', 'kirmizi-ajans.com', 'Mavi.com.tr']);
   assert.equal(await page.locator('th .sort-ar', { hasText: '▼' }).count(), 1);
 
   await page.getByLabel('Mavi.com.tr seç').check();

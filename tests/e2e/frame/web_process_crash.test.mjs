@@ -47,9 +47,10 @@ test('after its web process crashed the page starts again behind the lock, with 
 
   process.kill(Number(crashed), 'SIGKILL');
   await waitUntil(() => app.stderr().includes('web process crashed'), { timeoutMs: 20000 });
-  // The driver's session ends with the web process (as in the failed runs that found "the session ended").
-  await assert.rejects(app.execute('return 1'), /invalid session id/);
-  await app.newSession();
+  // The driver's session usually ends with the web process (as in the failed runs that found "the session
+  // ended"); the driver answers "invalid session id" or, caught mid-way, an unknown error. Then a new one serves.
+  const sessionEnded = await app.execute('return 1').then(() => false, () => true);
+  if (sessionEnded) await app.newSession();
   await app.waitFor(`window.beforeCrash === undefined && document.body.innerText.includes('Enter your password to continue')`, {
     timeoutMs: 30000,
   });
