@@ -1,15 +1,10 @@
-import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeShell, removeFakeShell } from '../desktop/fakeShell';
-import { LanguageProvider } from '../frame/i18n/LanguageProvider';
 import { applyLang } from '../frame/i18n/translate';
-import { ConfirmProvider } from '../frame/ui/ConfirmProvider';
-import { StoreProvider } from '../store/StoreProvider';
 import { setLockPassword } from './lockPassword';
-import { SectionLock } from './SectionLock';
 import { VaultKeys } from './vaultKeys';
-import { appPassword, entry, openVault, row, seed, slow, storedVault } from './testFixtures';
-import { VaultScreen } from './VaultScreen';
+import { appPassword, entry, openVault, renderVaultBehindLock, row, seed, slow, storedVault } from './testFixtures';
 
 beforeEach(() => applyLang('tr'));
 afterEach(() => {
@@ -172,17 +167,7 @@ describe('VaultScreen opened without a password', () => {
     await setLockPassword(appPassword);
     // A section lock opened by fingerprint hands the screen no password.
     installFakeShell({ 'plugin:biometric|is_available': true, biometric_auth: true });
-    render(
-      <LanguageProvider>
-        <StoreProvider>
-          <ConfirmProvider>
-            <SectionLock title="Şifre Kasası">
-              <VaultScreen />
-            </SectionLock>
-          </ConfirmProvider>
-        </StoreProvider>
-      </LanguageProvider>,
-    );
+    renderVaultBehindLock();
     await screen.findByText('Parolaları açmak için uygulama parolasını gir.');
     expect(screen.queryByText('Mine')).toBeNull();
     fireEvent.change(screen.getByPlaceholderText('Parola'), { target: { value: appPassword } });

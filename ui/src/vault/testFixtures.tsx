@@ -26,10 +26,9 @@ export function storedVault(): VaultEntry[] {
   return storedRecords()?.vault as VaultEntry[];
 }
 
-export async function openVault(vault: unknown[] = [], beside?: ReactNode) {
-  seed(vault);
-  await setLockPassword(appPassword);
-  render(
+// The vault screen behind its section lock, with the providers the app gives it.
+export function renderVaultBehindLock(beside?: ReactNode) {
+  return render(
     <LanguageProvider>
       <StoreProvider>
         <ConfirmProvider>
@@ -41,6 +40,12 @@ export async function openVault(vault: unknown[] = [], beside?: ReactNode) {
       </StoreProvider>
     </LanguageProvider>,
   );
+}
+
+export async function openVault(vault: unknown[] = [], beside?: ReactNode) {
+  seed(vault);
+  await setLockPassword(appPassword);
+  renderVaultBehindLock(beside);
   fireEvent.change(screen.getByPlaceholderText('Parola'), { target: { value: appPassword } });
   fireEvent.click(screen.getByRole('button', { name: /Aç/ }));
   await screen.findByText('Kayıt ekle', {}, slow);
