@@ -43,7 +43,7 @@ const statusOptions: readonly { value: Filters['status']; label: string }[] = [
 export function DomainsScreen() {
   const t = useTranslate();
   const domains = useStoreValue((s) => s.domains);
-  const { updateDomain, deleteDomain } = useStoreOps();
+  const { updateDomains, deleteDomains } = useStoreOps();
   // The search text as the table follows it, once the frame showing the key is painted (SearchField).
   const [search, setSearch] = useState('');
   const [registrar, setRegistrar] = useState('all');
@@ -92,15 +92,12 @@ export function DomainsScreen() {
   const onSelectAll = useCallback((on: boolean) => setSelection(new Set(on ? rows.map((d) => d.id) : [])), [rows]);
 
   const extendByYear = () => {
-    const ids = new Set(selected);
-    for (const d of domains) {
-      if (ids.has(d.id) && d.domainDate) updateDomain(d.id, { domainDate: addYears(d.domainDate, 1) });
-    }
+    updateDomains(new Set(selected), (d) => (d.domainDate ? { domainDate: addYears(d.domainDate, 1) } : null));
     setSelection(new Set());
   };
 
   const deleteSelected = () => {
-    for (const id of selected) deleteDomain(id);
+    deleteDomains(new Set(selected));
     setSelection(new Set());
     setConfirmOpen(false);
   };

@@ -67,6 +67,9 @@ function bindOperations(store: RecordStore, now: () => number) {
     addDomain: (domain: NewRecord<Domain>) => run((s) => domainOps.addDomain(s, domain)),
     updateDomain: (id: number, patch: Partial<Domain>) => run((s) => domainOps.updateDomain(s, id, patch)),
     deleteDomain: (id: number) => run((s) => domainOps.deleteDomain(s, id)),
+    updateDomains: (ids: ReadonlySet<number>, patchOf: (domain: Domain) => Partial<Domain> | null) =>
+      run((s) => domainOps.updateDomains(s, ids, patchOf)),
+    deleteDomains: (ids: ReadonlySet<number>) => run((s) => domainOps.deleteDomains(s, ids)),
     addFinance: (entry: NewRecord<FinanceEntry>) => run((s) => financeOps.addFinance(s, entry)),
     updateFinance: (id: string, patch: Partial<FinanceEntry>) => run((s) => financeOps.updateFinance(s, id, patch)),
     deleteFinance: (id: string) => run((s) => financeOps.deleteFinance(s, id)),

@@ -17,3 +17,26 @@ export function updateDomain(state: StoreState, id: number, patch: Patch<Domain>
 export function deleteDomain(state: StoreState, id: number): StoreState {
   return setIf(state, { domains: withoutWhere(state.domains, (d) => d.id === id) });
 }
+
+// A change of many selected rows is one operation, so the store saves once for the whole selection. `patchOf`
+// gives a record's patch, or null to leave it as it is.
+export function updateDomains(
+  state: StoreState,
+  ids: ReadonlySet<number>,
+  patchOf: (domain: Domain) => Patch<Domain> | null,
+): StoreState {
+  return setIf(state, {
+    domains: mapWhere(
+      state.domains,
+      (d) => ids.has(d.id),
+      (d) => {
+        const patch = patchOf(d);
+        return patch ? patched(d, patch) : d;
+      },
+    ),
+  });
+}
+
+export function deleteDomains(state: StoreState, ids: ReadonlySet<number>): StoreState {
+  return setIf(state, { domains: withoutWhere(state.domains, (d) => ids.has(d.id)) });
+}

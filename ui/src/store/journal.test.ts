@@ -80,6 +80,12 @@ describe('journal entries', () => {
     expect(new JournalChanges().record(base, change(base))).toBe(false);
   });
 
+  it('cannot hold a change of many records in place when two of them share an id', () => {
+    const held = storeState({ notes: [note('a'), note('b'), note('a', { title: 'twin' }), note('c')] });
+    const edited = { ...held, notes: held.notes.map((n) => ({ ...n, body: '<p>x</p>' })) };
+    expect(new JournalChanges().record(held, edited)).toBe(false);
+  });
+
   it('tells the number 1 from the text "1"', () => {
     const state = { ...base, domains: [domain(1)], folders: [{ id: '1', name: 'x', parentId: null }] };
     const changes = new JournalChanges();

@@ -38,6 +38,18 @@ function isUnique(items: readonly unknown[], id: Id): boolean {
   return seen === 1;
 }
 
+// A test of whether an id stands once in items. One or two look-ups scan the list (a key press changes one record);
+// a change of many records counts every id once, so a bulk change costs the length of the list, not its square.
+function uniqueIn(items: readonly unknown[], lookUps: number): (id: Id) => boolean {
+  if (lookUps <= 2) return (id) => isUnique(items, id);
+  const counts = new Map<string, number>();
+  for (const item of items) {
+    const id = idOf(item);
+    if (id !== undefined) counts.set(keyOf(id), (counts.get(keyOf(id)) ?? 0) + 1);
+  }
+  return (id) => counts.get(keyOf(id)) === 1;
+}
+
 interface CollectionChanges {
   set: Map<string, unknown>;
   removed: Map<string, Id>;
@@ -122,9 +134,10 @@ function diff(a: readonly unknown[], b: readonly unknown[], onSet: (id: Id, r: u
       replaced.push(i);
     }
     if (sameIds) {
+      const unique = uniqueIn(b, replaced.length);
       for (const i of replaced) {
         const id = idOf(b[i]) as Id;
-        if (!isUnique(b, id)) return false;
+        if (!unique(id)) return false;
         onSet(id, b[i]);
       }
       return true;

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Bulk actions on 200 and 2,000 selected domains ("+1 Yıl (domain)" and delete), in Chromium against dist/; the 200
+# figures are the baseline of the 2,000 ones. BENCH_ROUNDS sets the rounds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh npm >/dev/null
+[ -f dist/index.html ] || (cd ui && npm run --silent build)
+node bench/domains/bulk.mjs "$@"
