@@ -30,7 +30,7 @@ async function timedClick(page, locator) {
       { capture: true, once: true },
     );
   });
-  await locator.click();
+  await locator.click({ timeout: 600_000 });
   await page.waitForFunction(() => window.__bulkBench !== null, null, { timeout: 600_000 });
   return page.evaluate(() => window.__bulkBench);
 }
