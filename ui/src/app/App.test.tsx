@@ -1,7 +1,8 @@
-import { act, fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { App } from './App';
 import { installFakeShell, removeFakeShell } from '../desktop/fakeShell';
 import { applyLang } from '../frame/i18n/translate';
+import { note } from '../store/testFixtures';
 // The window's file loads lazily; loaded here too, so that preparing it on a busy machine does not eat a test's wait.
 import './window/AppWindow';
 
@@ -43,6 +44,35 @@ describe('root', () => {
     fireEvent.click(await screen.findByRole('button', { name: 'Tema değiştir' }));
     expect(root.dataset.theme).toBe('dark');
     expect(localStorage.getItem('velora:theme')).toBe('dark');
+  });
+
+  it('leaves the stored records unread and unwritten behind the lock, and saves them once unlocked', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'requestAnimationFrame', 'cancelAnimationFrame'] });
+    localStorage.setItem('velora:lock', 'x'.repeat(44));
+    const records = { notes: [note('a', { title: 'Kayıtlı not' })], folders: [], domains: [], finance: [], bookmarks: [], vault: [], work: [] };
+    localStorage.setItem('velora:v1', JSON.stringify(records));
+    let passFinger: (passed: boolean) => void = () => {};
+    const finger = new Promise<boolean>((resolve) => (passFinger = resolve));
+    installFakeShell({
+      'plugin:biometric|is_available': true,
+      biometric_auth: () => finger,
+      'plugin:fs|mkdir': null,
+      'plugin:fs|write_text_file': null,
+      'plugin:fs|read_text_file': () => Promise.reject('No such file or directory'),
+    });
+    const parse = vi.spyOn(JSON, 'parse');
+    const setItem = vi.spyOn(Storage.prototype, 'setItem');
+    const recordWrites = () => setItem.mock.calls.filter(([key]) => key.startsWith('velora:v1')).length;
+    render(<App />);
+    act(() => vi.advanceTimersByTime(5_000));
+    expect(screen.getByText('Devam etmek için parolanı gir')).toBeInTheDocument();
+    expect(recordWrites()).toBe(0);
+    expect(parse.mock.calls.some(([text]) => String(text).includes('Kayıtlı not'))).toBe(false);
+
+    vi.useRealTimers();
+    act(() => passFinger(true));
+    expect(await screen.findAllByText('Kayıtlı not', {}, { timeout: 10_000 })).not.toHaveLength(0);
+    await waitFor(() => expect(recordWrites()).toBeGreaterThan(0));
   });
 
   it('checks for updates 3 s after start and then every 6 hours, silently, also while locked', async () => {

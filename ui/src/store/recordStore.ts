@@ -52,7 +52,8 @@ export interface StoreSnapshot {
 
 export interface RecordStoreOptions {
   now?: () => number;
-  // Runs the start's first save once the first frame is on screen, so the costly write does not delay it.
+  // Runs the start's first save of stored records. By default that is once a frame showing them is on screen
+  // (after the app lock), so neither the lock screen nor the screen behind it waits for the costly write.
   afterFirstFrame?: (run: () => void) => void;
 }
 
@@ -91,8 +92,8 @@ const transitions: Readonly<Record<StorePhase, readonly StorePhase[]>> = {
 };
 
 export class RecordStore {
-  // Null until the records are first needed: reading and parsing a large store waits until the first frame (the
-  // lock screen needs no records), unless something asks for them earlier.
+  // Null until the records are first needed: the lock screen needs none, so parsing a large store waits until
+  // a screen behind it or a change asks for them.
   private loaded: StoreSnapshot | null = null;
   private readonly listeners = new Set<() => void>();
   private readonly file = new StoreFileWriter();
@@ -119,11 +120,12 @@ export class RecordStore {
   // How local storage took the last write; after a refusal the backup file carries the records.
   private lastLocal: WriteOutcome = 'ok';
   private pauseTimer: ReturnType<typeof setTimeout> | null = null;
+  private onFirstRead: (() => void) | null = null;
   private readonly detach: (() => void)[] = [];
 
   constructor(options: RecordStoreOptions = {}) {
     this.now = options.now ?? Date.now;
-    this.afterFirstFrame = options.afterFirstFrame ?? afterFirstFrame;
+    this.afterFirstFrame = options.afterFirstFrame ?? ((run) => this.afterFirstRead(() => afterFirstFrame(run)));
     this.backup = new BackupFileWriter({
       take: () => this.takeBackupText(),
       write: writeBackupFile,
@@ -144,8 +146,19 @@ export class RecordStore {
   }
 
   private get snapshot(): StoreSnapshot {
-    this.loaded ??= this.load();
+    if (this.loaded === null) {
+      this.loaded = this.load();
+      const waiting = this.onFirstRead;
+      this.onFirstRead = null;
+      waiting?.();
+    }
     return this.loaded;
+  }
+
+  // Runs once the records are first read (a screen behind the lock draws them, or a change needs them).
+  private afterFirstRead(run: () => void): void {
+    if (this.loaded !== null) run();
+    else this.onFirstRead = run;
   }
 
   private set snapshot(next: StoreSnapshot) {
