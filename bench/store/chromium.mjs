@@ -102,32 +102,47 @@ try {
   if (!fits) throw new Error('the large store does not fit into Chromium local storage');
   await browser.context.addInitScript(probe);
 
-  const start = { small: [], large: [], busySmall: [], busyLarge: [] };
+  // A store of the first 1,000 notes beside the whole one.
+  const parsed = JSON.parse(large);
+  const thousand = JSON.stringify({ ...parsed, notes: parsed.notes.slice(0, 1000) });
+  const stores = [
+    ['small', null],
+    ['thousand', thousand],
+    ['large', large],
+  ];
+  const start = Object.fromEntries(stores.map(([name]) => [name, []]));
   const typing = { small: [], large: [] };
   for (let i = 0; i < runs; i++) {
-    for (const [name, stored] of [
-      ['small', null],
-      ['large', large],
-    ]) {
-      const { drawn, busy } = await lockScreen(page, server.url, stored);
-      start[name].push(drawn);
-      start[name === 'small' ? 'busySmall' : 'busyLarge'].push(busy);
-      if (i === 0) typing[name] = await searchKeys(page);
+    for (const [name, stored] of stores) {
+      start[name].push(await lockScreen(page, server.url, stored));
+      if (i === 0 && name in typing) typing[name] = await searchKeys(page);
     }
   }
-  const notes = JSON.parse(large).notes.length;
+  const notes = parsed.notes.length;
   const ms = (v) => `${v.toFixed(1)} ms`;
-  const drawnRatio = median(start.large) / median(start.small);
+  const of = (name, key) => median(start[name].map((r) => (key === 'ready' ? r.drawn + r.busy : r[key])));
+  const drawnRatio = of('large', 'drawn') / of('small', 'drawn');
   const keyLarge = median(typing.large);
   console.log(`engine: Chromium ${browser.context.browser()?.version() ?? ''} against dist/, ${runs} starts each (medians)`);
   console.log(`store: ${notes} notes, ${(large.length / 1e6).toFixed(1)} M characters; baseline: the first-run store`);
   console.log(
-    `lock screen drawn after navigation: large ${ms(median(start.large))}, first-run ${ms(median(start.small))}, ` +
+    `lock screen drawn after navigation: large ${ms(of('large', 'drawn'))}, first-run ${ms(of('small', 'drawn'))}, ` +
       `ratio ${drawnRatio.toFixed(2)} (goal <= 1.1: ${drawnRatio <= 1.1 ? 'met' : 'NOT met'})`,
   );
   console.log(
-    `  long tasks after it was drawn: large ${ms(median(start.busyLarge))}, first-run ${ms(median(start.busySmall))}`,
+    `  long tasks after it was drawn: large ${ms(of('large', 'busy'))}, first-run ${ms(of('small', 'busy'))}`,
   );
+  // Interactive: drawn, and the main thread through with the long tasks that follow the drawing.
+  for (const [name, label] of [
+    ['thousand', '1,000 notes'],
+    ['large', `${notes} notes`],
+  ]) {
+    const ratio = of(name, 'ready') / of('small', 'ready');
+    console.log(
+      `lock screen interactive (drawn + long tasks after it), ${label}: ${ms(of(name, 'ready'))}, first-run ` +
+        `${ms(of('small', 'ready'))}, ratio ${ratio.toFixed(2)} (goal <= 1.05: ${ratio <= 1.05 ? 'met' : 'NOT met'})`,
+    );
+  }
   console.log(
     `key press in the global search that finds nothing (${typing.large.length} keys): large ${ms(keyLarge)}, ` +
       `first-run ${ms(median(typing.small))} (goal: under 16 ms: ${keyLarge < 16 ? 'met' : 'NOT met'})`,

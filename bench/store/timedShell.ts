@@ -1,8 +1,8 @@
 // The command bridge as the store sees it in the save benchmark: the real one, with the moment each file write is
 // answered made known, since the shell's bridge object is frozen and cannot be wrapped from the page.
-import { invoke as realInvoke, isDesktopShell } from '../../ui/src/desktop/shell';
+import { invoke as realInvoke, isDesktopShell, isMissingFileError } from '../../ui/src/desktop/shell';
 
-export { isDesktopShell };
+export { isDesktopShell, isMissingFileError };
 
 let onWritten: ((at: number) => void) | null = null;
 
