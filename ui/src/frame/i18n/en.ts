@@ -43,6 +43,9 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'Yerel · kayıtlı': 'Local · saved',
   'Yerel kayıt başarısız · yedek dosyaya yazıldı': 'Local save failed · written to the backup file',
   'Kaydedilemedi': 'Not saved',
+  'Değişiklikler kaydedilemiyor': 'Changes cannot be saved',
+  'Değişiklikler kaydedilemiyor: veriler diske yazılamıyor (disk dolu ya da salt okunur olabilir).':
+    'Changes cannot be saved: data cannot be written to disk (it may be full or read-only).',
   '{n} not': '{n, plural, one {# note} other {# notes}}',
   '{n} domain': '{n, plural, one {# domain} other {# domains}}',
   'Gelir – Gider': 'Income – Expense',
