@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { makeProfile, pressKeys, setMasterPassword, typeText, unlockWith } from '../harness.mjs';
+import { makeProfile, pressKeys, setMasterPassword, typeText, unlockWith, waitUntil } from '../harness.mjs';
 import { quitWithCtrlQ, startOnProfile } from '../relaunch.mjs';
 
 const password = 'eski-parola-42';
@@ -71,7 +71,24 @@ function fillDataFolder() {
 }
 
 async function start() {
+  // An app left by a failed test would hold the folder's files open.
+  await app?.stop();
   app = await startOnProfile(profile);
+}
+
+// Remounts the tmpfs; WebKit's helper processes may hold a file open for a moment after the app has ended.
+async function remount(mode) {
+  await waitUntil(
+    () => {
+      try {
+        run('mount', ['-o', `remount,${mode}`, dataDir()]);
+        return true;
+      } catch {
+        return false;
+      }
+    },
+    { timeoutMs: 20000, intervalMs: 250 },
+  );
 }
 
 async function quit() {
@@ -103,10 +120,14 @@ async function openVault() {
   await app.waitFor(`document.querySelector('.vault-table, .notes-empty') !== null`);
 }
 
-// The start shows the lock screen, the first password opens it, and the word and the vault entry are there.
-async function lockScreenThenEverythingKept(shot) {
+// The start shows the lock screen, the first password opens it, and the word and the vault entry are there. On a
+// data folder that takes no write, the lock screen and then the status bar say that changes cannot be saved.
+async function lockScreenThenEverythingKept({ shot, unwritable = false } = {}) {
   await app.waitFor(`(${lockScreenShown}) || (${firstRunShown})`, { timeoutMs: 30000 });
   assert.equal(await app.execute(`return ${firstRunShown}`), false, 'the first-run screen came instead of the lock screen');
+  const warned = `document.querySelector('.lock-screen .lock-warn')?.textContent.includes('Changes cannot be saved')`;
+  if (unwritable) await app.waitFor(warned);
+  else assert.equal(await app.execute(`return Boolean(${warned})`), false);
   if (shot) await app.screenshot(shot);
   await unlockWith(app, password);
   await app.waitFor(`document.querySelector('.tiptap')?.textContent.includes(${JSON.stringify(word)})`, {
@@ -118,6 +139,9 @@ async function lockScreenThenEverythingKept(shot) {
     `[...document.querySelectorAll('.vault-table .vault-pw')].some((td) => td.textContent.includes(${JSON.stringify(entry.password)}))`,
     { timeoutMs: 30000 },
   );
+  if (unwritable) {
+    await app.waitFor(`document.querySelector('.statusbar').innerText.includes('Changes cannot be saved')`);
+  }
 }
 
 describe('the app password on a faulty data folder', () => {
@@ -148,15 +172,15 @@ describe('the app password on a faulty data folder', () => {
   test('a full data folder, then freed: the lock screen each time and the old password opens it', async (t) => {
     if (cannotMount) return t.skip(cannotMount);
     fillDataFolder();
-    await start();
-    await app.waitFor(`(${lockScreenShown}) || (${firstRunShown})`, { timeoutMs: 30000 });
-    // Nothing the user does can be kept: the lock screen says so.
-    await app.waitFor(`document.querySelector('.lock-screen .lock-warn')?.textContent.includes('Changes cannot be saved')`);
-    await lockScreenThenEverythingKept('lock-full-data-folder.png');
-    await app.waitFor(`document.querySelector('.statusbar').innerText.includes('Changes cannot be saved')`);
-    await quit();
-
-    fs.rmSync(fillerFile());
+    try {
+      await start();
+      await lockScreenThenEverythingKept({ shot: 'lock-full-data-folder.png', unwritable: true });
+      await quit();
+    } finally {
+      await app?.stop();
+      app = null;
+      fs.rmSync(fillerFile(), { force: true });
+    }
     await start();
     await lockScreenThenEverythingKept();
     await quit();
@@ -164,13 +188,15 @@ describe('the app password on a faulty data folder', () => {
 
   test('a read-only data folder, then writable again: the same', async (t) => {
     if (cannotMount) return t.skip(cannotMount);
-    run('mount', ['-o', 'remount,ro', dataDir()]);
+    await remount('ro');
     try {
       await start();
-      await lockScreenThenEverythingKept('lock-read-only-data-folder.png');
+      await lockScreenThenEverythingKept({ shot: 'lock-read-only-data-folder.png', unwritable: true });
       await quit();
     } finally {
-      run('mount', ['-o', 'remount,rw', dataDir()]);
+      await app?.stop();
+      app = null;
+      await remount('rw');
     }
     await start();
     await lockScreenThenEverythingKept();

@@ -171,6 +171,8 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'Rastgele üret': 'Generate random',
   'Ek bilgi': 'Extra info',
   'Bu kayıt başka bir parolayla korunuyor.': 'This entry is protected with another password.',
+  'Eski parolayla aç': 'Open with its old password',
+  'Kaydın korunduğu parola': 'The password it was protected with',
   'Kayıt kaydedilemedi.': 'The record could not be saved.',
   'Parolaları açmak için uygulama parolasını gir.': 'Enter the app password to open the passwords.',
   // Note lock
