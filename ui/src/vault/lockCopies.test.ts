@@ -143,6 +143,15 @@ describe('a password change with the two copies', () => {
     await expect(checkLockPassword('velora-test')).resolves.toBe(true);
   }, slow);
 
+  it('on a first run on a disk that takes no write, refuses the password and then says why', async () => {
+    dataFolder('absent', true);
+    await expect(loadLockVerifier()).resolves.toBe(false);
+    expect(storageUnwritable()).toBe(false);
+    await expect(setLockPassword('velora-test')).resolves.toBe(false);
+    expect(storageUnwritable()).toBe(true);
+    expect(hasLockPassword()).toBe(false);
+  });
+
   it('on a first run with local storage gone, keeps the new password in the file for the next start', async () => {
     const { files } = dataFolder('absent');
     await loadLockVerifier();

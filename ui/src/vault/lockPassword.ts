@@ -10,7 +10,7 @@ import { localStorageTakesWrites, reportStorageUnwritable } from '../desktop/sto
 
 const lockKey = 'velora:lock';
 // Written through a temporary file and a rename by the shell's file service, readable by the user alone.
-export const lockFileName = 'app-lock.txt';
+const lockFileName = 'app-lock.txt';
 const salt = 'tolvex-cadu-prim-k3';
 const iterations = 200_000;
 const touchIdReason = 'Velora CRM kilidini aç';
@@ -130,7 +130,11 @@ export async function setLockPassword(password: string): Promise<boolean> {
   }
   if (!isDesktopShell()) return writeLocal(lockKey, verifier);
   const before = storedVerifier();
-  if (!(await writeLockFile(verifier))) return false;
+  if (!(await writeLockFile(verifier))) {
+    // On a first run this is the first write that reaches the disk: the screen then says why.
+    reportStorageUnwritable();
+    return false;
+  }
   if (!writeLocal(lockKey, verifier)) {
     // An empty file means none, as it was.
     await writeLockFile(before ?? '');
