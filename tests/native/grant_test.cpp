@@ -132,7 +132,10 @@ TEST(CommandGrant, CompiledGrantOfWindowMain) {
             (std::vector<std::string>{"$APPDATA", "$APPDATA/gelen", "$APPDATA/gelen/hatali"}));
   EXPECT_EQ(paths_of("plugin:fs|write_text_file"),
             (std::vector<std::string>{"$APPDATA/data-backup.json", "$APPDATA/data-unusable.json",
-                                      "$APPDATA/paylasim.json.tmp", "$APPDATA/dizin.json.tmp"}));
+                                      "$APPDATA/app-lock.txt", "$APPDATA/paylasim.json.tmp",
+                                      "$APPDATA/dizin.json.tmp"}));
+  EXPECT_EQ(paths_of("plugin:fs|read_text_file"),
+            (std::vector<std::string>{"$APPDATA/data-backup.json", "$APPDATA/app-lock.txt", "$APPDATA/gelen/*"}));
   EXPECT_EQ(paths_of("plugin:fs|rename").size(), 6u);
   EXPECT_EQ(grant.global_scopes.count("fs"), 0u);
   ASSERT_EQ(grant.global_scopes.count("opener"), 1u);

@@ -12,10 +12,21 @@ function storage(): Storage | null {
 }
 
 export function readLocal(key: string): string | null {
+  const read = readLocalChecked(key);
+  return read.kind === 'text' ? read.text : null;
+}
+
+export type LocalRead = { kind: 'text'; text: string } | { kind: 'absent' } | { kind: 'failed' };
+
+// For the callers that must tell a key that is not there from a storage that cannot be read.
+export function readLocalChecked(key: string): LocalRead {
   try {
-    return storage()?.getItem(key) ?? null;
+    const s = storage();
+    if (!s) return { kind: 'failed' };
+    const text = s.getItem(key);
+    return text === null ? { kind: 'absent' } : { kind: 'text', text };
   } catch {
-    return null;
+    return { kind: 'failed' };
   }
 }
 

@@ -2,6 +2,7 @@ import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react'
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { LogoMark } from '../frame/ui/LogoMark';
 import { LanguageToggle } from './LanguageToggle';
+import { StorageWarning } from './StorageWarning';
 import { LockFields } from './LockFields';
 import { biometricUnlock, fingerprintAvailable } from './lockPassword';
 import { useLockForm } from './useLockForm';
@@ -76,6 +77,7 @@ export function AppLock({ children, onLock }: { children: ReactNode; onLock?: ()
         <LogoMark size={46} />
         <div className="lock-title">Velora CRM</div>
         <div className="lock-sub">{t('Devam etmek için parolanı gir')}</div>
+        <StorageWarning />
         <LockFields
           form={form}
           submitLabel={t('Kilidi Aç')}

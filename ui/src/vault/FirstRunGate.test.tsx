@@ -1,7 +1,11 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { LanguageProvider } from '../frame/i18n/LanguageProvider';
 import { applyLang } from '../frame/i18n/translate';
+import { installFakeShell, removeFakeShell } from '../desktop/fakeShell';
+import { resetStorageHealth } from '../desktop/storageHealth';
+import { AppLock } from './AppLock';
 import { FirstRunGate } from './FirstRunGate';
+import { forgetLockFileCopy } from './lockPassword';
 import { firstRunMessage } from './SetMasterPassword';
 
 beforeEach(() => applyLang('tr'));
@@ -81,5 +85,61 @@ describe('first-run gate', () => {
     expect(screen.getByRole('button', { name: 'EN' })).toHaveClass('on');
     expect(localStorage.getItem('velora:lang')).toBe('en');
     act(() => applyLang('tr'));
+  });
+});
+
+describe('first-run gate inside the shell', () => {
+  const verifier = 'nGkUYEZNGjrQw85VV+R01tZbt4D+nA59uplBSuV6QaM=';
+  beforeEach(() => {
+    forgetLockFileCopy();
+    resetStorageHealth();
+  });
+  afterEach(removeFakeShell);
+
+  // A data folder whose verifier file holds `file`; `writes` says whether it takes a write.
+  function shellWith(file: string | null, writes: boolean) {
+    installFakeShell({
+      'plugin:fs|mkdir': null,
+      'plugin:fs|read_text_file': () => {
+        if (file === null) throw 'cannot read app-lock.txt: No such file or directory';
+        return file;
+      },
+      'plugin:fs|write_text_file': () => {
+        if (!writes) throw 'cannot write app-lock.txt: Read-only file system';
+        return null;
+      },
+      'plugin:biometric|is_available': false,
+    });
+    render(
+      <LanguageProvider>
+        <FirstRunGate>
+          <AppLock>
+            <div>inside the gate</div>
+          </AppLock>
+        </FirstRunGate>
+      </LanguageProvider>,
+    );
+  }
+
+  it('shows the lock screen, never the first-run screen, for a verifier that only the file still holds', async () => {
+    shellWith(verifier, true);
+    expect(screen.queryByText('Ana parolanı belirle')).toBeNull();
+    await screen.findByText('Devam etmek için parolanı gir');
+    expect(screen.queryByText('Ana parolanı belirle')).toBeNull();
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(localStorage.getItem('velora:lock')).toBe(verifier);
+  });
+
+  it('says on the lock screen that changes cannot be saved when the data folder takes no write', async () => {
+    shellWith(verifier, false);
+    await screen.findByText('Devam etmek için parolanı gir');
+    expect(await screen.findByRole('alert')).toHaveTextContent(
+      'Değişiklikler kaydedilemiyor: veriler diske yazılamıyor (disk dolu ya da salt okunur olabilir).',
+    );
+  });
+
+  it('shows the first-run screen when neither copy exists', async () => {
+    shellWith(null, true);
+    await screen.findByText('Ana parolanı belirle');
   });
 });

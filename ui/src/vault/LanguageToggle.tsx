@@ -6,7 +6,8 @@ const choices: readonly { lang: Lang; label: string }[] = [
   { lang: 'en', label: 'EN' },
 ];
 
-// The fixed labels are shown the same in both languages.
+// The fixed labels are shown the same in both languages. A press does not take the focus: the password typed on the
+// lock screen goes on in its field after a switch.
 export function LanguageToggle() {
   const { lang, setLang } = useLanguage();
   return (
@@ -17,6 +18,7 @@ export function LanguageToggle() {
           type="button"
           className={choice.lang === lang ? 'on' : undefined}
           aria-pressed={choice.lang === lang}
+          onMouseDown={(event) => event.preventDefault()}
           onClick={() => setLang(choice.lang)}
         >
           {choice.label}

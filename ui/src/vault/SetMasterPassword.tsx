@@ -3,6 +3,7 @@ import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { Icon } from '../frame/ui/Icon';
 import { LogoMark } from '../frame/ui/LogoMark';
 import { LanguageToggle } from './LanguageToggle';
+import { StorageWarning } from './StorageWarning';
 import { setLockPassword } from './lockPassword';
 import './lock.css';
 
@@ -49,6 +50,7 @@ export function SetMasterPassword({ onDone }: { onDone: () => void }) {
         <div className="lock-sub">
           {t('Bu parola uygulamayı, şifre kasasını ve finans bölümünü korur. Kimse göremez — unutma.')}
         </div>
+        <StorageWarning />
         <form className="lock-form" onSubmit={(event) => void submit(event)}>
           <input
             className={fieldClass}

@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeShell, removeFakeShell } from '../desktop/fakeShell';
 import { applyLang } from '../frame/i18n/translate';
 import { setLockPassword } from './lockPassword';
+import { newVaultSalt } from './protectedPassword';
 import { VaultKeys } from './vaultKeys';
 import { appPassword, entry, openVault, renderVaultBehindLock, row, seed, slow, storedVault } from './testFixtures';
 
@@ -96,6 +97,36 @@ describe('VaultScreen', () => {
     await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull(), slow);
     expect(storedVault()).toEqual([{ ...foreign, title: 'Renamed' }]);
   });
+
+  it('opens entries of an older app password once that password is given at one of them, sealing them anew', async () => {
+    const older = new VaultKeys('eski-parola');
+    const salt = newVaultSalt();
+    const a = await entry('Older A', 'sifre-a', older, salt);
+    const b = await entry('Older B', 'sifre-b', older, salt);
+    const other = await entry('Other', 'theirs', new VaultKeys('another-install'));
+    await openVault([a, b, other]);
+    await waitFor(() => expect(row('Older A')).toHaveTextContent('Bu kayıt başka bir parolayla korunuyor.'), slow);
+
+    fireEvent.click(within(row('Older A')).getByText('Eski parolayla aç'));
+    expect(screen.queryByRole('dialog')).toBeNull();
+    const field = within(row('Older A')).getByLabelText('Kaydın korunduğu parola');
+    fireEvent.change(field, { target: { value: 'yanlış-parola' } });
+    fireEvent.submit(field);
+    await within(row('Older A')).findByText('Parola hatalı, tekrar dene.', {}, slow);
+    expect(storedVault()).toEqual([a, b, other]);
+
+    fireEvent.change(field, { target: { value: 'eski-parola' } });
+    fireEvent.submit(field);
+    await waitFor(() => expect(row('Older B')).not.toHaveTextContent('başka bir parolayla'), slow);
+    fireEvent.click(within(row('Older B')).getByLabelText('Göster'));
+    expect(row('Older B')).toHaveTextContent('sifre-b');
+    const current = new VaultKeys(appPassword);
+    const [storedA, storedB, storedOther] = storedVault();
+    await expect(current.reveal(storedA.password)).resolves.toEqual({ kind: 'open', text: 'sifre-a' });
+    await expect(current.reveal(storedB.password)).resolves.toEqual({ kind: 'open', text: 'sifre-b' });
+    expect(storedOther).toEqual(other);
+    expect(row('Other')).toHaveTextContent('Bu kayıt başka bir parolayla korunuyor.');
+  }, 60000);
 
   it('sorts by title, searches title, user name and address, and counts every entry', async () => {
     await openVault([

@@ -43,6 +43,73 @@ function VaultKeyPrompt({ onOpen }: { onOpen: (password: string) => void }) {
   );
 }
 
+// At an entry sealed under another app password (a backup from before a password change): that password, given
+// once here, opens the entry and seals it under the current one. A wrong one changes nothing.
+function ForeignEntryPrompt({ onOpen }: { onOpen: (password: string) => Promise<boolean> }) {
+  const t = useTranslate();
+  const [asking, setAsking] = useState(false);
+  const [text, setText] = useState('');
+  const [checking, setChecking] = useState(false);
+  const [wrong, setWrong] = useState(false);
+  const mounted = useRef(true);
+  useEffect(() => {
+    mounted.current = true;
+    return () => {
+      mounted.current = false;
+    };
+  }, []);
+
+  if (!asking) {
+    return (
+      <button
+        type="button"
+        className="vault-foreign-open"
+        onClick={(e) => {
+          e.stopPropagation();
+          setAsking(true);
+        }}
+      >
+        {t('Eski parolayla aç')}
+      </button>
+    );
+  }
+  const submit = async () => {
+    if (checking || text === '') return;
+    setChecking(true);
+    const opened = await onOpen(text).catch(() => false);
+    if (!mounted.current) return;
+    setChecking(false);
+    setText('');
+    setWrong(!opened);
+  };
+  return (
+    <form
+      className="vault-foreign-form"
+      onClick={(e) => e.stopPropagation()}
+      onSubmit={(e) => {
+        e.preventDefault();
+        void submit();
+      }}
+    >
+      <input
+        type="password"
+        autoFocus
+        value={text}
+        aria-label={t('Kaydın korunduğu parola')}
+        placeholder={t('Kaydın korunduğu parola')}
+        onChange={(e) => {
+          setText(e.target.value);
+          setWrong(false);
+        }}
+      />
+      <button type="submit" className="pill-btn" disabled={checking || text === ''}>
+        {checking ? t('Kontrol ediliyor…') : t('Aç')}
+      </button>
+      {wrong && <div className="vault-foreign-err">{t('Parola hatalı, tekrar dene.')}</div>}
+    </form>
+  );
+}
+
 type DialogState = null | { entry: VaultView | null };
 
 function VaultList({ appPassword }: { appPassword: string }) {
@@ -163,6 +230,7 @@ function VaultList({ appPassword }: { appPassword: string }) {
                       {foreign ? (
                         <>
                           —<div className="vault-foreign">{t('Bu kayıt başka bir parolayla korunuyor.')}</div>
+                          <ForeignEntryPrompt onOpen={(other) => session.adopt(other, view.id)} />
                         </>
                       ) : isShown && revealed ? (
                         revealed.text || '—'

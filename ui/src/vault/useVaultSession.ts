@@ -8,6 +8,10 @@ export interface VaultSession {
   // By entry id; an id without a value is still being opened.
   revealed: ReadonlyMap<string, Revealed>;
   protect(plain: string): Promise<ProtectedPassword>;
+  // Opens the entry with the app password it was sealed under (an older one, or another installation's) and seals
+  // it, and every other entry that password opens, under the current one. False, changing nothing, when that
+  // password does not open the entry.
+  adopt(otherPassword: string, id: string): Promise<boolean>;
 }
 
 // The vault's keys for one app password, held only while the vault screen is shown. Entries still in clear text
@@ -76,5 +80,35 @@ export function useVaultSession(
       });
   }, [vault, protect, updateVault]);
 
-  return { revealed, protect };
+  const revealedNow = useRef(revealed);
+  useEffect(() => {
+    revealedNow.current = revealed;
+  }, [revealed]);
+
+  const adopt = useCallback(
+    async (otherPassword: string, id: string) => {
+      const target = latest.current.find((e) => e.id === id);
+      if (!target) return false;
+      const other = new VaultKeys(otherPassword);
+      if ((await other.reveal(target.password)).kind !== 'open') return false;
+      const foreign = latest.current.filter(
+        (e) => e === target || revealedNow.current.get(textOf(e.id))?.kind === 'foreign',
+      );
+      const opened = await Promise.all(
+        foreign.map(async (e) => ({ entry: e, revealed: await other.reveal(e.password) })),
+      );
+      for (const { entry, revealed: r } of opened) {
+        if (r.kind !== 'open') continue;
+        const stored = await protect(r.text);
+        if (!mounted.current) return true;
+        // Only an entry that still holds what was opened: a save in between wins.
+        const now = latest.current.find((e) => e.id === entry.id);
+        if (now?.password === entry.password) updateVault(entry.id, { password: stored });
+      }
+      return true;
+    },
+    [protect, updateVault],
+  );
+
+  return { revealed, protect, adopt };
 }

@@ -1,4 +1,5 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { reportStorageUnwritable, resetStorageHealth } from '../../desktop/storageHealth';
 import { LanguageProvider } from '../../frame/i18n/LanguageProvider';
 import { applyLang } from '../../frame/i18n/translate';
 import { AppWindow } from './AppWindow';
@@ -122,6 +123,20 @@ describe('renewal badge and status bar', () => {
     applyLang('en');
     mount({ saveStatus });
     expect(screen.getByText(english)).toBeInTheDocument();
+  });
+
+  it('says changes cannot be saved when the start found no storage writable, where the store would say saved', () => {
+    reportStorageUnwritable();
+    try {
+      const { unmount } = mount({ saveStatus: 'saved' });
+      expect(screen.getByText('Değişiklikler kaydedilemiyor')).toHaveClass('failed');
+      unmount();
+      // The store's own later news stays as it is.
+      mount({ saveStatus: 'backup-only' });
+      expect(screen.getByText('Yerel kayıt başarısız · yedek dosyaya yazıldı')).toBeInTheDocument();
+    } finally {
+      resetStorageHealth();
+    }
   });
 });
 

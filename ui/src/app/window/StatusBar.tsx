@@ -1,3 +1,5 @@
+import { useSyncExternalStore } from 'react';
+import { onStorageHealth, storageUnwritable } from '../../desktop/storageHealth';
 import { useStoreValue } from '../../store/StoreProvider';
 import type { SaveStatus } from '../../store/types';
 import { useTranslate } from '../../frame/i18n/LanguageProvider';
@@ -14,13 +16,17 @@ export function StatusBar() {
   const t = useTranslate();
   const notes = useStoreValue((s) => s.notes);
   const domains = useStoreValue((s) => s.domains);
-  const saveStatus = useStoreValue((s) => s.saveStatus);
+  const storeStatus = useStoreValue((s) => s.saveStatus);
+  // The web view takes local writes it cannot keep: when the start found nothing writable, "saved" would be a lie.
+  const unwritable = useSyncExternalStore(onStorageHealth, storageUnwritable);
+  const saveStatus = unwritable && storeStatus === 'saved' ? 'failed' : storeStatus;
+  const saveText = unwritable && storeStatus === 'saved' ? 'Değişiklikler kaydedilemiyor' : saveTexts[saveStatus];
   const kept = notes.filter((note) => !note.deleted).length;
   return (
     <footer className="statusbar">
       <span className={`sb-save ${saveStatus}`}>
         <span className="sb-dot" />
-        {t(saveTexts[saveStatus])}
+        {t(saveText)}
       </span>
       <span className="sb-gap" />
       <span className="mono">{t('{n} not', { n: kept })}</span>

@@ -43,6 +43,9 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'Yerel · kayıtlı': 'Local · saved',
   'Yerel kayıt başarısız · yedek dosyaya yazıldı': 'Local save failed · written to the backup file',
   'Kaydedilemedi': 'Not saved',
+  'Değişiklikler kaydedilemiyor': 'Changes cannot be saved',
+  'Değişiklikler kaydedilemiyor: veriler diske yazılamıyor (disk dolu ya da salt okunur olabilir).':
+    'Changes cannot be saved: data cannot be written to disk (it may be full or read-only).',
   '{n} not': '{n, plural, one {# note} other {# notes}}',
   '{n} domain': '{n, plural, one {# domain} other {# domains}}',
   'Gelir – Gider': 'Income – Expense',
@@ -168,6 +171,8 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'Rastgele üret': 'Generate random',
   'Ek bilgi': 'Extra info',
   'Bu kayıt başka bir parolayla korunuyor.': 'This entry is protected with another password.',
+  'Eski parolayla aç': 'Open with its old password',
+  'Kaydın korunduğu parola': 'The password it was protected with',
   'Kayıt kaydedilemedi.': 'The record could not be saved.',
   'Parolaları açmak için uygulama parolasını gir.': 'Enter the app password to open the passwords.',
   // Note lock
