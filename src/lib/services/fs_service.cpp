@@ -108,7 +108,11 @@ result<std::uint64_t> read_limit(const bridge::command_call& call) {
   if (!call.args.is_object()) return largest_read;
   const auto found = call.args.find("limit");
   if (found == call.args.end() || found->is_null()) return largest_read;
-  if (found->is_number_unsigned() && found->get<std::uint64_t>() <= largest_read) return found->get<std::uint64_t>();
+  // A parsed text gives a whole number as unsigned when it is not negative; a built value may hold it signed.
+  if (found->is_number_integer() && found->get<std::int64_t>() >= 0 &&
+      found->get<std::uint64_t>() <= largest_read) {
+    return found->get<std::uint64_t>();
+  }
   return bridge::argument_error(call, "limit",
                                 "expected a whole number of bytes from 0 to " + std::to_string(largest_read));
 }
