@@ -36,7 +36,7 @@ function sink(): Sink {
     remove: async () => true,
     makeFolder: async () => true,
     list: async () => [],
-    modifiedAt: async () => null,
+    status: async () => null,
     readText: async () => null,
   };
   return files;

@@ -156,6 +156,55 @@ TEST_F(FileService, SpecialFilesAreRefusedWithoutBlocking) {
   if (writer >= 0) ::close(writer);
 }
 
+// The text read takes a size limit: a file over it is refused from its status, unread, even when it is far
+// larger than memory would hold; a file at the limit is read whole.
+TEST_F(FileService, TextReadsKeepToTheirLimit) {
+  ASSERT_TRUE(call(router, "plugin:fs|mkdir", {{"path", "gelen"}, {"recursive", true}}).ok());
+  std::ofstream(app / "gelen" / "on.md") << "0123456789";
+  std::ofstream(app / "gelen" / "bos.md");
+  {
+    // 64 GiB of holes: reading it whole would take minutes and more memory than the machine has.
+    std::ofstream(app / "gelen" / "dev.md") << "x";
+    fs::resize_file(app / "gelen" / "dev.md", std::uintmax_t{64} << 30);
+  }
+  struct limit_case {
+    const char* file;
+    json limit;
+    const char* text;   // the answer, or null for a refusal
+    const char* error;  // how the refusal ends, or starts for an argument error
+  };
+  const limit_case cases[] = {
+      {"on.md", 10, "0123456789", nullptr},
+      {"on.md", nullptr, "0123456789", nullptr},
+      {"on.md", 9, nullptr, "larger than 9 bytes"},
+      {"bos.md", 0, "", nullptr},
+      {"on.md", 0, nullptr, "larger than 0 bytes"},
+      {"dev.md", 17 << 20, nullptr, "larger than 17825792 bytes"},
+      {"dev.md", nullptr, nullptr, "larger than 1073741824 bytes"},
+      {"on.md", 1073741825, nullptr, "invalid args `limit`"},
+      {"on.md", -1, nullptr, "invalid args `limit`"},
+      {"on.md", 10.5, nullptr, "invalid args `limit`"},
+      {"on.md", "10", nullptr, "invalid args `limit`"},
+  };
+  for (const auto& c : cases) {
+    json args = {{"path", std::string("gelen/") + c.file}};
+    if (!c.limit.is_null()) args["limit"] = c.limit;
+    auto answer = call(router, "plugin:fs|read_text_file", args);
+    if (c.text != nullptr) {
+      ASSERT_TRUE(answer.ok()) << args.dump() << " → " << answer.error();
+      EXPECT_EQ(answer.value(), c.text) << args.dump();
+      continue;
+    }
+    const std::string error = error_of(std::move(answer));
+    const std::string wanted = c.error;
+    if (wanted.rfind("invalid args", 0) == 0) {
+      EXPECT_EQ(error.rfind(wanted, 0), 0u) << args.dump() << " → " << error;
+    } else {
+      EXPECT_EQ(error, "cannot read " + (app / "gelen" / c.file).string() + ": " + wanted) << args.dump();
+    }
+  }
+}
+
 mode_t mode_of(const fs::path& p) { return static_cast<mode_t>(fs::status(p).permissions()) & 07777; }
 
 // Under the usual umask the user's records are still the user's alone: folders 0700 (an older, wider data

@@ -100,7 +100,24 @@ bridge::reply_value make_dir(const fs::path& path, bool recursive) {
   return json(nullptr);
 }
 
-bridge::reply_value read_text(const fs::path& path) {
+// What one read may take at most, and the bound of the limit a call may give.
+constexpr std::uint64_t largest_read = std::uint64_t{1} << 30;
+
+// The optional `limit` argument: a whole number of bytes from 0 to largest_read; absent, largest_read.
+result<std::uint64_t> read_limit(const bridge::command_call& call) {
+  if (!call.args.is_object()) return largest_read;
+  const auto found = call.args.find("limit");
+  if (found == call.args.end() || found->is_null()) return largest_read;
+  // A parsed text gives a whole number as unsigned when it is not negative; a built value may hold it signed.
+  if (found->is_number_integer() && found->get<std::int64_t>() >= 0 &&
+      found->get<std::uint64_t>() <= largest_read) {
+    return found->get<std::uint64_t>();
+  }
+  return bridge::argument_error(call, "limit",
+                                "expected a whole number of bytes from 0 to " + std::to_string(largest_read));
+}
+
+bridge::reply_value read_text(const fs::path& path, std::uint64_t limit) {
   // The resolved path holds no links, so refusing to follow one closes the gap between check and open. Not
   // blocking in open() keeps a FIFO or a device from holding the thread until someone writes to it; only a
   // regular file is read, and for one the flag changes nothing.
@@ -110,14 +127,19 @@ bridge::reply_value read_text(const fs::path& path) {
   if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
     return make_error("cannot read " + path.string() + ": not a file");
   }
+  const std::string too_large = "cannot read " + path.string() + ": larger than " + std::to_string(limit) + " bytes";
+  if (static_cast<std::uint64_t>(st.st_size) > limit) return make_error(too_large);
+  // A file that grows after the status was read is read no further than one byte past the limit.
   std::string text;
   char buffer[65536];
   for (;;) {
-    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+    const std::uint64_t room = limit + 1 - text.size();
+    const ssize_t n = ::read(file.get(), buffer, static_cast<size_t>(std::min<std::uint64_t>(sizeof buffer, room)));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return make_error(os_error("cannot read", path));
     if (n == 0) break;
     text.append(buffer, static_cast<size_t>(n));
+    if (text.size() > limit) return make_error(too_large);
   }
   g_autofree gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
   return json(std::string(valid));
@@ -160,10 +182,14 @@ void register_fs_service(bridge::command_router& router, fs_environment environm
   // here first, so the worker only acts.
   auto content = std::make_shared<serial_worker>();
   router.add_service("fs", "read_text_file", [env, content](bridge::command_call call) {
+    auto limit = read_limit(call);
+    if (!limit) return call.reply.send(make_error(limit.error()));
     auto path = allowed_path(*env, call, "path");
     if (!path) return call.reply.send(make_error(path.error()));
     auto reply = std::make_shared<bridge::reply_handle>(std::move(call.reply));
-    content->post([path = std::move(path).value(), reply] { reply->send_from_worker(read_text(path)); });
+    content->post([path = std::move(path).value(), limit = limit.value(), reply] {
+      reply->send_from_worker(read_text(path, limit));
+    });
   });
 
   router.add_service("fs", "mkdir", [env](bridge::command_call call) {

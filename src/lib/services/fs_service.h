@@ -23,7 +23,8 @@ struct fs_environment {
 //   remove {path}                     a file or an empty folder
 //   rename {oldPath, newPath}         both paths must be allowed
 //   mkdir {path, recursive?}          recursive also makes the parents and accepts an existing folder
-//   read_text_file {path} → text      UTF-8; invalid sequences become U+FFFD
+//   read_text_file {path, limit?} → text  UTF-8; invalid sequences become U+FFFD. A file larger than `limit`
+//                                     bytes (a whole number up to 1 GiB, the default) is refused unread
 //   write_text_file {path, data}      replaces the whole file through a temporary file
 void register_fs_service(bridge::command_router& router, fs_environment env);
 

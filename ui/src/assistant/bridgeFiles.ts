@@ -2,15 +2,23 @@
 // Nothing here throws: every failure comes back as false or null, and the callers try again later.
 import { invoke, type DirEntry } from '../desktop/shell';
 
+export interface FileStatus {
+  // Milliseconds since the epoch; null when unknown.
+  modified: number | null;
+  // Bytes; null when unknown.
+  size: number | null;
+}
+
 export interface BridgeFiles {
   writeText(path: string, text: string): Promise<boolean>;
   rename(from: string, to: string): Promise<boolean>;
   remove(path: string): Promise<boolean>;
   makeFolder(path: string): Promise<boolean>;
   list(path: string): Promise<DirEntry[] | null>;
-  // Milliseconds since the epoch; null when unknown or the status cannot be read.
-  modifiedAt(path: string): Promise<number | null>;
-  readText(path: string): Promise<string | null>;
+  // Null when the status cannot be read.
+  status(path: string): Promise<FileStatus | null>;
+  // Null as well for a file larger than `maxBytes` bytes, which the shell refuses without reading it.
+  readText(path: string, maxBytes?: number): Promise<string | null>;
 }
 
 const succeeded = (work: Promise<unknown>) => work.then(
@@ -24,12 +32,13 @@ export const shellFiles: BridgeFiles = {
   remove: (path) => succeeded(invoke('plugin:fs|remove', { path })),
   makeFolder: (path) => succeeded(invoke('plugin:fs|mkdir', { path, recursive: true })),
   list: (path) => invoke('plugin:fs|read_dir', { path }).catch(() => null),
-  modifiedAt: (path) =>
+  status: (path) =>
     invoke('plugin:fs|stat', { path }).then(
-      (s) => (typeof s.mtime === 'number' ? s.mtime : null),
+      (s) => ({ modified: typeof s.mtime === 'number' ? s.mtime : null, size: typeof s.size === 'number' ? s.size : null }),
       () => null,
     ),
-  readText: (path) => invoke('plugin:fs|read_text_file', { path }).catch(() => null),
+  readText: (path, maxBytes) =>
+    invoke('plugin:fs|read_text_file', maxBytes === undefined ? { path } : { path, limit: maxBytes }).catch(() => null),
 };
 
 // Writes the whole text under the name plus ".tmp" and renames it over the file, so a reader never meets half a file.

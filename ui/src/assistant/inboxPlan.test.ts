@@ -77,6 +77,25 @@ describe('planInboxMerge: new notes and folders', () => {
   });
 });
 
+describe('planInboxMerge: a very deep folder path', () => {
+  const depth = 10_000;
+  const path = Array.from({ length: depth }, (_, i) => `k${i}`);
+  const item = (name: string, header: string, title: string): [string, string] => [name, `klasor: ${header}\nyeni-klasor: evet\n# ${title}\n`];
+
+  test('a 10,000-level path is made once as one chain, and found again in the same scan and the next one', () => {
+    const p = plan([item('1.md', path.join(' / '), 'A'), item('2.md', path.join('/').toUpperCase(), 'B')]);
+    const made = p.folders ?? [];
+    expect(made).toHaveLength(depth);
+    expect(made.every((f, i) => f.name === path[i] && f.parentId === (i === 0 ? null : made[i - 1].id))).toBe(true);
+    const last = made[depth - 1].id;
+    expect(p.notes?.map((n) => n.folderId)).toEqual([last, last]);
+
+    const next = plan([item('3.md', path.join(' / '), 'C'), item('4.md', [...path.slice(0, -1), 'yeni'].join(' / '), 'D')], [], made);
+    expect(folderNames(next)).toEqual([['yeni', made[depth - 2].id]]);
+    expect(next.notes?.[0].folderId).toBe(last);
+  });
+});
+
 describe('planInboxMerge: appends and ticks', () => {
   const open = note('open', { title: 'Alışveriş', body: tasks(task('Süt al'), task('Ekmek')), updated: 10 });
 
@@ -99,12 +118,12 @@ describe('planInboxMerge: appends and ticks', () => {
     expect(p.failed).toEqual([]);
   });
 
-  test('a tick after an append to a store note is checked with that append applied, and merges in order', () => {
-    const p = plan([['1.md', 'ekle: Alışveriş\n\n- [ ] Çay'], ['2.md', 'isaretle: Alışveriş\n- çay\n- süt al'], ['3.md', 'ekle: Alışveriş\n\n- [ ] Çay']], [open]);
+  test('appends and ticks of one store note merge in item order', () => {
+    const p = plan([['1.md', 'ekle: Alışveriş\n\n- [ ] Süt al'], ['2.md', 'isaretle: Alışveriş\n- süt al'], ['3.md', 'ekle: Alışveriş\n\n- [ ] Süt al']], [open]);
     expect(p.failed).toEqual([]);
     const merged = mergeNotes(storeState({ notes: [open] }), p, now).notes[0].body;
-    // The tick came before the second append, so the Çay that append brings stays open.
-    expect(merged).toBe(tasks(task('Süt al', true), task('Ekmek')) + tasks(task('Çay', true)) + tasks(task('Çay')));
+    // The tick runs after the first append and before the second, so only the Süt al of the second stays open.
+    expect(merged).toBe(tasks(task('Süt al', true), task('Ekmek')) + tasks(task('Süt al', true)) + tasks(task('Süt al')));
   });
 
   test('two ticks of one note chain their changes', () => {
@@ -130,15 +149,19 @@ describe('planInboxMerge: appends and ticks', () => {
     expect(folderNames(p)).toEqual([['Claude', null]]);
   });
 
+  const appendTask = (name: string): [string, string] => ['1.md', `ekle: Alışveriş\n\n- [ ] ${name}`];
   test.each([
-    ['a name matching no task', 'isaretle: Alışveriş\n- Süt al\n- Peynir', [open]],
-    ['no names', 'isaretle: Alışveriş\n', [open]],
-    ['a missing note', 'isaretle: Yok\n- a', [open]],
-    ['a locked note', 'isaretle: Alışveriş\n- Süt al', [{ ...open, locked: true }]],
-    ['an archived note', 'isaretle: Alışveriş\n- Süt al', [{ ...open, archived: true }]],
-    ['a note in the trash', 'isaretle: Alışveriş\n- Süt al', [{ ...open, deleted: true }]],
-  ])('a tick fails as a whole for %s', (_label, text, notes) => {
-    const p = plan([['t.md', text]], notes);
+    ['a name matching no task', 'isaretle: Alışveriş\n- Süt al\n- Peynir', [open], []],
+    ['no names', 'isaretle: Alışveriş\n', [open], []],
+    ['a missing note', 'isaretle: Yok\n- a', [open], []],
+    ['a locked note', 'isaretle: Alışveriş\n- Süt al', [{ ...open, locked: true }], []],
+    ['an archived note', 'isaretle: Alışveriş\n- Süt al', [{ ...open, archived: true }], []],
+    ['a note in the trash', 'isaretle: Alışveriş\n- Süt al', [{ ...open, deleted: true }], []],
+    // The names are checked against the body as the store holds it, not with this scan's appends.
+    ['a task only an earlier append of the scan brings', 'isaretle: Alışveriş\n- ek görev', [open], [appendTask('ek görev')]],
+    ['a held task and one the append brings', 'isaretle: Alışveriş\n- Süt al\n- ek görev', [open], [appendTask('ek görev')]],
+  ])('a tick fails as a whole for %s', (_label, text, notes, before: [string, string][]) => {
+    const p = plan([...before, ['t.md', text]], notes);
     expect(p.failed).toEqual(['t.md']);
     expect(p.transforms).toEqual({});
     expect(p.notes).toEqual([]);

@@ -3,7 +3,7 @@
 // items of the same plan, so one scan never makes the same folder twice.
 import { newNote } from '../store/model';
 import type { Folder, MergePlan, Note } from '../store/types';
-import { folderPaths, pathSeparator } from './folderPath';
+import { folderPathKeys, pathSeparator } from './folderPath';
 import type { InboxItem } from './inboxItem';
 import { markTaskItems } from './taskItems';
 import { titleKey } from './titleKey';
@@ -32,6 +32,63 @@ function isTopLevel(folder: Folder): boolean {
   return folder.parentId == null;
 }
 
+// The store's folders followed by the plan's new ones, with what the lookups ask of them kept by key, so a lookup
+// costs no walk over every folder and a long path made part by part costs time in proportion to its length.
+class FolderIndex {
+  private readonly list: Folder[];
+  private readonly names: string[];
+  private readonly children = new Map<string, Folder>();
+  private pathKeys: ((id: string) => string | null) | null = null;
+
+  constructor(folders: readonly Folder[]) {
+    this.list = [...folders];
+    this.names = this.list.map((f) => titleKey(f.name));
+    this.list.forEach((f, i) => this.noteChild(f, this.names[i]));
+  }
+
+  add(folder: Folder): void {
+    this.list.push(folder);
+    this.names.push(titleKey(folder.name));
+    this.noteChild(folder, this.names[this.names.length - 1]);
+    this.pathKeys = null;
+  }
+
+  // The first folder with this parent and a name of this key.
+  child(parentId: string | null, key: string): Folder | undefined {
+    return this.children.get(childKey(parentId, key));
+  }
+
+  // The first top-level folder with a name of this key, else the first at any level.
+  firstNamed(key: string): Folder | undefined {
+    let any: Folder | undefined;
+    for (let i = 0; i < this.list.length; i++) {
+      if (this.names[i] !== key) continue;
+      if (isTopLevel(this.list[i])) return this.list[i];
+      any ??= this.list[i];
+    }
+    return any;
+  }
+
+  firstWithPath(key: string): Folder | undefined {
+    this.pathKeys ??= folderPathKeys(this.list);
+    const pathKey = this.pathKeys;
+    // A path's key is built from its parent's and not flattened until its length matches.
+    return this.list.find((f) => {
+      const k = pathKey(f.id);
+      return k !== null && k.length === key.length && k === key;
+    });
+  }
+
+  private noteChild(folder: Folder, key: string): void {
+    const at = childKey(folder.parentId ?? null, key);
+    if (!this.children.has(at)) this.children.set(at, folder);
+  }
+}
+
+function childKey(parentId: string | null, key: string): string {
+  return JSON.stringify([parentId, key]);
+}
+
 export function planInboxMerge(
   items: readonly InboxItem[],
   notes: readonly Note[],
@@ -41,30 +98,23 @@ export function planInboxMerge(
 ): MergePlan {
   const plan: FullPlan = { folders: [], notes: [], appends: {}, transforms: {}, failed: [] };
   const candidates = notes.filter(isCandidate);
-  // A store note's body as this plan leaves it so far: its appends and ticks applied in item order.
-  const planned = new Map<string, string>();
-  const allFolders = () => [...folders, ...plan.folders];
+  const folderIndex = new FolderIndex(folders);
 
   const addFolder = (name: string, parentId: string | null): Folder => {
     const folder: Folder = { id: makeId('f'), name, parentId };
     plan.folders.push(folder);
+    folderIndex.add(folder);
     return folder;
   };
 
-  const firstNamed = (key: string, list: readonly Folder[]) =>
-    list.find((f) => isTopLevel(f) && titleKey(f.name) === key) ?? list.find((f) => titleKey(f.name) === key);
-
   const defaultFolder = (): string => {
-    const found = firstNamed(titleKey(defaultFolderName), allFolders());
+    const found = folderIndex.firstNamed(titleKey(defaultFolderName));
     return (found ?? addFolder(defaultFolderName, null)).id;
   };
 
   const findFolder = (text: string): string | null => {
-    const list = allFolders();
     const key = titleKey(text.replace(/\s*\/\s*/g, pathSeparator));
-    const pathOf = folderPaths(list);
-    const byPath = list.find((f) => titleKey(pathOf(f.id) ?? '') === key);
-    return (byPath ?? firstNamed(key, list))?.id ?? null;
+    return (folderIndex.firstWithPath(key) ?? folderIndex.firstNamed(key))?.id ?? null;
   };
 
   const createFolderPath = (text: string): string | null => {
@@ -73,11 +123,7 @@ export function planInboxMerge(
       .map((p) => Array.from(p.replace(/\s+/g, ' ').trim()).slice(0, maxFolderNameLength).join(''))
       .filter((p) => p !== '');
     let parent: string | null = null;
-    for (const part of parts) {
-      const key = titleKey(part);
-      const existing = allFolders().find((f) => (f.parentId ?? null) === parent && titleKey(f.name) === key);
-      parent = (existing ?? addFolder(part, parent)).id;
-    }
+    for (const part of parts) parent = (folderIndex.child(parent, titleKey(part)) ?? addFolder(part, parent)).id;
     return parent;
   };
 
@@ -113,8 +159,9 @@ export function planInboxMerge(
         return;
       }
       const { note, inPlan } = found;
-      const current = inPlan >= 0 ? bodyOf(note) : (planned.get(note.id) ?? bodyOf(note));
-      const result = markTaskItems(current, item.markItems);
+      // A note of this plan is checked with its earlier appends and ticks; a store note with its body as the
+      // store holds it, so a task that an append of this scan brings is not there yet.
+      const result = markTaskItems(bodyOf(note), item.markItems);
       if (result.missing.length > 0) {
         plan.failed.push(item.file);
         return;
@@ -123,7 +170,6 @@ export function planInboxMerge(
         replacePlanNote(inPlan, result.html);
         return;
       }
-      planned.set(note.id, result.html);
       const before = plan.transforms[note.id];
       const names = item.markItems;
       plan.transforms[note.id] = (body) => markTaskItems(before ? before(body) : body, names).html;
@@ -138,7 +184,6 @@ export function planInboxMerge(
           replacePlanNote(inPlan, bodyOf(note) + item.body);
           return;
         }
-        planned.set(note.id, (planned.get(note.id) ?? bodyOf(note)) + item.body);
         // Appends run before the transforms; once a tick is planned, a later append joins the chain after it.
         const before = plan.transforms[note.id];
         if (before) plan.transforms[note.id] = (body) => before(body) + item.body;

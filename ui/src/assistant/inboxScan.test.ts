@@ -117,6 +117,36 @@ describe('scanInbox', () => {
     expect(await scan()).toBe(0);
   });
 
+  test('a file larger than any item fails from its status, unread; one that grew since is left for the next scan', async () => {
+    const largest = 16 * 1024 * 1024 + 64 * 1024;
+    put('a-big.md', '# Big');
+    files.sizes.set('gelen/a-big.md', 128 * 1024 * 1024);
+    put('b-edge.md', '# Edge');
+    files.sizes.set('gelen/b-edge.md', largest);
+    put('c-over.md', '# Over');
+    files.sizes.set('gelen/c-over.md', largest + 1);
+    // Its status still reports the size it had; its text is now one byte over.
+    put('d-grew.md', `# Grew\n${'x'.repeat(largest - 6)}`);
+    files.sizes.set('gelen/d-grew.md', 10);
+
+    expect(await scan()).toBe(1);
+    expect(applied.map((items) => items.map((i) => i.file))).toEqual([['b-edge.md']]);
+    expect(files.log.filter((op) => op.startsWith('read:'))).toEqual(['read:gelen/b-edge.md', 'read:gelen/d-grew.md']);
+    expect([...files.texts.keys()].sort()).toEqual([
+      'gelen/d-grew.md',
+      'gelen/hatali/a-big.2026-03-05T13-05-48-123Z.md',
+      'gelen/hatali/c-over.2026-03-05T13-05-48-123Z.md',
+    ]);
+    expect(loadSeen().map((key) => key.split(':')[0])).toEqual(['b-edge.md']);
+
+    // Only oversized files in the folder: they still go to the failure folder.
+    files.texts.delete('gelen/d-grew.md');
+    put('e-big.md', '# Big');
+    files.sizes.set('gelen/e-big.md', largest + 1);
+    expect(await scan()).toBe(0);
+    expect(files.texts.has('gelen/hatali/e-big.2026-03-05T13-05-48-123Z.md')).toBe(true);
+  });
+
   test('a scan that starts while another runs does nothing', async () => {
     put('a.md', '# A');
     const [first, second] = await Promise.all([scan(), scan()]);

@@ -8,6 +8,9 @@ export const inboxFolder = 'gelen';
 export const failureFolder = 'gelen/hatali';
 // The tool server renames an item into place; a younger file may still be replaced, so it waits a tick.
 export const settleMs = 1500;
+// The tool server reads request lines of up to 16 MiB, and an item holds one request's texts and a few header
+// lines: a larger file cannot be an item, and reading it whole would hold the page for nothing.
+export const largestItemBytes = (16 << 20) + (64 << 10);
 
 // The item's stem, ".", the time of the move with ":" and "." turned into "-", ".md".
 export function failureMarkerName(name: string, at: Date): string {
@@ -43,29 +46,41 @@ async function scanOnce(apply: (items: InboxItem[]) => string[], { files, toHtml
   await files.makeFolder(inboxFolder);
   const entries = await files.list(inboxFolder);
   if (!entries) return 0;
+  // In listing order: the files read, and those too large to be an item, which fail without being read.
+  const taken: string[] = [];
   const read: InboxFile[] = [];
+  const oversized: string[] = [];
   for (const entry of entries) {
     if (!entry.isFile || !isInboxItemName(entry.name)) continue;
     const path = `${inboxFolder}/${entry.name}`;
-    const modified = await files.modifiedAt(path);
-    if (modified !== null && now() - modified < settleMs) continue;
-    const text = await files.readText(path);
-    if (text !== null) read.push({ name: entry.name, text });
+    const status = await files.status(path);
+    if (status?.modified != null && now() - status.modified < settleMs) continue;
+    if (status?.size != null && status.size > largestItemBytes) {
+      oversized.push(entry.name);
+      taken.push(entry.name);
+      continue;
+    }
+    // The limit also holds when the file grew since its status was read; it then waits for the next scan.
+    const text = await files.readText(path, largestItemBytes);
+    if (text === null) continue;
+    read.push({ name: entry.name, text });
+    taken.push(entry.name);
   }
-  if (read.length === 0) return 0;
+  if (taken.length === 0) return 0;
 
   const { items, unreadable, commit } = await selectNewItems(read, toHtml);
-  const failed = [...unreadable, ...(items.length > 0 ? apply(items) : [])];
+  const applyFailed = items.length > 0 ? apply(items) : [];
+  const failed = [...oversized, ...unreadable, ...applyFailed];
   commit(failed);
   const failedNames = new Set(failed);
   if (failedNames.size > 0) await files.makeFolder(failureFolder);
-  for (const file of read) {
-    const path = `${inboxFolder}/${file.name}`;
-    if (failedNames.has(file.name)) {
-      await files.rename(path, `${failureFolder}/${failureMarkerName(file.name, new Date(now()))}`);
+  for (const name of taken) {
+    const path = `${inboxFolder}/${name}`;
+    if (failedNames.has(name)) {
+      await files.rename(path, `${failureFolder}/${failureMarkerName(name, new Date(now()))}`);
     } else {
       await files.remove(path);
     }
   }
-  return items.length + unreadable.length - failed.length;
+  return items.length - applyFailed.length;
 }

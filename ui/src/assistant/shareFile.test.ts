@@ -1,9 +1,10 @@
 import { describe, expect, test } from 'vitest';
 import { domain, folder, note } from '../store/testFixtures';
 import type { Folder } from '../store/types';
-import { folderPathOf } from './folderPath';
+import { folderPathKeys, folderPathOf, folderPaths } from './folderPath';
 import { prettyText } from './jsonPieces';
-import { buildIndex, buildShare, fileText, inboxFormat, isoTime } from './shareFile';
+import { buildIndex, buildShare, fileText, inboxFormat, indexFolderPaths, isoTime } from './shareFile';
+import { titleKey } from './titleKey';
 import { SharePieces } from './sharePieces';
 
 const named = (name: string, id: string, parentId: string | null = null): Folder => ({ ...folder(id, parentId), name });
@@ -27,6 +28,50 @@ describe('folderPathOf', () => {
     ['an id that names no folder', 'x', null],
   ])('%s', (_label, id, path) => {
     expect(folderPathOf(id, folders)).toBe(path);
+  });
+});
+
+describe('folder paths over one index', () => {
+  // Walked in this order, each folder starts from what the walks before it left: a folder below a loop, a loop
+  // met from its other side, repeated ids, and names whose keys differ from the names.
+  const folders = [
+    named('Alt', 't', 'c1'),
+    named('Bir', 'c1', 'c2'),
+    named('İki', 'c2', 'c1'),
+    named('  Çok   Boşluk ', 'w'),
+    named('', 'blank', 'w'),
+    named(' ', 'space', 'blank'),
+    named('ΟΔΟΣ', 's', 'space'),
+    named('İSTANBUL', 'i', 's'),
+    named('Tek', 'self', 'self'),
+    named('İkinci', 'w'),
+  ];
+  const paths: [string, string][] = [
+    ['t', 'İki / Bir / Alt'],
+    ['c2', 'Bir / İki'],
+    ['c1', 'İki / Bir'],
+    ['i', '  Çok   Boşluk  /  /   / ΟΔΟΣ / İSTANBUL'],
+    ['space', '  Çok   Boşluk  /  /  '],
+    ['self', 'Tek'],
+  ];
+  test('each path is the names from the top down, whatever order the folders are asked in', () => {
+    const pathOf = folderPaths(folders);
+    expect(paths.map(([id]) => [id, pathOf(id)])).toEqual(paths);
+    expect(paths.map(([id]) => [id, folderPathOf(id, folders)])).toEqual(paths);
+  });
+
+  test('the key of each path is the title key of the path text', () => {
+    const keyOf = folderPathKeys(folders);
+    expect(folders.map((f) => [f.id, keyOf(f.id)])).toEqual(folders.map((f) => [f.id, titleKey(folderPathOf(f.id, folders))]));
+  });
+
+  test('the index lists the paths of a 10,000-level chain only up to 1,000 characters', () => {
+    const chain = Array.from({ length: 10_000 }, (_, i) => named(`k${i}`, `c${i}`, i === 0 ? null : `c${i - 1}`));
+    const listed = indexFolderPaths(chain);
+    const pathOf = folderPaths(chain);
+    const longest = chain.map((f) => pathOf(f.id) ?? '').filter((p) => p.length <= 1000);
+    expect(listed).toEqual([...longest].sort(new Intl.Collator('tr').compare));
+    expect(listed.length).toBeGreaterThan(100);
   });
 });
 

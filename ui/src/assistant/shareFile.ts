@@ -89,11 +89,15 @@ export function buildShare(
 
 const turkishOrder = new Intl.Collator('tr');
 
+// A chain of folders made from one very deep inbox path would list texts whose sum grows with the square of its
+// depth; paths longer than this are left out (a folder at any depth is still found by the inbox by its path).
+export const longestIndexedPath = 1000;
+
 export function indexFolderPaths(folders: readonly Folder[]): string[] {
   const pathOf = folderPaths(folders);
   return folders
     .map((f) => pathOf(f.id) ?? '')
-    .filter((p) => p !== '')
+    .filter((p) => p !== '' && p.length <= longestIndexedPath)
     .sort(turkishOrder.compare);
 }
 

@@ -1,18 +1,23 @@
 // An in-memory folder behind the BridgeFiles seam, for the assistant's tests. `fail` names operations
-// ("remove:paylasim.json") that fail until taken out again.
+// ("remove:paylasim.json") that fail until taken out again. `sizes` gives a file the size its status reports
+// in place of its text's, so a test can stand for a huge file without holding one.
 import type { BridgeFiles } from './bridgeFiles';
 
 export interface MemoryFiles extends BridgeFiles {
   texts: Map<string, string>;
   times: Map<string, number>;
+  sizes: Map<string, number>;
   folders: Set<string>;
   fail: Set<string>;
   log: string[];
 }
 
+const byteLength = (text: string) => new TextEncoder().encode(text).length;
+
 export function memoryFiles(): MemoryFiles {
   const texts = new Map<string, string>();
   const times = new Map<string, number>();
+  const sizes = new Map<string, number>();
   const folders = new Set<string>();
   const fail = new Set<string>();
   const log: string[] = [];
@@ -24,6 +29,7 @@ export function memoryFiles(): MemoryFiles {
   return {
     texts,
     times,
+    sizes,
     folders,
     fail,
     log,
@@ -60,13 +66,14 @@ export function memoryFiles(): MemoryFiles {
         ...subfolders.map((name) => ({ name, isFile: false, isDirectory: true, isSymlink: false })),
       ].sort((a, b) => (a.name < b.name ? -1 : 1));
     },
-    async modifiedAt(path) {
-      if (!(await step('stat', path))) return null;
-      return times.get(path) ?? null;
+    async status(path) {
+      if (!(await step('stat', path)) || !texts.has(path)) return null;
+      return { modified: times.get(path) ?? null, size: sizes.get(path) ?? byteLength(texts.get(path) as string) };
     },
-    async readText(path) {
+    async readText(path, maxBytes) {
       if (!(await step('read', path))) return null;
-      return texts.get(path) ?? null;
+      const text = texts.get(path);
+      return text === undefined || (maxBytes !== undefined && byteLength(text) > maxBytes) ? null : text;
     },
   };
 }

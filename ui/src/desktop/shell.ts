@@ -41,7 +41,8 @@ export type MessageKind = 'info' | 'warning' | 'error';
 export interface ShellCommands {
   'plugin:fs|mkdir': { args: PathArgs & { recursive?: boolean }; result: null };
   'plugin:fs|write_text_file': { args: PathArgs & { data: string }; result: null };
-  'plugin:fs|read_text_file': { args: PathArgs; result: string };
+  // A file larger than `limit` bytes (a whole number, at most 1 GiB, the default) is refused without being read.
+  'plugin:fs|read_text_file': { args: PathArgs & { limit?: number }; result: string };
   'plugin:fs|read_dir': { args: PathArgs; result: DirEntry[] };
   'plugin:fs|stat': { args: PathArgs; result: FileStat };
   'plugin:fs|remove': { args: PathArgs; result: null };
