@@ -1,14 +1,18 @@
 // The desktop shell as a user meets it: window main with the embedded front end, storage that survives a
 // restart, a second launch, and the tool-server mode without any display.
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
 import fs from 'node:fs';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 
+import { startCpuHog } from './cpuHog.mjs';
 import {
   appForSuite,
   frontEndMounted,
   makeProfile,
+  nativeWindowsOf,
   pngSize,
   pressKeys,
   profileEnv,
@@ -188,6 +192,66 @@ describe('second launch', () => {
       assert.equal(app.child.exitCode, null);
     } finally {
       assert.deepEqual(await app.stop(), { code: 0, signal: null });
+      await profile.remove();
+    }
+  });
+});
+
+// A start of the release executable on the profile, with how it ended once it has.
+function launch(profile) {
+  const child = spawn(releaseExecutable, [], { env: profileEnv(profile), stdio: ['ignore', 'ignore', 'pipe'] });
+  let stderr = '';
+  child.stderr.on('data', (chunk) => {
+    stderr += chunk;
+  });
+  const exited = once(child, 'exit').then(([code, signal]) => ({ code, signal, stderr }));
+  return { child, exited, showedWindow: false };
+}
+
+const within = (promise, ms, what) =>
+  Promise.race([promise, new Promise((_, reject) => setTimeout(() => reject(new Error(what)), ms))]);
+
+describe('two launches at the same moment', () => {
+  test('one keeps the data folder and shows the one window; the other ends with 0 and shows none', async () => {
+    const profile = await makeProfile();
+    const hog = startCpuHog();
+    const launches = [];
+    try {
+      for (let round = 1; round <= 20; round++) {
+        const pair = [launch(profile), launch(profile)];
+        launches.push(...pair);
+        const ended = within(
+          Promise.race(pair.map((l) => l.exited.then(() => l))),
+          60000,
+          `round ${round}: both launches still run after 60 s`,
+        );
+        // Which of the two shows a window, looked at until one of them has ended and the other shows its window.
+        let survivor = null;
+        let done = false;
+        ended.then(() => { done = true; }, () => { done = true; });
+        const watch = (async () => {
+          const end = Date.now() + 90000;
+          while (Date.now() < end) {
+            for (const l of pair) if (l.child.exitCode === null && nativeWindowsOf(l.child.pid).length > 0) l.showedWindow = true;
+            if (done && survivor?.showedWindow) return;
+            await new Promise((resolve) => setTimeout(resolve, 50));
+          }
+        })();
+        const first = await ended;
+        survivor = pair.find((l) => l !== first);
+        await watch;
+        const firstEnd = await first.exited;
+        assert.deepEqual([firstEnd.code, firstEnd.signal], [0, null], `round ${round}: ${firstEnd.stderr}`);
+        assert.equal(first.showedWindow, false, `round ${round}: the launch that ended showed a window`);
+        assert.equal(survivor.child.exitCode, null, `round ${round}: the other launch keeps running`);
+        assert.equal(nativeWindowsOf(survivor.child.pid).length, 1, `round ${round}: it shows its window`);
+        survivor.child.kill('SIGTERM');
+        const end = await within(survivor.exited, 60000, `round ${round}: SIGTERM did not end the app`);
+        assert.deepEqual([end.code, end.signal], [0, null], `round ${round}: ${end.stderr}`);
+      }
+    } finally {
+      for (const l of launches) if (l.child.exitCode === null && l.child.signalCode === null) l.child.kill('SIGKILL');
+      await hog.stop();
       await profile.remove();
     }
   });

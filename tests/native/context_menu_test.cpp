@@ -84,3 +84,70 @@ TEST(ContextMenu, KeepsOnlyTheEditingItems) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each item's label as the menu will show it, "|" for a separator.
+std::string labels_of(WebKitContextMenu* menu) {
+  std::string out;
+  for (GList* at = webkit_context_menu_get_items(menu); at != nullptr; at = at->next) {
+    auto* item = WEBKIT_CONTEXT_MENU_ITEM(at->data);
+    out += out.empty() ? "" : ",";
+    if (webkit_context_menu_item_is_separator(item)) {
+      out += "|";
+      continue;
+    }
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    out += gtk_action_get_label(webkit_context_menu_item_get_action(item));
+    G_GNUC_END_IGNORE_DEPRECATIONS
+  }
+  return out;
+}
+
+TEST(ContextMenu, EditingItemsSpeakThePagesLanguage) {
+  velora_crm_lib::shell_texts english;
+  english.ok = "OK";
+  english.cut = "Cut";
+  english.copy = "Copy";
+  english.paste = "Paste";
+  english.paste_as_plain_text = "Paste as plain text";
+  english.delete_text = "Delete";
+  english.select_all = "Select all";
+  WebKitContextMenu* menu =
+      menu_of({WEBKIT_CONTEXT_MENU_ACTION_CUT, WEBKIT_CONTEXT_MENU_ACTION_COPY, WEBKIT_CONTEXT_MENU_ACTION_PASTE,
+               WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT, WEBKIT_CONTEXT_MENU_ACTION_DELETE, separator,
+               WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL});
+  velora_crm_lib::label_context_menu(menu, english);
+  // The same actions in the same places, each with the page's label.
+  EXPECT_EQ(items_of(menu), "cut copy paste paste-as-plain-text delete | select-all");
+  EXPECT_EQ(labels_of(menu), "Cut,Copy,Paste,Paste as plain text,Delete,|,Select all");
+  velora_crm_lib::label_context_menu(menu, velora_crm_lib::shell_texts{});
+  EXPECT_EQ(labels_of(menu), "Kes,Kopyala,Yapıştır,Düz metin olarak yapıştır,Sil,|,Tümünü seç");
+  g_object_unref(menu);
+}
+
+TEST(ShellLanguage, ToolkitLocaleFollowsThePagesLanguage) {
+  struct locale_case {
+    const char* lang;
+    const char* desktop;
+    const char* taken;
+  };
+  const locale_case cases[] = {
+      {"en", "tr_TR.UTF-8", "C"},
+      {"en", "en_GB.UTF-8", "en_GB.UTF-8"},
+      {"en", "en", "en"},
+      {"en", "C", "C"},
+      {"tr", "tr_TR.UTF-8", "tr_TR.UTF-8"},
+      {"tr", "tr_TR@euro", "tr_TR@euro"},
+      {"tr", "en_US.UTF-8", "tr_TR.UTF-8"},
+      {"tr", "C.UTF-8", "tr_TR.UTF-8"},
+      {"tr", "trx_XX.UTF-8", "tr_TR.UTF-8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.lang) + " on " + c.desktop);
+    EXPECT_EQ(velora_crm_lib::locale_for_language(c.lang, c.desktop), c.taken);
+  }
+  EXPECT_FALSE(velora_crm_lib::set_shell_language("de", {}, nullptr));
+}
+
+}  // namespace

@@ -50,7 +50,7 @@ result<std::shared_ptr<const bridge::command_router>> build_command_router(const
   };
   shell.exit = [](int code) {
     if (shell_application* app = running_shell()) {
-      request_exit(*app, code);
+      page_asked_to_exit(*app, code);
     } else {
       std::exit(code);
     }

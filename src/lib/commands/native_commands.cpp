@@ -9,6 +9,8 @@
 #include "common/running_executable.h"
 #include "lib/platform/loop_callbacks.h"
 #include "lib/platform/serial_worker.h"
+#include "lib/shell/quit_paths.h"
+#include "lib/shell/shell_language.h"
 #include "mcp/mcp.h"
 
 namespace velora_crm_lib::commands {
@@ -73,6 +75,32 @@ void biometric_auth(const native_environment& env, command_call call) {
   env.device_owner(reason.value(), [answer](bool ok) { answer->answer(ok); });
 }
 
+// `texts`: the shell's own texts in the page's language, by name; a name left out keeps the text it has.
+result<shell_texts> texts_arg(const command_call& call) {
+  shell_texts texts = current_shell_texts();
+  const auto found = call.args.find("texts");
+  if (found == call.args.end() || !found->is_object())
+    return bridge::argument_error(call, "texts", "expected an object of texts");
+  const std::pair<const char*, std::string shell_texts::*> members[] = {
+      {"ok", &shell_texts::ok},
+      {"cancel", &shell_texts::cancel},
+      {"cut", &shell_texts::cut},
+      {"copy", &shell_texts::copy},
+      {"paste", &shell_texts::paste},
+      {"pasteAsPlainText", &shell_texts::paste_as_plain_text},
+      {"delete", &shell_texts::delete_text},
+      {"selectAll", &shell_texts::select_all},
+  };
+  for (const auto& [name, member] : members) {
+    const auto value = found->find(name);
+    if (value == found->end()) continue;
+    if (!value->is_string() || value->get_ref<const std::string&>().empty())
+      return bridge::argument_error(call, "texts", std::string(name) + " is not a text");
+    texts.*member = value->get<std::string>();
+  }
+  return texts;
+}
+
 }  // namespace
 
 void set_tray_tooltip_hook(tray_tooltip_hook hook) {
@@ -94,6 +122,18 @@ void register_native_commands(bridge::command_router& router, native_environment
     }
     if (hook) hook(text.value());
     call.reply.send(nlohmann::json(nullptr));
+  });
+
+  // The page's language, which the shell's own dialogs, edit menu and date picker follow.
+  router.add_native("set_shell_language", [](command_call call) {
+    auto lang = string_arg(call, "lang");
+    if (!lang) return call.reply.send(make_error(lang.error()));
+    auto texts = texts_arg(call);
+    if (!texts) return call.reply.send(make_error(texts.error()));
+    shell_application* shell = running_shell();
+    auto done = set_shell_language(lang.value(), std::move(texts).value(),
+                                   shell != nullptr ? shell->web_context.get() : nullptr);
+    call.reply.send(done ? reply_value(nlohmann::json(nullptr)) : reply_value(make_error(done.error())));
   });
 
   router.add_native("claude_desktop", [](command_call call) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "lib/shell/shell_language.h"
+
 namespace velora_crm_lib {
 
 namespace {
@@ -10,18 +12,25 @@ namespace {
 struct kept_action {
   WebKitContextMenuAction action;
   const char* name;
+  std::string shell_texts::*label;
 };
 
 // Editing of text fields and of selected text; everything else (navigation, links, images, media, the
 // inspector, input-method submenus) goes.
 constexpr kept_action kept_actions[] = {
-    {WEBKIT_CONTEXT_MENU_ACTION_CUT, "cut"},
-    {WEBKIT_CONTEXT_MENU_ACTION_COPY, "copy"},
-    {WEBKIT_CONTEXT_MENU_ACTION_PASTE, "paste"},
-    {WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT, "paste-as-plain-text"},
-    {WEBKIT_CONTEXT_MENU_ACTION_DELETE, "delete"},
-    {WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL, "select-all"},
+    {WEBKIT_CONTEXT_MENU_ACTION_CUT, "cut", &shell_texts::cut},
+    {WEBKIT_CONTEXT_MENU_ACTION_COPY, "copy", &shell_texts::copy},
+    {WEBKIT_CONTEXT_MENU_ACTION_PASTE, "paste", &shell_texts::paste},
+    {WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT, "paste-as-plain-text", &shell_texts::paste_as_plain_text},
+    {WEBKIT_CONTEXT_MENU_ACTION_DELETE, "delete", &shell_texts::delete_text},
+    {WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL, "select-all", &shell_texts::select_all},
 };
+
+const kept_action* kept(WebKitContextMenuAction action) {
+  for (const auto& k : kept_actions)
+    if (k.action == action) return &k;
+  return nullptr;
+}
 
 std::vector<WebKitContextMenuItem*> items_of(WebKitContextMenu* menu) {
   std::vector<WebKitContextMenuItem*> items;
@@ -41,20 +50,38 @@ std::string shown_items(WebKitContextMenu* menu) {
   return names;
 }
 
+// The labels the items show, "Cut|Copy|Paste"; the 4.1 API gives an item's label only through its GtkAction.
+std::string shown_labels(WebKitContextMenu* menu) {
+  std::string labels;
+  for (WebKitContextMenuItem* item : items_of(menu)) {
+    if (webkit_context_menu_item_is_separator(item)) continue;
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    GtkAction* action = webkit_context_menu_item_get_action(item);
+    const char* label = action != nullptr ? gtk_action_get_label(action) : nullptr;
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    labels += labels.empty() ? "" : "|";
+    labels += label != nullptr ? label : "";
+  }
+  return labels;
+}
+
 gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
                          gpointer report) {
   trim_context_menu(menu);
+  label_context_menu(menu, current_shell_texts());
   const bool empty = webkit_context_menu_get_n_items(menu) == 0;
-  if (report != nullptr) g_message("context menu: %s", empty ? "none" : shown_items(menu).c_str());
+  if (report != nullptr) {
+    g_message("context menu: %s", empty ? "none" : shown_items(menu).c_str());
+    if (!empty) g_message("context menu labels: %s", shown_labels(menu).c_str());
+  }
   return empty ? TRUE : FALSE;
 }
 
 }  // namespace
 
 const char* kept_menu_action_name(WebKitContextMenuAction action) {
-  for (const auto& kept : kept_actions)
-    if (kept.action == action) return kept.name;
-  return nullptr;
+  const kept_action* found = kept(action);
+  return found != nullptr ? found->name : nullptr;
 }
 
 void trim_context_menu(WebKitContextMenu* menu) {
@@ -77,6 +104,22 @@ void trim_context_menu(WebKitContextMenu* menu) {
     }
   }
   if (pending_separator != nullptr) webkit_context_menu_remove(menu, pending_separator);
+}
+
+void label_context_menu(WebKitContextMenu* menu, const shell_texts& texts) {
+  // The web process labels its items in the desktop's language; each kept item is put back with the page's.
+  guint position = 0;
+  for (WebKitContextMenuItem* item : items_of(menu)) {
+    const kept_action* found =
+        webkit_context_menu_item_is_separator(item) ? nullptr : kept(webkit_context_menu_item_get_stock_action(item));
+    if (found != nullptr) {
+      webkit_context_menu_remove(menu, item);
+      webkit_context_menu_insert(
+          menu, webkit_context_menu_item_new_from_stock_action_with_label(found->action, (texts.*found->label).c_str()),
+          static_cast<gint>(position));
+    }
+    ++position;
+  }
 }
 
 void connect_context_menu(WebKitWebView* view, bool report) {

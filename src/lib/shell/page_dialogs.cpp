@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "lib/platform/signal_state.h"
+#include "lib/shell/shell_language.h"
 
 namespace velora_crm_lib {
 
@@ -13,14 +14,18 @@ GtkWindow* toplevel_of(WebKitWebView* view) {
   return GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
 }
 
-GtkWidget* message_dialog(WebKitWebView* view, GtkMessageType type, GtkButtonsType buttons,
-                          const char* text) {
-  GtkWidget* dialog =
-      gtk_message_dialog_new(toplevel_of(view), GTK_DIALOG_DESTROY_WITH_PARENT, type, buttons, "%s", text);
+// The buttons carry the page's language, not the desktop's: the toolkit's stock buttons follow the latter.
+GtkWidget* message_dialog(WebKitWebView* view, GtkMessageType type, bool with_cancel, const char* text) {
   GtkWindow* parent = toplevel_of(view);
+  const auto flags = static_cast<GtkDialogFlags>(GTK_DIALOG_DESTROY_WITH_PARENT | (with_cancel ? GTK_DIALOG_MODAL : 0));
+  GtkWidget* dialog = gtk_message_dialog_new(parent, flags, type, GTK_BUTTONS_NONE, "%s", text);
   if (parent != nullptr && gtk_window_get_title(parent) != nullptr) {
     gtk_window_set_title(GTK_WINDOW(dialog), gtk_window_get_title(parent));
   }
+  const shell_texts& texts = current_shell_texts();
+  if (with_cancel) gtk_dialog_add_button(GTK_DIALOG(dialog), texts.cancel.c_str(), GTK_RESPONSE_CANCEL);
+  gtk_dialog_add_button(GTK_DIALOG(dialog), texts.ok.c_str(), GTK_RESPONSE_OK);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
   return dialog;
 }
 
@@ -64,20 +69,18 @@ gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpoin
   const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
   if (type == WEBKIT_SCRIPT_DIALOG_ALERT) {
     // Shown without holding the page: its script goes on at once.
-    GtkWidget* box = message_dialog(view, GTK_MESSAGE_INFO, GTK_BUTTONS_OK, text);
+    GtkWidget* box = message_dialog(view, GTK_MESSAGE_INFO, false, text);
     g_signal_connect(box, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
     gtk_widget_show(box);
     return TRUE;
   }
   auto pending = std::make_unique<pending_box>();
   pending->dialog.reset(webkit_script_dialog_ref(dialog));
-  GtkWidget* box = message_dialog(view, GTK_MESSAGE_QUESTION, GTK_BUTTONS_OK_CANCEL, text);
-  gtk_window_set_modal(GTK_WINDOW(box), TRUE);
+  GtkWidget* box = message_dialog(view, GTK_MESSAGE_QUESTION, true, text);
   if (type == WEBKIT_SCRIPT_DIALOG_PROMPT) {
     pending->entry = gtk_entry_new();
     gtk_entry_set_text(GTK_ENTRY(pending->entry), webkit_script_dialog_prompt_get_default_text(dialog));
     gtk_entry_set_activates_default(GTK_ENTRY(pending->entry), TRUE);
-    gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
     gtk_box_pack_end(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(box))), pending->entry, FALSE, FALSE, 0);
     gtk_widget_show(pending->entry);
   }

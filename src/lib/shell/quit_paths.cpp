@@ -1,6 +1,10 @@
 #include "lib/shell/quit_paths.h"
 
+#include <chrono>
+#include <cstdio>
 #include <utility>
+
+#include "lib/platform/loop_callbacks.h"
 
 namespace velora_crm_lib {
 
@@ -33,6 +37,37 @@ void send_quit_key(WebKitWebView* view) {
   gdk_event_free(event);
 }
 
+// How long the quit key waits for the toolkit to hand on the input events before it, when they keep coming.
+constexpr auto input_drain_limit = std::chrono::milliseconds(1000);
+
+// The page answers by asking to exit (plugin:process|exit) once its writes are made; without an answer the
+// application ends anyway.
+void hand_page_the_quit_key(shell_application& shell) {
+  if (shell.exiting || shell.main_view == nullptr) return;
+  shell.waiting_for_page = true;
+  send_quit_key(shell.main_view);
+  g_timeout_add(page_flush_wait_ms, [](gpointer data) -> gboolean {
+    auto& app = *static_cast<shell_application*>(data);
+    if (!app.exiting) std::fputs(page_did_not_answer_line, stderr);
+    request_exit(app, app.exit_status);
+    return G_SOURCE_REMOVE;
+  }, &shell);
+}
+
+// Sends the quit key once the toolkit has nothing left to dispatch. Runs below the display's event source,
+// so it gets its turn only after every event already read has gone to the web view.
+void quit_key_when_input_handed_on(shell_application& shell, std::chrono::steady_clock::time_point give_up) {
+  run_when_idle(
+      [&shell, give_up] {
+        if (gdk_events_pending() && std::chrono::steady_clock::now() < give_up) {
+          quit_key_when_input_handed_on(shell, give_up);
+          return;
+        }
+        hand_page_the_quit_key(shell);
+      },
+      G_PRIORITY_LOW);
+}
+
 }  // namespace
 
 void quit_after_page_flush(shell_application& shell, int status, std::function<void()> then) {
@@ -44,14 +79,16 @@ void quit_after_page_flush(shell_application& shell, int status, std::function<v
     request_exit(shell, status);
     return;
   }
-  // The page answers by asking to exit (plugin:process|exit) once its writes are made; without an answer the
-  // application ends anyway.
-  send_quit_key(shell.main_view);
-  g_timeout_add(page_flush_wait_ms, [](gpointer data) -> gboolean {
-    auto& app = *static_cast<shell_application*>(data);
-    request_exit(app, app.exit_status);
-    return G_SOURCE_REMOVE;
-  }, &shell);
+  // A quit arrives through a signal or the session bus, beside the display's events rather than behind them:
+  // keys the display server has already sent may still wait in the connection. A round trip fetches them,
+  // and the quit key follows them to the page.
+  gdk_display_sync(gtk_widget_get_display(GTK_WIDGET(shell.main_view)));
+  quit_key_when_input_handed_on(shell, std::chrono::steady_clock::now() + input_drain_limit);
+}
+
+void page_asked_to_exit(shell_application& shell, int status) {
+  if (shell.waiting_for_page && !shell.exiting) std::fputs(page_answered_line, stderr);
+  request_exit(shell, status);
 }
 
 void set_running_shell(shell_application* shell) { the_running_shell = shell; }

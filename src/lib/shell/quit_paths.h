@@ -21,6 +21,14 @@ inline constexpr guint page_quit_keyval = GDK_KEY_F35;
 // exec). A second request while one waits changes nothing.
 void quit_after_page_flush(shell_application& shell, int status, std::function<void()> then = {});
 
+// The page's own exit request (plugin:process|exit). During a quit of the shell's it tells on standard error
+// that the page answered, so a test can tell that from the quit that went on without it.
+void page_asked_to_exit(shell_application& shell, int status);
+
+// What a quit of the shell's writes on standard error about how it ended.
+inline constexpr const char* page_answered_line = "quit: the page made its writes and asked to exit\n";
+inline constexpr const char* page_did_not_answer_line = "quit: the page did not answer; ending without it\n";
+
 // The application this process runs, for the commands that end it; null outside run_application.
 void set_running_shell(shell_application* shell);
 shell_application* running_shell();

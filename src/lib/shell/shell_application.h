@@ -7,12 +7,14 @@
 #include <webkit2/webkit2.h>
 
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "common/result.h"
 #include "lib/context/application_context.h"
 #include "lib/platform/gobject_ref.h"
+#include "lib/platform/instance_lock.h"
 
 namespace velora_crm_lib {
 
@@ -53,7 +55,9 @@ struct shell_application {
   int exit_status = 0;
   bool quitting = false;             // a quit is under way; later requests change nothing
   bool exiting = false;              // the window is being taken down and the loop ended
+  bool waiting_for_page = false;     // the quit key has gone to the page, which has not asked to exit yet
   std::function<void()> after_exit;  // runs once the loop and the web engine's helpers have ended
+  std::optional<instance_lock> folder_lock;  // held from before window main exists to the process's end
 };
 
 // The window with that label, or null.
@@ -69,7 +73,8 @@ void show_main_window(shell_application& shell);
 // written out.
 void request_exit(shell_application& shell, int status);
 
-// Builds the GtkApplication with id dev.norvik.velora and runs it; returns the exit status.
+// Builds the GtkApplication with id dev.norvik.velora and runs it; returns the exit status. A start on a data
+// folder that another process holds asks that one to show its window and returns 0 without making one.
 int run_application(shell_application& shell);
 
 }  // namespace velora_crm_lib

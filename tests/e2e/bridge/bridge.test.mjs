@@ -462,5 +462,7 @@ describe('process control', () => {
     assert.equal(app.child.exitCode, null);
     assert.equal(after.length, 1);
     assert.notEqual(after[0], before[0]);
+    // The old image ended through the page's own exit request, not the shell's wait running out.
+    assert.ok(app.stderr().includes('quit: the page made its writes and asked to exit'), app.stderr());
   });
 });

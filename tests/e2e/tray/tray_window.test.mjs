@@ -109,6 +109,8 @@ describe('menu-bar icon', () => {
       assert.ok(helpers.length > 0, 'the web engine runs helper processes');
       clickMenuItem(item, 'Çıkış');
       assert.deepEqual(await app.exited, { code: 0, signal: null });
+      // Through the page's own exit request, the hidden page's too, not the shell's wait running out.
+      assert.ok(app.stderr().includes('quit: the page made its writes and asked to exit'), app.stderr());
       // They write the last storage changes as they end: a relaunch before that would read older data.
       assert.deepEqual(helpers.filter(alive), [], 'no helper outlives the app');
 

@@ -4,3 +4,4 @@ export { openExternal } from './openExternal';
 export { getLaunchAtLogin, setLaunchAtLogin } from './launchAtLogin';
 export { saveTextFile } from './saveTextFile';
 export { getAppVersion } from './appVersion';
+export { tellShellLanguage, type ShellTexts } from './shellLanguage';

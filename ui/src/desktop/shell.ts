@@ -38,6 +38,17 @@ export interface UpdateDescriptor {
 
 export type MessageKind = 'info' | 'warning' | 'error';
 
+export interface ShellTexts {
+  ok: string;
+  cancel: string;
+  cut: string;
+  copy: string;
+  paste: string;
+  pasteAsPlainText: string;
+  delete: string;
+  selectAll: string;
+}
+
 export interface ShellCommands {
   'plugin:fs|mkdir': { args: PathArgs & { recursive?: boolean }; result: null };
   'plugin:fs|write_text_file': { args: PathArgs & { data: string }; result: null };
@@ -68,6 +79,8 @@ export interface ShellCommands {
   'plugin:biometric|is_available': { args: Record<string, never>; result: boolean };
   biometric_auth: { args: { reason: string }; result: boolean };
   set_tray_tooltip: { args: { text: string }; result: null };
+  // The language the page shows, and the shell's own texts in it (its dialogs' buttons, the edit menu).
+  set_shell_language: { args: { lang: 'tr' | 'en'; texts: ShellTexts }; result: null };
   claude_desktop: { args: { action: 'status' | 'link' | 'unlink' }; result: string };
   claude_code: { args: { action: 'status' | 'link' | 'unlink' }; result: string };
   mcp_command: { args: Record<string, never>; result: string };

@@ -1,5 +1,5 @@
 import { createContext, useCallback, useContext, useEffect, useMemo, useState, type ReactNode } from 'react';
-import { applyLang, currentLang, translate, type Lang } from './translate';
+import { applyLang, currentLang, tellShellCurrentLanguage, translate, type Lang } from './translate';
 
 interface LanguageValue {
   lang: Lang;
@@ -13,6 +13,7 @@ export function LanguageProvider({ children }: { children: ReactNode }) {
 
   useEffect(() => {
     document.documentElement.lang = currentLang();
+    tellShellCurrentLanguage();
   }, []);
 
   const setLang = useCallback((next: Lang) => {

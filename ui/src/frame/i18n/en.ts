@@ -16,6 +16,10 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'Domain': 'Domain',
 
   // Frame: window, UI kit, desktop services
+  'Tamam': 'OK',
+  'Kes': 'Cut',
+  'Yapıştır': 'Paste',
+  'Düz metin olarak yapıştır': 'Paste as plain text',
   'Emin misin?': 'Are you sure?',
   'Tutar okunamadı. Örnek: 12,50': "Can't read the amount. Example: 12.50",
   'Güncelleme mevcut': 'Update available',

@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { LanguageProvider, useLanguage, useTranslate } from './LanguageProvider';
 import { applyLang, detectLanguage, translate } from './translate';
 import { englishDictionary } from './en';
+import { installFakeShell, removeFakeShell } from '../../desktop/fakeShell';
 
 describe('detectLanguage', () => {
   afterEach(() => vi.unstubAllGlobals());
@@ -123,6 +124,37 @@ describe('LanguageProvider', () => {
     act(() => screen.getByRole('button').click());
     expect(screen.getByRole('button')).toHaveTextContent('en:Save');
     expect(translate('Kapat')).toBe('Close');
+  });
+
+  it('tells the shell the shown language with its own texts at the start and at every switch', () => {
+    const invoke = installFakeShell({ set_shell_language: null });
+    try {
+      render(
+        <LanguageProvider>
+          <Probe />
+        </LanguageProvider>,
+      );
+      act(() => screen.getByRole('button').click());
+      const told = invoke.mock.calls.filter(([cmd]) => cmd === 'set_shell_language').map(([, args]) => args);
+      expect(told).toEqual([
+        { lang: 'tr', texts: expect.objectContaining({ ok: 'Tamam', cancel: 'İptal', paste: 'Yapıştır' }) },
+        {
+          lang: 'en',
+          texts: {
+            ok: 'OK',
+            cancel: 'Cancel',
+            cut: 'Cut',
+            copy: 'Copy',
+            paste: 'Paste',
+            pasteAsPlainText: 'Paste as plain text',
+            delete: 'Delete',
+            selectAll: 'Select all',
+          },
+        },
+      ]);
+    } finally {
+      removeFakeShell();
+    }
   });
 
   it.each<[string, () => unknown]>([

@@ -1,6 +1,7 @@
 // The current language lives outside React so that code outside components (notifications, native dialog texts)
 // translates in it too; LanguageProvider only mirrors it into state.
 import { readLocal, writeLocal } from '../../desktop/localStore';
+import { tellShellLanguage } from '../../desktop/shellLanguage';
 import { englishDictionary } from './en';
 
 export type Lang = 'tr' | 'en';
@@ -20,11 +21,26 @@ export function currentLang(): Lang {
   return current;
 }
 
+// The shell's own dialogs, edit menu and date picker follow the shown language.
+export function tellShellCurrentLanguage(): void {
+  tellShellLanguage(current, {
+    ok: translate('Tamam'),
+    cancel: translate('İptal'),
+    cut: translate('Kes'),
+    copy: translate('Kopyala'),
+    paste: translate('Yapıştır'),
+    pasteAsPlainText: translate('Düz metin olarak yapıştır'),
+    delete: translate('Sil'),
+    selectAll: translate('Tümünü seç'),
+  });
+}
+
 // Switches the module-level language and stores the choice; the provider re-renders on top of this.
 export function applyLang(lang: Lang): void {
   current = lang;
   writeLocal(langKey, lang);
   if (typeof document !== 'undefined') document.documentElement.lang = lang;
+  tellShellCurrentLanguage();
 }
 
 export type TranslateValues = Readonly<Record<string, unknown>>;
