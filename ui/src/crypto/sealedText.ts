@@ -1,5 +1,6 @@
 // A text at rest under a password: AES-GCM with a 256-bit key derived by PBKDF2-SHA-256. The salt travels with the
 // sealed text, so a restored file carries what it needs; each sealing takes a fresh IV.
+import { gcm } from '@noble/ciphers/aes.js';
 import { base64ToBytes, bytesToBase64 } from './base64';
 
 export interface EncryptedBody {
@@ -34,6 +35,28 @@ export async function deriveSealKey(password: string, salt: string, iterations: 
     false,
     ['encrypt', 'decrypt'],
   );
+}
+
+// A key made ready in advance for one later sealing that cannot wait (the page is ending): its own fresh salt and the
+// raw key bits, which only a synchronous cipher can use.
+export interface SpareSealKey {
+  salt: string;
+  bits: Uint8Array;
+}
+
+export async function deriveSpareKey(password: string, iterations: number): Promise<SpareSealKey> {
+  const salt = newSealSalt();
+  const base = await subtle().importKey('raw', new TextEncoder().encode(password), 'PBKDF2', false, ['deriveBits']);
+  const bits = await subtle().deriveBits({ name: 'PBKDF2', hash: 'SHA-256', salt: base64ToBytes(salt), iterations }, base, 256);
+  return { salt, bits: new Uint8Array(bits) };
+}
+
+// Seals before returning, so it still runs while the page is being taken down; the same form as sealWithKey, so
+// openSealedText opens it. A spare key serves one text only.
+export function sealWithSpareNow(text: string, key: SpareSealKey): EncryptedBody {
+  const iv = globalThis.crypto.getRandomValues(new Uint8Array(sealIvBytes));
+  const ct = gcm(key.bits, iv).encrypt(new TextEncoder().encode(text));
+  return { ct: bytesToBase64(ct), iv: bytesToBase64(iv), salt: key.salt };
 }
 
 // Under a key already derived for `salt` (one derivation serves many texts).

@@ -36,8 +36,9 @@ describe('plain text of notes', () => {
     ['a link across two paragraphs', '<p>[[Foo</p><p>Bar]]</p>', []],
     ['a link across two list items', '<ul><li>[[Foo</li><li>Bar]]</li></ul>', []],
     ['links in several blocks, repeats kept', '<p>[[A]] x</p><p>[[ B ]]</p><p>[[A]]</p>', ['A', 'B', 'A']],
-    ['a link over marks, entities decoded', '<p>[[R<b>&amp;</b>D]]</p>', ['R&D']],
-  ])('links lie inside one block: %s', (_name, html, links) => {
+    ['entities decoded', '<p>[[R&amp;D]]</p>', ['R&D']],
+    ['none over a change of marks, as in the editor', '<p>[[R<b>&amp;</b>D]]</p>', []],
+  ])('links lie inside one run of text: %s', (_name, html, links) => {
     expect(bodyLinks(html)).toEqual(links);
   });
 });

@@ -13,48 +13,104 @@ const blockTags = new Set([
   'ol', 'p', 'pre', 'section', 'summary', 'table', 'tbody', 'td', 'tfoot', 'th', 'thead', 'tr', 'ul',
 ]);
 
-// The texts of the body's blocks in document order, entities decoded, empty blocks left out. A template's content
-// is inert: no script runs and no image is fetched while it is parsed.
-function blockTexts(html: string): string[] {
-  if (!html) return [];
+// Inline elements that the editor keeps as marks: a text whose marks change is two runs there, and a link lies inside
+// one run. The key tells marks apart as the editor does (a link by its address, a text style by its style).
+function markKey(element: Element): string | null {
+  switch (element.localName) {
+    case 'strong':
+    case 'b':
+      return 'bold';
+    case 'em':
+    case 'i':
+      return 'italic';
+    case 'u':
+      return 'underline';
+    case 's':
+    case 'strike':
+    case 'del':
+      return 'strike';
+    case 'code':
+      return 'code';
+    case 'a':
+      return element.hasAttribute('href') ? `link ${element.getAttribute('href')}` : null;
+    case 'span':
+      return element.hasAttribute('style') ? `style ${element.getAttribute('style')}` : null;
+    default:
+      return null;
+  }
+}
+
+// Inline pieces that are nodes of their own in the editor (a line break, inline math, an image): they end a run.
+function endsRun(element: Element): boolean {
+  return element.localName === 'br' || element.localName === 'img' || element.hasAttribute('data-latex');
+}
+
+interface BodyTexts {
+  // The texts of the body's blocks in document order, entities decoded, empty blocks left out.
+  blocks: string[];
+  // The texts of its runs (text under one set of marks, between inline nodes), where links lie.
+  runs: string[];
+}
+
+// A template's content is inert: no script runs and no image is fetched while it is parsed.
+function bodyTexts(html: string): BodyTexts {
+  const blocks: string[] = [];
+  const runs: string[] = [];
+  if (!html) return { blocks, runs };
   const template = document.createElement('template');
   template.innerHTML = html;
-  const blocks: string[] = [];
   let line = '';
+  let run = '';
+  let runMarks = '';
+  const endRun = () => {
+    if (run !== '') runs.push(run);
+    run = '';
+  };
   const cut = () => {
+    endRun();
     if (line !== '') blocks.push(line);
     line = '';
   };
-  const walk = (parent: Node) => {
+  const walk = (parent: Node, marks: readonly string[]) => {
     for (let node = parent.firstChild; node; node = node.nextSibling) {
       if (node.nodeType === Node.TEXT_NODE || node.nodeType === Node.CDATA_SECTION_NODE) {
-        line += (node as CharacterData).data;
+        const data = (node as CharacterData).data;
+        if (data === '') continue;
+        const key = [...new Set(marks)].sort().join('\n');
+        if (key !== runMarks) endRun();
+        runMarks = key;
+        line += data;
+        run += data;
       } else if (node.nodeType === Node.ELEMENT_NODE) {
-        const block = blockTags.has((node as Element).localName);
+        const element = node as Element;
+        const block = blockTags.has(element.localName);
         if (block) cut();
-        walk(node);
+        else if (endsRun(element)) endRun();
+        const mark = block ? null : markKey(element);
+        walk(node, block ? [] : mark ? [...marks, mark] : marks);
         if (block) cut();
+        else if (endsRun(element)) endRun();
       }
     }
   };
-  walk(template.content);
+  walk(template.content, []);
   cut();
-  return blocks;
+  return { blocks, runs };
 }
 
-// A link lies inside one block, as in the editor, where it lies inside one run of text.
-function linksOfBlocks(blocks: readonly string[]): string[] {
-  return blocks.flatMap(extractLinks);
+// A link lies inside one run of text, as in the editor.
+function linksOfRuns(runs: readonly string[]): string[] {
+  return runs.flatMap(extractLinks);
 }
 
 // The titles an HTML body links to, in order, repeats kept.
 export function bodyLinks(html: string): string[] {
-  return linksOfBlocks(blockTexts(html));
+  return linksOfRuns(bodyTexts(html).runs);
 }
 
 // The body as the reader sees it, one block a line.
 export function bodyText(html: string): string {
-  return blockTexts(html).join('\n');
+  return bodyTexts(html).blocks.join('\n');
 }
 
 interface Entry {
@@ -71,8 +127,8 @@ function entryOf(note: Note): Entry {
   const body = typeof note.body === 'string' ? note.body : '';
   const found = cache.get(note.id);
   if (found && found.updated === note.updated && found.body === body) return found;
-  const blocks = blockTexts(body);
-  const lowerLinks = linksOfBlocks(blocks).map((title) => title.toLowerCase());
+  const { blocks, runs } = bodyTexts(body);
+  const lowerLinks = linksOfRuns(runs).map((title) => title.toLowerCase());
   const entry: Entry = { updated: note.updated, body, text: blocks.join('\n'), lower: null, lowerLinks };
   cache.set(note.id, entry);
   return entry;

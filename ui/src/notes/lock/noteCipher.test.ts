@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { base64ToBytes, bytesToBase64 } from '../../crypto/base64';
-import { decryptText, deriveNoteKey, encryptText } from './noteCipher';
+import { decryptText, deriveNoteKey, encryptText, encryptTextNow, spareNoteKey } from './noteCipher';
 
 // Made independently (PBKDF2-SHA-256, 150,000 rounds, AES-256-GCM with the tag after the ciphertext).
 const password = 'parola ğüş';
@@ -27,6 +27,20 @@ describe('note cipher', () => {
     expect(Object.keys(sealed)).toEqual(['ct', 'iv', 'salt']);
     vi.restoreAllMocks();
     expect(await decryptText(vector, password)).toBe(text);
+  });
+
+  it('seals with a key made ahead to the known vector, synchronously, and each such key has its own salt', async () => {
+    const draws = [base64ToBytes(vector.salt), base64ToBytes(vector.iv)];
+    vi.spyOn(globalThis.crypto, 'getRandomValues').mockImplementation(<T extends ArrayBufferView | null>(target: T): T => {
+      (target as unknown as Uint8Array).set(draws.shift()!);
+      return target;
+    });
+    const key = await spareNoteKey(password);
+    expect(encryptTextNow(text, key)).toEqual(vector);
+    vi.restoreAllMocks();
+    const [a, b] = await Promise.all([spareNoteKey(password), spareNoteKey(password)]);
+    expect(a.salt).not.toBe(b.salt);
+    expect(await decryptText(encryptTextNow(text, b), password)).toBe(text);
   });
 
   it('draws a fresh 16-byte salt and 12-byte IV for every write', async () => {

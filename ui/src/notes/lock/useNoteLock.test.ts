@@ -1,17 +1,21 @@
 import { act, renderHook } from '@testing-library/react';
 import { useCallback, useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { EncryptedBody } from '../../crypto/sealedText';
+import type { EncryptedBody, SpareSealKey } from '../../crypto/sealedText';
 import { note as makeNote } from '../../store/testFixtures';
 import type { Note } from '../../store/types';
 import { encryptText } from './noteCipher';
-import { createNoteSealer, type NoteSealer } from './noteSealer';
+import { createNoteSealer, createNoteSealer as createRealSealer, type NoteSealer } from './noteSealer';
 import { useNoteLock } from './useNoteLock';
+import { commandsOf, installFakeShell, removeFakeShell } from '../../desktop/fakeShell';
+import { installQuitKey } from '../../desktop/quitRequests';
 
-// A cipher whose results name what they sealed; `hold` keeps results back until released, in any order.
+// A cipher whose results name what they sealed; `hold` keeps results back until released, in any order. Spare keys
+// (for sealing while the page ends) are only made ready by `readySpares`, and name the password they were made for.
 function fakeCipher() {
-  const sealed: { text: string; password: string }[] = [];
+  const sealed: { text: string; password: string; now?: true }[] = [];
   const held: (() => void)[] = [];
+  const spares: (() => void)[] = [];
   let holding = false;
   const encrypt = vi.fn(async (text: string, password: string): Promise<EncryptedBody> => {
     sealed.push({ text, password });
@@ -19,17 +23,27 @@ function fakeCipher() {
     if (holding) await new Promise<void>((release) => held.push(release));
     return enc;
   });
+  const spareKey = (password: string) =>
+    new Promise<SpareSealKey>((ready) => spares.push(() => ready({ salt: password, bits: new Uint8Array(32) })));
+  const encryptNow = (text: string, key: SpareSealKey): EncryptedBody => {
+    sealed.push({ text, password: key.salt, now: true });
+    return { ct: `ct${sealed.length}`, iv: 'iv', salt: key.salt };
+  };
+  const readySpares = () => act(async () => spares.splice(0).forEach((ready) => ready()));
   const textOf = (enc: EncryptedBody | null) => (enc ? sealed[Number(enc.ct.slice(2)) - 1] : null);
-  return { encrypt, sealed, held, textOf, hold: (on: boolean) => (holding = on) };
+  return { encrypt, spareKey, encryptNow, readySpares, sealed, held, textOf, hold: (on: boolean) => (holding = on) };
 }
 
 // The notes screen in miniature: notes held in state, one active note, and a log of every store write.
-function mount(initial: Note[], sealer: NoteSealer) {
+// With `log`, each store write and each store flush is logged when it is called.
+function mount(initial: Note[], sealer: NoteSealer, log?: string[]) {
   const writes: { id: string; patch: Partial<Note>; before: Note }[] = [];
+  const flushSaves = log && (() => void log.push('flush'));
   const hook = renderHook(() => {
     const [notes, setNotes] = useState(initial);
     const [activeId, setActiveId] = useState<string | null>(initial[0]?.id ?? null);
     const updateNote = useCallback((id: string, patch: Partial<Note>) => {
+      log?.push(patch.enc ? `write ${patch.enc.ct}` : 'write');
       setNotes((ns) =>
         ns.map((n) => {
           if (n.id !== id) return n;
@@ -39,7 +53,7 @@ function mount(initial: Note[], sealer: NoteSealer) {
       );
     }, []);
     const active = notes.find((n) => n.id === activeId) ?? null;
-    return { lock: useNoteLock({ note: active, updateNote, sealer }), notes, setActiveId };
+    return { lock: useNoteLock({ note: active, updateNote, flushSaves, sealer }), notes, setActiveId };
   });
   const noteOf = (id: string) => hook.result.current.notes.find((n) => n.id === id)!;
   return { hook, writes, noteOf, lock: () => hook.result.current.lock };
@@ -83,7 +97,7 @@ describe('with a cipher under test and fake timers', () => {
   beforeEach(() => {
     vi.useFakeTimers();
     cipher = fakeCipher();
-    sealer = createNoteSealer({ encrypt: cipher.encrypt });
+    sealer = createNoteSealer({ encrypt: cipher.encrypt, spareKey: cipher.spareKey, encryptNow: cipher.encryptNow });
   });
   afterEach(() => vi.useRealTimers());
 
@@ -214,6 +228,92 @@ describe('with a cipher under test and fake timers', () => {
   });
 });
 
+describe('every way out with a locked note open', () => {
+  let cipher: ReturnType<typeof fakeCipher>;
+  let sealer: NoteSealer;
+  const undo: (() => void)[] = [];
+  beforeEach(() => {
+    vi.useFakeTimers();
+    cipher = fakeCipher();
+    sealer = createNoteSealer({ encrypt: cipher.encrypt, spareKey: cipher.spareKey, encryptNow: cipher.encryptNow });
+  });
+  afterEach(() => {
+    undo.splice(0).forEach((run) => run());
+    removeFakeShell();
+    vi.useRealTimers();
+  });
+
+  const press = (init: KeyboardEventInit) =>
+    window.dispatchEvent(new KeyboardEvent('keydown', { bubbles: true, cancelable: true, ...init }));
+  const hide = () => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    undo.push(() => delete (document as { visibilityState?: unknown }).visibilityState);
+    document.dispatchEvent(new Event('visibilitychange'));
+  };
+
+  // A locked note open with its password, the store's writes and flushes logged, and a shell whose exit is logged
+  // too. The last keys are typed well inside the 600 ms pause.
+  async function typedInto(spareReady: boolean) {
+    const log: string[] = [];
+    const invoke = installFakeShell({ 'plugin:process|exit': () => log.push('exit') });
+    undo.push(installQuitKey());
+    const m = mount([makeNote('a', { body: '<p>x</p>' }), makeNote('b')], sealer, log);
+    await lockWith(m.lock, 'pw');
+    await act(() => vi.advanceTimersByTimeAsync(600));
+    if (spareReady) await cipher.readySpares();
+    log.length = 0;
+    act(() => m.lock().onBody('<p>the last keys</p>'));
+    const last = () => cipher.textOf({ ct: `ct${cipher.sealed.length}`, iv: '', salt: '' });
+    return { ...m, log, invoke, sealedAs: `write ct${cipher.sealed.length + 1}`, last };
+  }
+
+  it.each<[string, (m: Awaited<ReturnType<typeof typedInto>>) => void, string[]]>([
+    ['the page going (reload, closed tab)', () => window.dispatchEvent(new Event('pagehide')), ['flush']],
+    ['Ctrl+Q', () => press({ key: 'q', ctrlKey: true }), ['flush', 'exit']],
+    ["the shell's own quit", () => press({ key: 'F35' }), ['flush', 'exit']],
+    ['the app lock taking the notes screen down', (m) => m.hook.unmount(), ['flush']],
+    ['a hidden page', hide, []],
+  ])('%s seals the last keys first, then the store writes', async (_, wayOut, after) => {
+    const m = await typedInto(true);
+    act(() => wayOut(m));
+    // Sealed before the way out returns: nothing asynchronous may finish once the page is going.
+    expect(m.log[0]).toBe(m.sealedAs);
+    expect(m.last()).toEqual({ text: '<p>the last keys</p>', password: 'pw', now: true });
+    await tick();
+    expect(m.log).toEqual([m.sealedAs, ...after]);
+    await act(() => vi.advanceTimersByTimeAsync(5000));
+    expect(m.log).toEqual([m.sealedAs, ...after]);
+    expectNoClearText(m.writes);
+  });
+
+  it('a quit before the key made ahead is ready waits for the encryption', async () => {
+    const m = await typedInto(false);
+    cipher.hold(true);
+    act(() => press({ key: 'q', ctrlKey: true }));
+    await tick();
+    expect(m.log).toEqual([]);
+    expect(commandsOf(m.invoke)).toEqual([]);
+    await act(async () => cipher.held.forEach((release) => release()));
+    expect(m.log).toEqual([m.sealedAs, 'flush', 'exit']);
+    expect(m.last()).toEqual({ text: '<p>the last keys</p>', password: 'pw' });
+  });
+
+  it('the page going before that key is ready writes no clear text', async () => {
+    const m = await typedInto(false);
+    act(() => window.dispatchEvent(new Event('pagehide')));
+    expect(m.log).toEqual(['flush']);
+    expect(m.noteOf('a')).toMatchObject({ locked: true, body: '' });
+  });
+
+  it('locking writes the store at once', async () => {
+    const log: string[] = [];
+    const m = mount([makeNote('a', { body: '<p>clear</p>' })], sealer, log);
+    await lockWith(m.lock, 'pw');
+    expect(log).toEqual(['write ct1', 'flush']);
+    expect(m.noteOf('a')).toMatchObject({ locked: true, body: '' });
+  });
+});
+
 describe('unlocking', () => {
   it('opens with the right password only, and typing hides the wrong-password line', async () => {
     const enc = await encryptText('<p>gizli</p>', 'doğru');
@@ -243,6 +343,8 @@ describe('unlocking', () => {
 describe('when Web Crypto fails', () => {
   beforeEach(() => vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] }));
   afterEach(() => vi.useRealTimers());
+  // Failing from the start: no key is ever made ready ahead either.
+  const createNoteSealer = () => createRealSealer({ spareKey: () => Promise.reject(new Error('refused')) });
 
   const breakCrypto = () =>
     vi.spyOn(globalThis.crypto.subtle, 'deriveKey').mockRejectedValue(new DOMException('refused', 'OperationError'));

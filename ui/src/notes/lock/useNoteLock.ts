@@ -14,6 +14,7 @@ import {
   type NoteLockStep,
 } from './noteLockState';
 import { noteSealer, type NoteSealer } from './noteSealer';
+import { sealOnExit } from './sealOnExit';
 import type { NoteLockDialogProps } from './NoteLockDialog';
 import type { NoteLockScreenProps } from './NoteLockScreen';
 
@@ -21,6 +22,9 @@ export interface NoteLockOptions {
   // The active note (its latest store value), or null.
   note: Note | null;
   updateNote: (id: string, patch: Partial<Note>) => void;
+  // Writes the store's pending changes now: after locking (so no stored text keeps the clear body) and after a
+  // seal made because the note or the page is being left.
+  flushSaves?: () => Promise<void> | void;
   sealer?: NoteSealer;
 }
 
@@ -40,7 +44,9 @@ export interface NoteLock {
   dialog: NoteLockDialogProps | null;
 }
 
-export function useNoteLock({ note, updateNote, sealer = noteSealer }: NoteLockOptions): NoteLock {
+const noFlush = () => {};
+
+export function useNoteLock({ note, updateNote, flushSaves = noFlush, sealer = noteSealer }: NoteLockOptions): NoteLock {
   const id = note?.id ?? null;
   const locked = note?.locked === true;
   const [stored, dispatch] = useReducer(noteLockReducer, id, emptyLockState);
@@ -71,11 +77,17 @@ export function useNoteLock({ note, updateNote, sealer = noteSealer }: NoteLockO
     if (openUnlocked && id !== null) sealer.change({ id, password: state.password, plain: state.plain });
   }, [sealer, openUnlocked, id, state.password, state.plain]);
 
-  // Leaving the note (another note, none, or the screen going away) writes what is pending at once.
+  useEffect(() => sealOnExit(sealer, flushSaves), [sealer, flushSaves]);
+
+  // Leaving the note (another note, none, or the screen going away, as when the app locks) writes what is pending
+  // at once, and then the store's text with it.
   useEffect(() => {
     if (id === null) return;
-    return () => void sealer.flush(id);
-  }, [sealer, id]);
+    return () => {
+      if (!sealer.isPending(id)) return;
+      void sealer.leave(id).then(() => flushSaves());
+    };
+  }, [sealer, id, flushSaves]);
 
   const onBody = useCallback(
     (html: string) => {
@@ -116,6 +128,7 @@ export function useNoteLock({ note, updateNote, sealer = noteSealer }: NoteLockO
       const plain = textOf(current?.id === noteId ? current.body : note.body);
       if (bodyTarget.current.id === noteId) bodyTarget.current = { id: noteId, to: 'plain' };
       updateNote(noteId, { locked: true, enc, body: '' });
+      void flushSaves();
       dispatch({ type: 'locked', noteId, plain, password });
     });
     if (!written) dispatch({ type: 'dialogRefused', noteId, error: 'Not şifrelenemedi.' });

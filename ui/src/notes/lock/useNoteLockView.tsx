@@ -18,8 +18,8 @@ export interface NoteLockView {
 }
 
 export function useNoteLockView(note: Note | null): NoteLockView {
-  const { updateNote } = useStoreOps();
-  const lock = useNoteLock({ note, updateNote });
+  const { updateNote, flushSaves } = useStoreOps();
+  const lock = useNoteLock({ note, updateNote, flushSaves });
   return {
     shownLocked: lock.shownLocked,
     lockScreen: lock.shownLocked ? <NoteLockScreen {...lock.screen} /> : null,
