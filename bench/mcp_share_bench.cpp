@@ -1,6 +1,6 @@
 // The read tools against reading and parsing the share file once: a first call (the file read afresh) and a
-// repeated call on the unchanged file, at 1,000 and 10,000 notes; the memory of one kept file; and the time
-// from start to the initialize answer.
+// repeated call on the unchanged file, at 1,000, 5,000 and 10,000 notes; the memory of one kept file; and the
+// time from start to the initialize answer.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <poll.h>
@@ -96,10 +96,15 @@ void print_kept_memory(int notes) {
   const std::size_t before = heap_in_use();
   (void)velora_crm_lib::mcp::load_share(dir);
   const std::size_t after = heap_in_use();
+  (void)velora_crm_lib::mcp::call(dir, "search_notes", {{"query", "x"}}, 0);
+  const std::size_t searched = heap_in_use();
   const auto size = static_cast<double>(std::filesystem::file_size(dir / "paylasim.json"));
-  std::printf("%5d notes: kept share file %.1f MB for a %.1f MB file, ratio %.2f (goal <= 2)\n", notes,
-              static_cast<double>(after - before) / 1e6, size / 1e6,
-              static_cast<double>(after - before) / size);
+  std::printf(
+      "%5d notes: kept share file %.1f MB for a %.1f MB file, ratio %.2f (goal <= 2); with the "
+      "forms a search keeps %.1f MB, ratio %.2f\n",
+      notes, static_cast<double>(after - before) / 1e6, size / 1e6,
+      static_cast<double>(after - before) / size, static_cast<double>(searched - before) / 1e6,
+      static_cast<double>(searched - before) / size);
   std::filesystem::remove_all(empty);
 }
 
@@ -200,13 +205,13 @@ void start_to_initialize(benchmark::State& state) {
   }
 }
 
-BENCHMARK(parse_once)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(parse_once)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(first_call)
     ->ArgsProduct({{1000, 10000}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(changed_call)->ArgsProduct({{1000, 10000}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
-BENCHMARK(repeated_call)->ArgsProduct({{1000, 10000}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
+BENCHMARK(changed_call)->ArgsProduct({{1000, 5000, 10000}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
+BENCHMARK(repeated_call)->ArgsProduct({{1000, 5000, 10000}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
 BENCHMARK(start_to_initialize)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Remembers each run's real time so the ratio can be printed at the end.
@@ -227,7 +232,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n%5s  %-38s %9s %13s %11s %10s %14s %17s\n", "notes", "call", "first ms", "changed file",
               "repeated ms", "parse ms", "first / parse", "repeated / parse");
-  for (const char* n : {"1000", "10000"}) {
+  for (const char* n : {"1000", "5000", "10000"}) {
     const double parse = reporter.ms[std::string("parse_once/") + n];
     if (parse <= 0) continue;
     for (int c = 0; c < 4; ++c) {
@@ -243,6 +248,17 @@ int main(int argc, char** argv) {
       "first: the first call of a new server process; changed file: a call after the file was replaced; "
       "repeated: a call on the unchanged file\ngoals: repeated / parse <= 0.2; the first call as before the "
       "cache\n");
+  // Growth of the repeated calls against the parse: twice the notes should cost about twice the time.
+  for (int c = 1; c < 4; ++c) {
+    const double at5 = reporter.ms["repeated_call/5000/" + std::to_string(c)];
+    const double at10 = reporter.ms["repeated_call/10000/" + std::to_string(c)];
+    const double parse5 = reporter.ms["parse_once/5000"];
+    const double parse10 = reporter.ms["parse_once/10000"];
+    if (at5 > 0 && parse5 > 0) {
+      std::printf("%-38s 5,000 -> 10,000 notes: repeated x%.2f, parse x%.2f\n", call_names[c], at10 / at5,
+                  parse10 / parse5);
+    }
+  }
   for (int notes : {1000, 10000}) print_kept_memory(notes);
   std::printf("start to initialize answer: %.2f ms (goal: a few ms)\n",
               reporter.ms["start_to_initialize/real_time"]);

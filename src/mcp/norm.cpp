@@ -47,10 +47,6 @@ struct fold_tables {
   std::array<two_byte_entry, 0x800> two_byte{};
   std::array<char16_t, 0x10000> lower{};
   std::array<kind, 0x10000> kinds{};
-  // For the prefilter: how many characters lower-case to each character (255: too many or unknown to say),
-  // and every pair of a lower-case form and another character that lower-cases to it, by lower-case form.
-  std::array<unsigned char, 0x10000> preimages{};
-  std::vector<std::pair<char16_t, char16_t>> others;
 };
 
 const fold_tables& tables() {
@@ -60,21 +56,6 @@ const fold_tables& tables() {
       t->lower[c] = static_cast<char16_t>(u_tolower(static_cast<UChar32>(c)));
       t->kinds[c] = kind_of(c);
     }
-    for (char32_t c = 0; c < 0x10000; ++c) {
-      const char16_t l = t->lower[c];
-      if (t->preimages[l] < 255) ++t->preimages[l];
-      if (c != l) t->others.emplace_back(l, static_cast<char16_t>(c));
-      // Folding is not a plain per-character mapping around these: leave them out of the prefilter
-      // altogether.
-      if (t->kinds[c] != kind::plain) t->preimages[l] = 255;
-    }
-    t->preimages['i'] = 255;    // ı and İ fold to i as well
-    t->preimages[0x3C2] = 255;  // final sigma, from a capital sigma at the end of a word
-    for (UChar32 c = 0x10000; c <= 0x10FFFF; ++c) {
-      const UChar32 l = u_tolower(c);
-      if (l < 0x10000) t->preimages[l] = 255;
-    }
-    std::sort(t->others.begin(), t->others.end());
     for (char32_t c = 0x80; c < 0x800; ++c) {
       std::string bytes;
       unicode::append_utf8(bytes, t->lower[c]);
@@ -273,166 +254,30 @@ std::string_view norm_buffer::fold(std::string_view text) {
   return {data_.get(), folder(text, data_.get()).run()};
 }
 
-namespace {
-
-// The raw forms that fold to c one by one, or none when c can also come out of folding in other ways (white
-// space, final sigma, a dot merged away, characters outside the tables).
-std::vector<std::string> raw_forms(char32_t c) {
-  // A dot above after ASCII i or I is merged away; ı and İ fold to i on their own.
-  if (c == 'i') return {"i", "I", "\u0131", "\u0130"};
-  const fold_tables& t = tables();
-  if (c >= 0x10000 || t.lower[c] != c || t.preimages[c] == 255) return {};
-  std::vector<std::string> forms(1);
-  unicode::append_utf8(forms[0], c);
-  const auto others = std::equal_range(t.others.begin(), t.others.end(), std::pair<char16_t, char16_t>(c, 0),
-                                       [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (auto it = others.first; it != others.second; ++it)
-    unicode::append_utf8(forms.emplace_back(), it->second);
-  return forms;
-}
-
-constexpr std::size_t max_tests = 6;
-constexpr std::size_t max_run = 32;
-constexpr std::size_t scan_offsets = 2;
-
-// A byte set as tests (x | bits) == value: two bytes one bit apart, as upper- and lower-case letters mostly
-// are, take one test.
-std::vector<std::pair<char, char>> byte_tests(std::vector<char> set) {
-  std::vector<std::pair<char, char>> tests;
-  while (!set.empty()) {
-    const char a = set.back();
-    set.pop_back();
-    const auto partner = std::find_if(set.begin(), set.end(), [&](char b) {
-      const auto bit = static_cast<unsigned char>(a ^ b);
-      return (bit & (bit - 1)) == 0;
-    });
-    char bits = 0;
-    if (partner != set.end()) {
-      bits = static_cast<char>(a ^ *partner);
-      set.erase(partner);
-    }
-    tests.emplace_back(bits, static_cast<char>(a | bits));
-  }
-  return tests;
-}
-
-}  // namespace
-
-fold_prefilter::fold_prefilter(std::string_view key) {
-  std::vector<std::vector<raw_form>> run;
-  auto consider = [&] {
-    if (run.size() > forms_.size()) forms_ = run;
-    run.clear();
-  };
-  for (std::size_t pos = 0; pos < key.size() && forms_.size() < max_run;) {
-    const auto texts = raw_forms(unicode::next_code_point(key, pos));
-    if (texts.empty()) {
-      consider();
-      continue;
-    }
-    auto& forms = run.emplace_back();
-    for (const std::string& text : texts) {
-      raw_form& f = forms.emplace_back();
-      std::memcpy(f.bytes, text.data(), text.size());
-      f.size = static_cast<unsigned char>(text.size());
-      f.dot_merges = text == "i" || text == "I";
-    }
-    // Any part of the run is a necessary condition too; a longer one would only cost memory per character
-    // of the query.
-    if (run.size() == max_run) consider();
-  }
-  consider();
-  // A lone character is not worth a scan when it can be a single byte.
-  if (forms_.size() == 1 &&
-      std::any_of(forms_[0].begin(), forms_[0].end(), [](const raw_form& f) { return f.size == 1; })) {
-    forms_.clear();
-  }
-  // Every way the first few bytes of a match can be spelt, byte by byte.
-  std::size_t offsets = scan_offsets;
-  std::vector<std::vector<char>> bytes(offsets);
-  auto spell = [&](auto& self, std::size_t character, std::size_t offset) -> void {
-    if (offset >= offsets) return;
-    if (character == forms_.size()) {
-      offsets = offset;  // a match can end here
-      return;
-    }
-    for (const raw_form& f : forms_[character]) {
-      for (std::size_t k = 0; k < f.size && offset + k < offsets; ++k)
-        bytes[offset + k].push_back(f.bytes[k]);
-      self(self, character + 1, offset + f.size);
-      if (!f.dot_merges) continue;
-      const char dot[] = {'\xCC', '\x87'};
-      for (std::size_t k = 0; k < 2 && offset + f.size + k < offsets; ++k)
-        bytes[offset + f.size + k].push_back(dot[k]);
-      self(self, character + 1, offset + f.size + 2);
-    }
-  };
-  if (!forms_.empty()) spell(spell, 0, 0);
-  bytes.resize(offsets);
-  for (auto& set : bytes) {
-    std::sort(set.begin(), set.end());
-    set.erase(std::unique(set.begin(), set.end()), set.end());
-    auto tests = byte_tests(std::move(set));
-    if (tests.size() > max_tests) break;
-    tests_at_.push_back(std::move(tests));
-  }
-  if (tests_at_.size() < 2) tests_at_.clear();
-}
-
-bool fold_prefilter::matches_at(std::string_view raw, std::size_t pos) const {
-  for (const auto& forms : forms_) {
-    // Valid UTF-8 has no form that begins another, so at most one form fits.
-    const raw_form* fit = nullptr;
-    for (const raw_form& f : forms) {
-      if (raw.size() - pos >= f.size && std::memcmp(raw.data() + pos, f.bytes, f.size) == 0) {
-        fit = &f;
-        break;
-      }
-    }
-    if (fit == nullptr) return false;
-    pos += fit->size;
-    if (fit->dot_merges && raw.size() - pos >= 2 && raw[pos] == '\xCC' && raw[pos + 1] == '\x87') pos += 2;
-  }
-  return true;
-}
-
-bool fold_prefilter::may_contain(std::string_view raw) const {
-  if (forms_.empty()) return true;
+std::size_t find_form(std::string_view text, std::string_view key) {
+  const std::size_t k = key.size();
+  if (k > text.size()) return std::string_view::npos;
   std::size_t pos = 0;
 #if defined(__SSE2__)
-  if (!tests_at_.empty()) {
-    struct vector_test {
-      __m128i bits, value;
-    };
-    vector_test tests[scan_offsets][max_tests];
-    std::size_t counts[scan_offsets] = {};
-    const std::size_t offsets = tests_at_.size();
-    for (std::size_t k = 0; k < offsets; ++k) {
-      for (const auto& [bits, value] : tests_at_[k])
-        tests[k][counts[k]++] = {_mm_set1_epi8(bits), _mm_set1_epi8(value)};
-    }
-    // Positions where the next few bytes can start a match, sixteen at once.
-    for (; pos + 15 + offsets <= raw.size(); pos += 16) {
-      __m128i hits = _mm_set1_epi8(-1);
-      for (std::size_t k = 0; k < offsets; ++k) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw.data() + pos + k));
-        __m128i any = _mm_setzero_si128();
-        for (std::size_t j = 0; j < counts[k]; ++j)
-          any = _mm_or_si128(any, _mm_cmpeq_epi8(_mm_or_si128(block, tests[k][j].bits), tests[k][j].value));
-        hits = _mm_and_si128(hits, any);
-      }
-      unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+  if (k >= 2) {
+    const __m128i first = _mm_set1_epi8(key.front());
+    const __m128i last = _mm_set1_epi8(key.back());
+    const char* p = text.data();
+    for (; pos + k - 1 + 16 <= text.size(); pos += 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos + k - 1));
+      unsigned mask = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
       while (mask != 0) {
-        if (matches_at(raw, pos + static_cast<std::size_t>(__builtin_ctz(mask)))) return true;
+        const std::size_t at = pos + static_cast<std::size_t>(__builtin_ctz(mask));
+        if (std::memcmp(p + at + 1, key.data() + 1, k - 2) == 0) return at;
         mask &= mask - 1;
       }
     }
   }
 #endif
-  for (; pos < raw.size(); ++pos) {
-    if (matches_at(raw, pos)) return true;
-  }
-  return false;
+  const std::size_t rest = text.substr(pos).find(key);
+  return rest == std::string_view::npos ? rest : pos + rest;
 }
 
 std::string norm(std::string_view text) {

@@ -49,49 +49,110 @@ tool_reply list_notes(const share_file& share, const nlohmann::json& arguments) 
   return {std::to_string(count) + " note(s):" + lines, false};
 }
 
-// The part of the body around the first hit. Positions are counted in characters of the comparison form and
-// used unchanged in the collapsed body: the two agree wherever folding keeps the number of characters.
-std::string snippet(std::string_view body, std::string_view body_form, std::string_view key) {
-  const std::string collapsed = unicode::collapse_white_space(body);
-  std::vector<std::size_t> offsets;  // byte offset of each character of collapsed, plus its end
-  offsets.reserve(collapsed.size() + 1);
-  for (std::size_t pos = 0; pos < collapsed.size();) {
-    offsets.push_back(pos);
-    unicode::next_code_point(collapsed, pos);
-  }
-  offsets.push_back(collapsed.size());
-  const std::size_t length = offsets.size() - 1;
+// The body with its white-space runs collapsed to one space and trimmed, one character at a time, without
+// building it: a snippet reads only as far as the text it shows.
+class collapsed_reader {
+ public:
+  explicit collapsed_reader(std::string_view text) : text_(text) {}
 
-  const std::size_t hit = body_form.find(key);
-  const std::size_t p =
-      hit == std::string_view::npos ? 0 : unicode::code_point_count(body_form.substr(0, hit));
+  // The next character as bytes of the text (a run of white space reads as " "), or false at the end.
+  bool next(std::string_view& character) {
+    std::size_t pos = pos_;
+    bool spaced = false;
+    while (pos < text_.size()) {
+      const std::size_t start = pos;
+      const char32_t c = unicode::next_code_point(text_, pos);
+      if (unicode::is_white_space(c)) {
+        spaced = started_;
+        continue;
+      }
+      if (spaced) {
+        pos_ = start;
+        character = " ";
+        return true;
+      }
+      started_ = true;
+      pos_ = pos;
+      character = text_.substr(start, pos - start);
+      return true;
+    }
+    pos_ = pos;
+    return false;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  bool started_ = false;
+};
+
+// The part of the body around the hit at byte `hit` of its comparison form. Positions are counted in
+// characters of the comparison form and used unchanged in the collapsed body: the two agree wherever folding
+// keeps the number of characters.
+std::string snippet(std::string_view body, std::string_view body_form, std::size_t hit,
+                    std::string_view key) {
+  const std::size_t p = unicode::code_point_count(body_form.substr(0, hit));
   std::size_t start = p >= 50 ? p - 50 : 0;
   std::size_t end = p + unicode::code_point_count(key) + 70;
+
+  collapsed_reader reader(body);
+  std::string text;
+  std::size_t length = 0;  // characters of the collapsed body read so far
+  std::string_view c;
+  while (length < end && reader.next(c)) {
+    if (length >= start) text += c;
+    ++length;
+  }
+  const bool more = length == end && reader.next(c);  // the collapsed body goes on past end
   start = std::min(start, length);
   end = std::max(std::min(end, length), start);
 
-  std::string text(collapsed.substr(offsets[start], offsets[end] - offsets[start]));
-  if (unicode::is_blank(text)) text = std::string(unicode::first_code_points(collapsed, 120));
+  if (unicode::is_blank(text)) {
+    text.clear();
+    collapsed_reader from_start(body);
+    for (int i = 0; i < 120 && from_start.next(c); ++i) text += c;
+  }
   if (start > 0) text = "\u2026" + text;
-  if (end < length) text += "\u2026";
+  if (more) text += "\u2026";
   return text;
+}
+
+// The first note from `from` on whose form holds key, or the number of notes.
+std::size_t next_hit(const std::vector<std::string_view>& forms, std::size_t from, std::string_view key,
+                     const folded_notes::pair_sketch* sketches, const folded_notes::pair_sketch& key_sketch) {
+  for (std::size_t i = from; i < forms.size(); ++i) {
+    if (sketches != nullptr) {
+      bool all = true;
+      for (std::size_t w = 0; w < folded_notes::sketch_words; ++w)
+        all &= (sketches[i][w] & key_sketch[w]) == key_sketch[w];
+      if (!all) continue;
+    }
+    if (find_form(forms[i], key) != std::string_view::npos) return i;
+  }
+  return forms.size();
 }
 
 tool_reply search_notes(const share_file& share, const nlohmann::json& arguments) {
   const std::string query = s(arguments, "query");
   const std::string key = norm(query);
   if (key.empty()) return {"query is required", true};
+  const folded_notes& folded = share.folded();
+  const auto key_sketch = folded_notes::sketch_of(key);
+  const std::size_t count = share.notes.size();
+  std::size_t in_body = next_hit(folded.bodies, 0, key, folded.sketches.data(), key_sketch);
+  std::size_t in_title = next_hit(folded.titles, 0, key, nullptr, key_sketch);
   std::vector<std::string> hits;
-  norm_buffer title_buffer;
-  norm_buffer body_buffer;
-  const fold_prefilter prefilter(key);
-  for (const share_note& note : share.notes) {
-    if (hits.size() == search_limit) break;
-    const std::string_view body_form = prefilter.may_contain(note.body) ? body_buffer.fold(note.body) : "";
-    const bool in_body = !body_form.empty() && contains(body_form, key);
-    if (!in_body && !contains(title_buffer.fold(note.title), key)) continue;
+  while (hits.size() < search_limit) {
+    const std::size_t i = std::min(in_body, in_title);
+    if (i == count) break;
+    const share_note& note = share.notes[i];
     std::string hit = line_for(note);
-    if (in_body) hit += "\n  " + snippet(note.body, body_form, key);
+    if (i == in_body) {
+      const std::string_view form = folded.bodies[i];
+      hit += "\n  " + snippet(note.body, form, find_form(form, key), key);
+      in_body = next_hit(folded.bodies, i + 1, key, folded.sketches.data(), key_sketch);
+    }
+    if (i == in_title) in_title = next_hit(folded.titles, i + 1, key, nullptr, key_sketch);
     hits.push_back(std::move(hit));
   }
   if (hits.empty()) return {"No notes match \"" + query + "\".", false};

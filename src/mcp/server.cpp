@@ -8,10 +8,10 @@
 #include <csignal>
 #include <new>
 
-#include "common/json_text.h"
 #include "common/unicode_text.h"
 #include "mcp/mcp.h"
 #include "mcp/read_tools.h"
+#include "mcp/share_file.h"
 #include "mcp/write_tools.h"
 
 namespace velora_crm_lib::mcp {
@@ -39,35 +39,37 @@ constexpr const char* instructions =
 // recursion.
 constexpr int max_nesting = 512;
 
-bool nesting_within_limit(std::string_view line) {
-  int depth = 0;
-  bool in_string = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (in_string) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        in_string = false;
-      continue;
-    }
-    if (c == '"')
-      in_string = true;
-    else if (c == '[' || c == '{') {
-      if (++depth > max_nesting) return false;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return true;
-}
+// A line read as a request: the value, with what lies deeper than the limit left out, and whether anything
+// was left out. The parser itself tells the depth, so brackets inside strings never count.
+struct parsed_line {
+  json value;
+  bool too_deep = false;
+};
 
-std::optional<json> parse_request(std::string_view line) {
-  // The parser would skip a leading byte-order mark, which is no JSON white space.
-  if (line.starts_with("\xEF\xBB\xBF") || !nesting_within_limit(line)) return std::nullopt;
-  json value = parse_json_text(line);
-  if (value.is_discarded()) return std::nullopt;
-  return value;
+std::optional<parsed_line> parse_request(std::string_view line) {
+  // The parser would skip a leading byte-order mark, which is no JSON white space, and it takes a NUL for the
+  // end of its input, which would hide whatever follows.
+  if (line.starts_with("\xEF\xBB\xBF") || line.find('\0') != std::string_view::npos) return std::nullopt;
+  // A client that encodes a text holding half a surrogate pair sends a lone \uD800 escape, which a strict
+  // parser refuses; it is read as U+FFFD, as the share file is.
+  std::string repaired;
+  if (line.find("\\u") != std::string_view::npos) {
+    repaired.assign(line);
+    replace_lone_surrogate_escapes(repaired);
+    line = repaired;
+  }
+  parsed_line parsed;
+  const json::parser_callback_t keep_shallow = [&parsed](int depth, json::parse_event_t event, json&) {
+    if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+        depth >= max_nesting) {
+      parsed.too_deep = true;
+      return false;
+    }
+    return true;
+  };
+  parsed.value = json::parse(line, keep_shallow, /*allow_exceptions=*/false);
+  if (parsed.value.is_discarded()) return std::nullopt;
+  return parsed;
 }
 
 std::string dump_line(const json& value) {
@@ -92,6 +94,7 @@ constexpr std::string_view internal_error_line =
     R"({"error":{"code":-32603,"message":"Internal error"},"id":null,"jsonrpc":"2.0"})";
 constexpr std::string_view too_large_line =
     R"({"error":{"code":-32600,"message":"Request too large"},"id":null,"jsonrpc":"2.0"})";
+constexpr std::string_view too_deep_message = "Request too deep";
 
 // The text and its line feed in one call where the system takes it whole, without copying a reply that may
 // be megabytes long.
@@ -195,8 +198,18 @@ line_outcome handle_line(std::string_view line, const server_settings& settings)
   try {
     if (!unicode::valid_utf8(line)) return {std::nullopt, true};
     if (unicode::is_blank(line)) return {};
-    request = parse_request(line);
-    if (!request) return {dump_line(error(nullptr, -32700, "Parse error")), false};
+    auto parsed = parse_request(line);
+    if (!parsed) return {dump_line(error(nullptr, -32700, "Parse error")), false};
+    request = std::move(parsed->value);
+    if (parsed->too_deep) {
+      // Refused, but answered with its id, so the client can match the answer instead of waiting for its own
+      // timeout. A structured id may have lost its deep part, so only a plain one is echoed.
+      json id = nullptr;
+      if (request->is_object()) {
+        if (const auto it = request->find("id"); it != request->end() && it->is_primitive()) id = *it;
+      }
+      return {dump_line(error(id, -32600, too_deep_message)), false};
+    }
     const auto response = handle(settings.data_dir, *request, settings.wait_ms, *settings.system);
     if (!response) return {};
     return {dump_line(*response), false};

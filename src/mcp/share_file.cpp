@@ -9,6 +9,7 @@
 
 #include "common/file_io.h"
 #include "common/hex.h"
+#include "mcp/norm.h"
 
 namespace velora_crm_lib::mcp {
 
@@ -157,6 +158,46 @@ kept_share& kept() {
 }
 
 }  // namespace
+
+folded_notes::pair_sketch folded_notes::sketch_of(std::string_view form) {
+  pair_sketch sketch{};
+  for (std::size_t i = 1; i < form.size(); ++i) {
+    const std::uint32_t pair = static_cast<std::uint32_t>(static_cast<unsigned char>(form[i - 1])) << 8 |
+                               static_cast<unsigned char>(form[i]);
+    const unsigned bit = (pair * 2654435761u) >> (32 - 9);  // 9 bits: sketch_words * 64 = 512
+    sketch[bit / 64] |= std::uint64_t{1} << (bit % 64);
+  }
+  return sketch;
+}
+
+const folded_notes& share_file::folded() const {
+  std::call_once(folded_->once, [this] {
+    folded_notes& f = folded_->forms;
+    std::size_t raw = 0;
+    for (const share_note& n : notes) raw += n.title.size() + n.body.size();
+    f.texts.reserve(raw);  // forms are seldom longer than their texts
+    std::vector<std::size_t> ends;
+    ends.reserve(notes.size() * 2);
+    norm_buffer buffer;
+    for (const share_note& n : notes) {
+      f.texts += buffer.fold(n.title);
+      ends.push_back(f.texts.size());
+      f.texts += buffer.fold(n.body);
+      ends.push_back(f.texts.size());
+    }
+    f.titles.reserve(notes.size());
+    f.bodies.reserve(notes.size());
+    f.sketches.reserve(notes.size());
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < ends.size(); i += 2) {
+      f.titles.emplace_back(f.texts.data() + start, ends[i] - start);
+      f.bodies.emplace_back(f.texts.data() + ends[i], ends[i + 1] - ends[i]);
+      f.sketches.push_back(folded_notes::sketch_of(f.bodies.back()));
+      start = ends[i + 1];
+    }
+  });
+  return folded_->forms;
+}
 
 result<share_file> parse_share(std::string_view text) {
   std::string padded;

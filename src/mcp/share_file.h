@@ -1,9 +1,12 @@
 #pragma once
 // The share file that the desktop app publishes (paylasim.json).
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,12 +40,35 @@ struct share_domain {
   std::string_view mail_date;     // mail_bitis
 };
 
+// The comparison forms (norm) of every note's title and body, in note order, with a sketch of the byte
+// pairs of each body form: a key whose pairs are not all in the sketch cannot occur in that body.
+struct folded_notes {
+  static constexpr std::size_t sketch_words = 8;
+  using pair_sketch = std::array<std::uint64_t, sketch_words>;
+  std::vector<std::string_view> titles;
+  std::vector<std::string_view> bodies;
+  std::vector<pair_sketch> sketches;
+  std::string texts;  // the forms above point into it
+
+  static pair_sketch sketch_of(std::string_view form);
+};
+
 // The texts above point into `texts`, which this value owns: the file's own text and its parsed document are
 // let go once the members the tools read are taken out, so a kept file costs about its size.
 struct share_file {
   std::vector<share_note> notes;
   std::vector<share_domain> domains;
   std::unique_ptr<char[]> texts;
+
+  // Made by the first search of this file and kept with it, so a repeated search folds nothing.
+  const folded_notes& folded() const;
+
+ private:
+  struct folded_slot {
+    std::once_flag once;
+    folded_notes forms;
+  };
+  std::unique_ptr<folded_slot> folded_ = std::make_unique<folded_slot>();
 };
 
 // The largest share file read; a larger one counts as no share file at all.

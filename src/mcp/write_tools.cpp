@@ -111,6 +111,97 @@ std::string failure_text(const std::filesystem::path& data_dir, const std::strin
   return text;
 }
 
+// White space as the app's scripts see it (\s and trim): Unicode's, less U+0085, plus U+FEFF.
+bool script_space(char32_t c) { return c == 0xFEFF || (c != 0x85 && unicode::is_white_space(c)); }
+
+std::string_view script_trim(std::string_view text) {
+  const auto space_at = [&](std::size_t pos, std::size_t& after) {
+    after = pos;
+    return script_space(unicode::next_code_point(text, after));
+  };
+  std::size_t after = 0;
+  while (!text.empty() && space_at(0, after)) text.remove_prefix(after);
+  while (!text.empty()) {
+    std::size_t start = text.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    if (!space_at(start, after)) break;
+    text.remove_suffix(text.size() - start);
+  }
+  return text;
+}
+
+// The characters of text, for the steps below that work from the end.
+std::u32string code_points(std::string_view text) {
+  std::u32string out;
+  for (std::size_t pos = 0; pos < text.size();) out += unicode::next_code_point(text, pos);
+  return out;
+}
+
+std::string utf8_of(std::u32string_view text) {
+  std::string out;
+  for (char32_t c : text) unicode::append_utf8(out, c);
+  return out;
+}
+
+// The app keeps at most 200 UTF-16 units of a title, never half of a surrogate pair.
+constexpr std::size_t max_stored_title_units = 200;
+
+std::u32string cut_title(std::u32string title) {
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < title.size(); ++i) {
+    units += title[i] >= 0x10000 ? 2 : 1;
+    if (units > max_stored_title_units) {
+      title.resize(i);
+      break;
+    }
+  }
+  return title;
+}
+
+// The app reads an item through a decoder that turns every NUL into U+FFFD.
+std::string as_read_by_the_app(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\0')
+      out += "\uFFFD";
+    else
+      out += c;
+  }
+  return out;
+}
+
+// The title the app gives the note of an item. Its reader trims the header value or the "# " line; a title
+// line loses a closing run of "#" that follows white space, and is no title line at all when it holds a
+// line or paragraph separator; a note left without a title is named after the item's file.
+std::string stored_title(std::string_view tool, const std::string& title, const std::string& stem) {
+  const std::string read = as_read_by_the_app(title);
+  if (tool == "check_tasks") return std::string(script_trim(read));
+  std::u32string text = code_points(script_trim(read));
+  if (tool == "create_note") {
+    if (text.find_first_of(U"\u2028\u2029") != std::u32string::npos) text.clear();
+    std::size_t end = text.size();
+    while (end > 0 && script_space(text[end - 1])) --end;
+    std::size_t hashes = end;
+    while (hashes > 0 && text[hashes - 1] == '#') --hashes;
+    std::size_t space = hashes;
+    while (space > 0 && script_space(text[space - 1])) --space;
+    // The "# " before the title counts as white space before a title made of "#" alone.
+    if (hashes < end && (space < hashes || hashes == 0)) text.resize(space);
+    text = code_points(script_trim(utf8_of(text)));
+  }
+  if (text.empty()) {
+    std::string name;  // the file's stem with its runs of "-" and "_" as spaces
+    for (char c : stem) {
+      if (c != '-' && c != '_')
+        name += c;
+      else if (!name.ends_with(' '))
+        name += ' ';
+    }
+    return std::string(unicode::trim(name));
+  }
+  return utf8_of(cut_title(std::move(text)));
+}
+
 }  // namespace
 
 std::string one_line(std::string_view text) {
@@ -142,7 +233,8 @@ std::string guard_header(std::string_view content) {
 
 result<std::string> compose(std::string_view tool, const nlohmann::json& arguments) {
   const std::string title = one_line(s(arguments, "title"));
-  if (title.empty()) return make_error("title is required");
+  // A title of byte-order marks alone is blank to the app's reader too.
+  if (unicode::is_blank(title, unicode::bom::with_bom)) return make_error("title is required");
   const std::string content = s(arguments, "content");
   if (tool == "create_note") {
     std::string header;
@@ -199,10 +291,9 @@ tool_reply write_tool(const std::filesystem::path& data_dir, std::string_view na
 
   auto text = compose(name, arguments);
   if (!text) return {text.error(), true};
-  const std::string title = one_line(s(arguments, "title"));
-
   auto item = write_item(inbox, text.value(), system);
   if (!item) return {"Couldn't write to Velora's inbox: " + item.error(), true};
+  const std::string title = stored_title(name, one_line(s(arguments, "title")), item.value().stem);
 
   const auto deadline = saturating_deadline(system.monotonic_now(), wait_ms);
   while (files::exists(item.value().path)) {

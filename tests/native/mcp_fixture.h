@@ -108,10 +108,12 @@ struct server_run {
 };
 
 // Runs `velora-crm --mcp` on the data folder with the given input, in an address space of at most
-// `address_space` bytes (it starts in about 40 MiB), and kills it after `seconds`: a crash, an abort or a
-// stall shows in the wait status instead of hanging the test.
+// `address_space` bytes (it starts in about 40 MiB), and ends it once it has used `cpu_seconds` of processor
+// time, or ten times that on the wall clock for a server that stalls without running: a crash, an abort, a
+// runaway or a stall shows in the wait status instead of hanging the test. Processor time is what a loaded
+// machine does not take away, so the limit holds on a small busy one as on a quiet one.
 inline server_run run_server(std::string_view input, const std::filesystem::path& data_dir,
-                             std::size_t address_space, unsigned seconds) {
+                             std::size_t address_space, unsigned cpu_seconds) {
   const memory_file in(input);
   const memory_file out;
   const memory_file err;
@@ -123,7 +125,9 @@ inline server_run run_server(std::string_view input, const std::filesystem::path
     ::dup2(err.fd(), STDERR_FILENO);
     const rlimit rl{address_space, address_space};
     if (::setrlimit(RLIMIT_AS, &rl) != 0) ::_exit(125);
-    ::alarm(seconds);  // kept across exec
+    const rlimit cpu{cpu_seconds, cpu_seconds + 1};
+    if (::setrlimit(RLIMIT_CPU, &cpu) != 0) ::_exit(125);
+    ::alarm(cpu_seconds * 10);  // kept across exec, as the limits are
     const std::string data = "VELORA_DATA_DIR=" + dir;
     const std::string home = "HOME=" + dir;
     char* const envp[] = {const_cast<char*>(data.c_str()), const_cast<char*>(home.c_str()),

@@ -49,7 +49,8 @@ TEST(McpProtocol, RequestLinesGiveTheExactReplyLines) {
       {"non-JSON white space around", "\u00a0{\"id\":1,\"method\":\"ping\"}", parse_error},
       {"byte-order mark", "\xEF\xBB\xBF{\"id\":1,\"method\":\"ping\"}", parse_error},
       {"only a byte-order mark", "\xEF\xBB\xBF", parse_error},
-      {"too deep", std::string(100000, '[') + std::string(100000, ']'), parse_error},
+      {"too deep", std::string(100000, '[') + std::string(100000, ']'),
+       R"({"error":{"code":-32600,"message":"Request too deep"},"id":null,"jsonrpc":"2.0"})"},
       {"JSON white space around", " \t{\"id\":1,\"method\":\"ping\"}\t ",
        R"({"id":1,"jsonrpc":"2.0","result":{}})"},
       {"null id", R"({"id":null,"method":"ping"})", std::nullopt},
@@ -78,6 +79,91 @@ TEST(McpProtocol, RequestLinesGiveTheExactReplyLines) {
     EXPECT_FALSE(outcome.stop);
     EXPECT_EQ(outcome.reply, c.reply);
   }
+}
+
+// Nesting past the limit is refused wherever it is, whatever the strings before it hold, and the answer
+// carries the request's id whenever that id is a plain value.
+TEST(McpProtocol, DeepNestingIsRefusedWithTheRequestsId) {
+  mcp_test::scratch_dir dir;
+  const auto deep = [](std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+  const auto refused = [](const char* id) {
+    return std::string(R"({"error":{"code":-32600,"message":"Request too deep"},"id":)") + id +
+           R"(,"jsonrpc":"2.0"})";
+  };
+  const struct {
+    const char* label;
+    std::string line;
+    std::string reply;
+  } cases[] = {
+      {"escaped quote before the brackets", R"({"id":3,"method":"ping","x":["\"",)" + deep(100000) + "]}",
+       refused("3")},
+      {"escaped backslash before the brackets", R"({"id":3,"method":"ping","x":["\\",)" + deep(100000) + "]}",
+       refused("3")},
+      {"brackets inside a string do not count", R"({"id":3,"method":"ping","x":")" + deep(100000) + "\"}",
+       R"({"id":3,"jsonrpc":"2.0","result":{}})"},
+      {"id after the deep part", R"({"method":"ping","x":)" + deep(100000) + R"(,"id":"late"})",
+       refused(R"("late")")},
+      {"deep id", R"({"method":"ping","id":)" + deep(100000) + "}", refused("null")},
+      {"deep and not JSON", R"({"id":3,"x":)" + deep(100000) + ",}",
+       R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})"},
+      {"deep but within reach", R"({"id":3,"method":"ping","x":)" + deep(100) + "}",
+       R"({"id":3,"jsonrpc":"2.0","result":{}})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(handle_line(c.line, settings_for(dir.path())).reply, c.reply);
+  }
+}
+
+// A lone surrogate escape, as a client encodes a text cut inside a surrogate pair, reads as U+FFFD: the
+// request is carried out and answered with its id. A whole pair and an escaped backslash stay as they are.
+TEST(McpProtocol, LoneSurrogateEscapesReadAsReplacementCharacters) {
+  mcp_test::scratch_dir dir;
+  mcp_test::write_text(dir.path() / "paylasim.json", "{}");
+  std::filesystem::create_directory(dir.path() / "gelen");
+  const std::string queued =
+      "Queued: Velora doesn't seem to be running, so this is waiting in its inbox and will be applied as "
+      "soon as "
+      "Velora is open.";
+  const struct {
+    const char* label;
+    std::string arguments;
+    std::string reply_text;
+    std::string item;  // the inbox item written, or none
+  } cases[] = {
+      {"high surrogate in a title", R"({"title":"a\ud800b","content":"x"})", queued, "\n# a\uFFFDb\n\nx\n"},
+      {"low surrogate in a title", R"({"title":"a\uDC00b","content":"x"})", queued, "\n# a\uFFFDb\n\nx\n"},
+      {"high surrogate at the end of a text", R"({"title":"T","content":"x\ud83d"})", queued,
+       "\n# T\n\nx\uFFFD\n"},
+      {"low surrogate in a text", R"({"title":"T","content":"x\udc00\ud800\ud83d\ude00"})", queued,
+       "\n# T\n\nx\uFFFD\uFFFD\U0001F600\n"},
+      {"an escaped backslash is no escape", R"({"title":"T","content":"\\ud800"})", queued,
+       "\n# T\n\n\\ud800\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove_all(dir.path() / "gelen");
+    std::filesystem::create_directory(dir.path() / "gelen");
+    const auto outcome =
+        handle_line(R"({"id":"c1","method":"tools/call","params":{"name":"create_note","arguments":)" +
+                        c.arguments + "}}",
+                    settings_for(dir.path()));
+    ASSERT_TRUE(outcome.reply);
+    const json reply = json::parse(*outcome.reply);
+    EXPECT_EQ(reply["id"], "c1");
+    EXPECT_EQ(reply["result"]["content"][0]["text"], c.reply_text);
+    std::vector<std::string> items;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "gelen"))
+      items.push_back(mcp_test::read_text(entry.path()));
+    EXPECT_EQ(items, std::vector<std::string>{c.item});
+  }
+  // A read tool gets the same text: the query comes back in the answer as it was read.
+  const auto outcome = handle_line(
+      R"({"id":9,"method":"tools/call","params":{"name":"search_notes","arguments":{"query":"\udfffq"}}})",
+      settings_for(dir.path()));
+  EXPECT_EQ(outcome.reply,
+            "{\"id\":9,\"jsonrpc\":\"2.0\",\"result\":{\"content\":[{\"text\":\"No notes match "
+            "\\\"\uFFFDq\\\".\",\"type\":\"text\"}],\"isError\":false}}");
 }
 
 // A complete request followed by a NUL and more bytes is no request: it must not reach a tool.

@@ -91,87 +91,19 @@ TEST(McpNorm, AgreesWithTheStepByStepForm) {
   }
 }
 
-// Search skips folding a body when the prefilter says the key cannot occur: it must never skip a real hit.
-TEST(McpNorm, PrefilterNeverRejectsARealHit) {
-  const char* alphabet[] = {"a",      "B",      "K",      "\u212a", "\u0130", "\u0131", "\u0307",
-                            "s",      "\u017f", "\u03a3", " ",      "\n",     "x-y",    "Ab",
-                            "\u00e7", "\u00c7", "i",      "I",      "k",      ".",      "1"};
-  std::uint32_t seed = 99;
+// The sixteen-at-a-time scan must find what a plain search finds, at every offset near the block edges.
+TEST(McpNorm, FindFormAgreesWithAPlainSearch) {
+  const char* alphabet[] = {"a", "b", "ab", "ba", " ", "\u00e7", "\u011f", "i"};
+  std::uint32_t seed = 5;
   auto next = [&] { return (seed = seed * 1103515245 + 12345) >> 16; };
-  for (int round = 0; round < 20000; ++round) {
+  for (int round = 0; round < 50000; ++round) {
     std::string text;
-    const int length = static_cast<int>(next() % 40);
-    for (int i = 0; i < length; ++i) text += alphabet[next() % std::size(alphabet)];
-    const std::string folded = norm(text);
-    if (folded.empty()) continue;
-    // Any piece of the folded text between character boundaries, as a key.
-    std::vector<std::size_t> cuts;
-    for (std::size_t p = 0; p <= folded.size(); ++p) {
-      if (p == folded.size() || (static_cast<unsigned char>(folded[p]) & 0xC0) != 0x80) cuts.push_back(p);
-    }
-    const std::size_t a = cuts[next() % cuts.size()];
-    const std::size_t b = cuts[next() % cuts.size()];
-    const std::string key = folded.substr(std::min(a, b), std::max(a, b) - std::min(a, b));
-    ASSERT_TRUE(velora_crm_lib::mcp::fold_prefilter(key).may_contain(text)) << text << " / " << key;
-  }
-  EXPECT_FALSE(velora_crm_lib::mcp::fold_prefilter("zzqx").may_contain("ZZQ X zzq"));
-  EXPECT_TRUE(velora_crm_lib::mcp::fold_prefilter("zzqx").may_contain("aaaaaaaaaaaaaaaaaaaaaaaaaaaaZzQx"));
-}
-
-// The prefilter also reads non-ASCII keys: every raw form of each key character (upper case, ı and İ for i, a
-// dot above merged after i) must be accepted, on random Turkish and Latin texts in mixed case.
-TEST(McpNorm, PrefilterKeepsEveryTurkishAndLatinHit) {
-  const char* alphabet[] = {"\u00e7", "\u00c7", "\u011f", "\u011e", "\u0131", "I",      "i",      "\u0130",
-                            "\u0307", "\u015f", "\u015e", "\u00f6", "\u00d6", "\u00fc", "\u00dc", "a",
-                            "A",      "k",      "K",      "\u212a", "\u00e5", "\u00c5", "\u212b", "\u00df",
-                            "\u1e9e", "\u00e9", "\u00c9", " ",      "\n",     "\u03a3", "\u03c3", "s"};
-  std::uint32_t seed = 7;
-  auto next = [&] { return (seed = seed * 1103515245 + 12345) >> 16; };
-  auto random_text = [&] {
-    std::string text;
-    const int length = static_cast<int>(next() % 30);
-    for (int i = 0; i < length; ++i) text += alphabet[next() % std::size(alphabet)];
-    return text;
-  };
-  // A piece of the comparison form of a random text, cut at character boundaries.
-  auto random_key = [&] {
-    const std::string folded = norm(random_text());
-    std::vector<std::size_t> cuts;
-    for (std::size_t p = 0; p <= folded.size(); ++p) {
-      if (p == folded.size() || (static_cast<unsigned char>(folded[p]) & 0xC0) != 0x80) cuts.push_back(p);
-    }
-    const std::size_t a = cuts[next() % cuts.size()];
-    const std::size_t b = std::min(cuts.size() - 1, a + next() % 4);  // short keys, so some hit
-    return folded.substr(a, cuts[b] - a);
-  };
-  int hits = 0;
-  for (int round = 0; round < 40000; ++round) {
-    const std::string text = random_text();
-    const std::string key = random_key();
-    if (key.empty()) continue;
-    if (norm(text).find(key) == std::string::npos) continue;
-    ++hits;
-    ASSERT_TRUE(velora_crm_lib::mcp::fold_prefilter(key).may_contain(text)) << text << " / " << key;
-  }
-  EXPECT_GT(hits, 1000);
-
-  const struct {
-    const char* query;
-    const char* text;
-    bool may_contain;
-  } cases[] = {
-      {"\u00e7\u0131\u011f", "\u00e7al\u0131\u015fma, a\u011fustos, \u0131l\u0131k", false},
-      {"\u00e7\u0131\u011f", "\u00c7I\u011eLIK", true},
-      {"\u00e7\u0131\u011f", "\u00c7\u0130\u011f", true},
-      {"\u00e7\u0131\u011f", "\u00e7I\u0307\u011f", true},        // the dot merges into I
-      {"\u00e7\u0131\u011f", "\u00e7\u0130\u0307\u011f", false},  // after \u0130 it stays
-      {"k\u0131\u015f", "\u212aI\u015e", true},
-      {"stra\u00dfe", "STRA\u1e9eE", true},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(velora_crm_lib::mcp::fold_prefilter(norm(c.query)).may_contain(c.text), c.may_contain);
-    EXPECT_EQ(norm(c.text).find(norm(c.query)) != std::string::npos, c.may_contain);
+    const int length = static_cast<int>(next() % 48);
+    for (int i = 0; i < length; ++i) text += alphabet[next() % 5];
+    std::string key;
+    const int key_length = 1 + static_cast<int>(next() % 5);
+    for (int i = 0; i < key_length; ++i) key += alphabet[next() % std::size(alphabet)];
+    ASSERT_EQ(velora_crm_lib::mcp::find_form(text, key), text.find(key)) << text << " / " << key;
   }
 }
 
@@ -401,6 +333,81 @@ TEST(McpReadTools, SearchNotes) {
   const std::string text = read_tool(dir.path(), "search_notes", {{"query", "HIT"}}, 0).text;
   EXPECT_TRUE(text.starts_with("30 match(es):\n"));
   EXPECT_TRUE(text.ends_with("- hit29 (updated 2025-01-05)"));
+}
+
+std::u32string code_points(const std::string& text) {
+  std::u32string out;
+  for (std::size_t pos = 0; pos < text.size();) out += velora_crm_lib::unicode::next_code_point(text, pos);
+  return out;
+}
+
+std::string utf8(std::u32string_view text) {
+  std::string out;
+  for (char32_t c : text) velora_crm_lib::unicode::append_utf8(out, c);
+  return out;
+}
+
+// search_notes step by step from nothing kept: every title and body folded afresh, the snippet cut from the
+// whole collapsed body. The notes have no folder.
+std::string fresh_search(const json& notes, const std::string& query) {
+  const std::string key = norm(query);
+  std::vector<std::string> hits;
+  for (const json& n : notes) {
+    if (hits.size() == 30) break;
+    const std::string title = n["baslik"];
+    const std::string body = n["icerik"];
+    const bool in_body = norm(body).find(key) != std::string::npos;
+    if (!in_body && norm(title).find(key) == std::string::npos) continue;
+    std::string hit = "- " + title + " (updated 2025-01-05)";
+    if (in_body) {
+      const std::u32string c = code_points(velora_crm_lib::unicode::collapse_white_space(body));
+      const std::u32string n_form = code_points(norm(body));
+      const std::u32string q = code_points(key);
+      const std::size_t found = n_form.find(q);
+      const std::size_t p = found == std::u32string::npos ? 0 : found;
+      std::size_t start = std::min(p >= 50 ? p - 50 : 0, c.size());
+      std::size_t end = std::max(std::min(p + q.size() + 70, c.size()), start);
+      std::string text = utf8(std::u32string_view(c).substr(start, end - start));
+      if (velora_crm_lib::unicode::is_blank(text)) text = utf8(std::u32string_view(c).substr(0, 120));
+      hit += "\n  " + std::string(start > 0 ? "\u2026" : "") + text + (end < c.size() ? "\u2026" : "");
+    }
+    hits.push_back(hit);
+  }
+  if (hits.empty()) return "No notes match \"" + query + "\".";
+  std::string text = std::to_string(hits.size()) + " match(es):";
+  for (const std::string& hit : hits) text += "\n" + hit;
+  return text;
+}
+
+// The kept forms and the snippet that reads only what it shows must give what folding everything afresh
+// gives: around the Turkish dotted and dotless i (where a dot above merges away and the positions in the
+// form run ahead of the body), white-space runs, hits at both ends of a body and past the 30 hits.
+TEST(McpReadTools, SearchFromKeptFormsAgreesWithAFreshFold) {
+  std::string merged;  // sixty dotted i written as i + U+0307: sixty characters fewer in the form
+  for (int i = 0; i < 60; ++i) merged += "i\u0307";
+  json notes = json::array({
+      note("\u0130stanbul Notlar\u0131", nullptr, "ba\u015fl\u0131kta var"),
+      note("Gezi", nullptr, "  \u0130STANBUL'da  \u0131l\u0131k  bir  g\u00fcn\n\n I\u015eIK  "),
+      note("Birle\u015fik", nullptr, merged + " hedef " + std::string(200, 'y')),
+      note("Ba\u015fta", nullptr, "hedef " + std::string(300, 'z')),
+      note("Sonda", nullptr, std::string(300, 'w') + "\u3000\u00a0 hedef"),
+      note("K\u0131sa", nullptr, "\u0130\u0307\u0131\u0307 hedef \u03a3\u039f\u03a3"),
+      note("Bo\u015f", nullptr, " \t\n"),
+      note("hedef ba\u015fl\u0131kta", nullptr, std::string(60, 'x')),
+  });
+  for (int i = 0; i < 40; ++i)
+    notes.push_back(
+        note(i % 2 == 0 ? "Liste " + std::to_string(i) : "x", nullptr, i % 3 == 0 ? "liste maddesi" : ""));
+  mcp_test::scratch_dir dir;
+  mcp_test::write_text(dir.path() / "paylasim.json", json({{"notlar", notes}}).dump());
+  for (const char* query :
+       {"istanbul", "\u0130STANBUL", "\u0131l\u0131k", "isik", "hedef", "HEDEF Y", "i\u0307 hedef", "\u0307",
+        "\u03c3\u03bf\u03c2", "liste", "i", "yok burada", "  bir   g\u00fcn "}) {
+    SCOPED_TRACE(query);
+    const std::string expected = fresh_search(notes, query);
+    for (int call = 0; call < 2; ++call)  // the first call folds, the second answers from what was kept
+      EXPECT_EQ(read_tool(dir.path(), "search_notes", {{"query", query}}, 0).text, expected);
+  }
 }
 
 TEST(McpReadTools, ReadNote) {

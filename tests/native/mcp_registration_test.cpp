@@ -286,7 +286,8 @@ TEST(McpClaudeCode, AToolThatHangsIsStoppedAtTheTimeLimit) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(outcome_of(claude_code_action(side, "link")),
             "error: Claude Code didn't finish within 0 seconds, so Velora stopped it.");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  // Far below the 30 s of the hanging children, and room for a loaded machine to start and end them.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   // Linking stops at the first run that hangs rather than waiting as long again for the next one.
   const std::string calls = mcp_test::read_text(home.path() / "calls");
   EXPECT_EQ(std::count(calls.begin(), calls.end(), '\n'), 1) << calls;

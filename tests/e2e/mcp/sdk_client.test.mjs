@@ -129,6 +129,26 @@ test('write tools hand an inbox item to the app and report its outcome', async (
   for (const { name } of app.taken) assert.match(name, new RegExp(`^claude-\\d+-\\d+\\.md$`));
 });
 
+// The client encodes half a surrogate pair as a lone \ud800 escape: the call must be answered, not left to the
+// client's own timeout, and the reply names the title the app stores.
+test('lone surrogates and a NUL reach the app as U+FFFD and the reply names that title', async () => {
+  const app = desktopApp(folder.dir, () => 'apply');
+  try {
+    const cases = [
+      [{ title: 'a\ud800b', content: 'x\udc00' }, 'a\ufffdb', '\n# a\ufffdb\n\nx\ufffd\n'],
+      [{ title: 'a\udfffb', content: '\ud83d' }, 'a\ufffdb', '\n# a\ufffdb\n\n\ufffd\n'],
+      [{ title: 'a\u0000b', content: 'x' }, 'a\ufffdb', '\n# a\u0000b\n\nx\n'],
+    ];
+    for (const [args, title, item] of cases) {
+      const created = await client.callTool({ name: 'create_note', arguments: args }, undefined, { timeout: 20000 });
+      assert.equal(text(created), `Created the note "${title}" in Velora.`);
+      assert.equal(app.taken.at(-1).text, item);
+    }
+  } finally {
+    app.stop();
+  }
+});
+
 test('a write the app does not take stays queued in the inbox', async () => {
   const quick = await connect(folder.dir, 300);
   try {
