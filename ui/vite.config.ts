@@ -33,5 +33,7 @@ export default defineConfig({
     // Key derivation runs real PBKDF2; a loaded two-core machine must not turn that into a failure.
     testTimeout: 30000,
     hookTimeout: 30000,
+    // On a loaded two-core machine a worker's exit and the run's close may take well past the 10 s default.
+    teardownTimeout: 120_000,
   },
 });

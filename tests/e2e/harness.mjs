@@ -539,8 +539,9 @@ const firstRunShown = `document.querySelector('.lock-screen .lock-input.second')
 
 // Sets the master password on the first-run screen (both fields, replacing what they hold) and waits for the lock
 // screen to replace it. The first-run field is a lock field too: a password typed before the swap lands in it.
-export async function setMasterPassword(app, password) {
-  await app.waitFor(firstRunShown);
+// `wait` is handed to each wait (for example a longer `timeoutMs` on a loaded machine).
+export async function setMasterPassword(app, password, wait = {}) {
+  await app.waitFor(firstRunShown, wait);
   const window = app.nativeWindows()[0];
   await app.click('.lock-screen .lock-input:not(.second)');
   pressKeys(window, 'ctrl+a');
@@ -548,18 +549,19 @@ export async function setMasterPassword(app, password) {
   pressKeys(window, 'Tab', 'ctrl+a');
   typeText(window, password);
   pressKeys(window, 'Return');
-  await app.waitFor(`!(${firstRunShown}) && document.querySelector('.lock-screen .lock-form[data-fingerprint]') !== null`);
+  await app.waitFor(`!(${firstRunShown}) && document.querySelector('.lock-screen .lock-form[data-fingerprint]') !== null`, wait);
 }
 
 // Types the password into the lock screen once its field has the focus, and waits for the window's rail.
-export async function unlockWith(app, password) {
+export async function unlockWith(app, password, wait = {}) {
   await app.waitFor(
     `!(${firstRunShown}) && document.activeElement !== null && document.activeElement.matches('.lock-screen .lock-input')`,
+    wait,
   );
   const window = app.nativeWindows()[0];
   typeText(window, password);
   pressKeys(window, 'Return');
-  await app.waitFor(`document.querySelector('.rail') !== null`);
+  await app.waitFor(`document.querySelector('.rail') !== null`, wait);
 }
 
 // One app with its own profile for the tests of a describe block: started before them, quit after them.

@@ -15,6 +15,8 @@ const day = (offset) => {
   const d = new Date(today.getFullYear(), today.getMonth(), today.getDate() + offset);
   return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
 };
+// The same day as the table writes it, DD.MM.YYYY.
+const shortDay = (offset) => day(offset).split('-').reverse().join('.');
 const service = (owner, price, currency, date) => ({ owner, price, currency, date });
 const domain = (id, name, registrar, [d, h, m], panelUrl = null) => ({
   id, name, registrar,
@@ -172,6 +174,25 @@ for (const lang of ['tr', 'en']) {
         : ['Domain', 'Provider', 'D. Fee', 'Domain date', 'Hosting', 'H. Fee', 'Hosting date', 'Mail', 'M. Fee', 'Mail date', 'Total', 'Owner'];
       const shown = (await headings()).toLowerCase();
       assert.deepEqual(words.filter((word) => !shown.includes(word.toLowerCase())), []);
+      // Each folded cell holds its service's provider (or the owner's chip), its fee and its date.
+      const cells = await page.locator('.domain-table.folded tbody tr').evaluateAll((rows) =>
+        rows.map((row) =>
+          [...row.querySelectorAll('td.svc-cell')].map((cell) => [
+            cell.querySelector('.svc-prov')?.textContent,
+            cell.querySelector('.svc-line > :last-child')?.textContent,
+            (cell.querySelector('.date-cell .d') ?? cell.querySelector(':scope > :last-child'))?.textContent,
+          ]),
+        ),
+      );
+      const client = lang === 'tr' ? 'Müşteride' : 'Client';
+      assert.deepEqual(cells, [
+        [[client, '—', shortDay(-3)], ['—', '—', '—'], ['—', '—', '—']],
+        [
+          ['Natro Bilişim Hizmetleri ve Ticaret', '$12.5', shortDay(5)],
+          ['Hostinger International', '₺4500', shortDay(20)],
+          ['Google Workspace', '€72', shortDay(200)],
+        ],
+      ]);
       await app.shot(`layout-domains-${lang}-900`);
 
       // Wide enough for the thirteen columns, and narrow again.
@@ -186,6 +207,70 @@ for (const lang of ['tr', 'en']) {
       await page.locator('.domain-table.folded').waitFor();
       assert.deepEqual((await tableView(inView)).outside, []);
     });
+
+    // Lines an element's text takes: its text's boxes, grouped by how far apart their tops lie.
+    const linesOf = (selector) =>
+      page.locator(selector).evaluateAll((elements) =>
+        elements.map((element) => {
+          const range = document.createRange();
+          range.selectNodeContents(element);
+          const tops = [...range.getClientRects()].filter((r) => r.width > 0).map((r) => r.top).sort((a, b) => a - b);
+          const apart = parseFloat(getComputedStyle(element).fontSize) * 0.6;
+          return tops.filter((top, i) => i === 0 || top - tops[i - 1] > apart).length;
+        }),
+      );
+
+    for (const [width, height] of [[1180, 780], [900, 620]]) {
+      test(`at ${width} × ${height} the domain header keeps its totals on two lines and its buttons in one row`, async () => {
+        await page.setViewportSize({ width, height });
+        await railButton(1).click();
+        await page.locator('.domains-screen tbody tr').first().waitFor();
+        assert.deepEqual(await linesOf('.domains-screen .sec-head .sub'), [1, 1]);
+        const head = await page.locator('.domains-screen .sec-head').evaluate((header) => {
+          const box = header.getBoundingClientRect();
+          const buttons = [...header.querySelectorAll('.pill-btn')].map((button) => button.getBoundingClientRect());
+          return {
+            rows: new Set(buttons.map((button) => Math.round(button.top))).size,
+            inside: buttons.every((button) => button.left >= box.left && button.right <= box.right),
+            texts: [...header.querySelectorAll('.sub')].map((line) => line.textContent),
+          };
+        });
+        assert.deepEqual([head.rows, head.inside], [1, true]);
+        // The whole totals are there, not cut short.
+        const total = '$12.5 + ₺4500 + €72';
+        assert.ok(head.texts[0].includes(total) && head.texts[1].includes('$12.5 + ₺4500') && head.texts[1].includes('€72'), head.texts.join(' | '));
+        await app.shot(`layout-domain-head-${lang}-${width}`);
+        await page.setViewportSize({ width: 900, height: 620 });
+      });
+
+      test(`at ${width} × ${height} each finance card keeps its total on one line, with rates and without`, async () => {
+        await page.setViewportSize({ width, height });
+        // Without rates the net card holds both currencies, ₺1.250.000,75 · $-49,99, at full size.
+        for (const [mode, lines] of [['success', 4], ['error', 3]]) {
+          app.rates.setMode(mode);
+          await page.evaluate(() => localStorage.removeItem('velora:fx'));
+          await railButton(1).click();
+          await railButton(2).click();
+          await unlock();
+          await page.locator(mode === 'success' ? '.fx-rate:not(.off)' : '.fx-rate.off').waitFor();
+          assert.deepEqual(await linesOf('.fin-cards .fc-val, .fin-cards .fc-sub'), Array(lines).fill(1), mode);
+          const cards = await page.locator('.fin-cards').evaluate((row) => {
+            const box = row.getBoundingClientRect();
+            const values = [...row.querySelectorAll('.fc-val')];
+            return {
+              rows: new Set([...row.querySelectorAll('.fin-card')].map((card) => Math.round(card.getBoundingClientRect().top))).size,
+              inside: [...row.querySelectorAll('.fin-card')].every((card) => card.getBoundingClientRect().right <= box.right + 0.5),
+              // Not smaller text: the totals keep their 20 px, and nothing is cut off.
+              sizes: values.map((value) => [getComputedStyle(value).fontSize, value.scrollWidth <= value.clientWidth]),
+            };
+          });
+          assert.deepEqual(cards, { rows: 1, inside: true, sizes: [['20px', true], ['20px', true], ['20px', true]] }, mode);
+          await app.shot(`layout-finance-cards-${lang}-${width}-${mode === 'success' ? 'rates' : 'no-rates'}`);
+        }
+        app.rates.setMode('success');
+        await page.setViewportSize({ width: 900, height: 620 });
+      });
+    }
 
     test('a currency list at the bottom of the domain dialog opens inside the window, above its field', async () => {
       await page.locator('.domains-screen tbody tr', { hasText: 'yildiz' }).locator('td.dom-cell').click();

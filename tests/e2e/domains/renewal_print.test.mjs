@@ -17,6 +17,12 @@ import { tooltipOf, trayItemOf } from '../tray.mjs';
 
 const password = 'domain-e2e-parola';
 const dayMs = 86_400_000;
+// Limits for a small machine under load (two cores, busy with other work): a wait still ends as soon as its
+// condition holds. The page's waits, the key derivation of the master password among them, get a minute; the
+// import's look-ups, one of them tried three times, and the printing of sixty rows get longer.
+const patient = { timeoutMs: 60_000 };
+const lookUps = { timeoutMs: 90_000 };
+const printing = { timeoutMs: 120_000, intervalMs: 200 };
 // The build's default; a build with VELORA_RDAP_BASE names its own.
 const rdapHost = new URL(process.env.VELORA_RDAP_BASE ?? 'https://rdap.org').hostname;
 let rdap;
@@ -62,17 +68,18 @@ before(async () => {
     profile,
     env: { VELORA_PRINT_PDF: pdfFile, https_proxy: proxy, HTTPS_PROXY: proxy },
     browserOptions: { certificates: [{ host: rdapHost, certificateFile: rdap.certificateFile }] },
+    timeoutMs: 90_000,
   });
-  await app.waitFor(frontEndMounted);
-  await setMasterPassword(app, password);
+  await app.waitFor(frontEndMounted, patient);
+  await setMasterPassword(app, password, patient);
   await app.execute(
     `localStorage.setItem('velora:lang', 'tr');
      localStorage.setItem('velora:v1', JSON.stringify({ notes: [], folders: [], domains: arguments[0], finance: [], bookmarks: [], vault: [], work: [] }));
      location.reload();`,
     [domains],
   );
-  await app.waitFor(frontEndMounted);
-  await unlockWith(app, password);
+  await app.waitFor(frontEndMounted, patient);
+  await unlockWith(app, password, patient);
 });
 
 after(async () => {
@@ -82,17 +89,17 @@ after(async () => {
 });
 
 test('unlocking sets the tray tooltip to the nearest renewal', async () => {
-  const item = await waitUntil(() => trayItemOf(app.pid), { timeoutMs: 15000 });
+  const item = await waitUntil(() => trayItemOf(app.pid), patient);
   const tooltip = await waitUntil(() => {
     const text = tooltipOf(item);
     return text && text !== 'Velora CRM' ? text : null;
-  }, { timeoutMs: 15000 });
+  }, patient);
   assert.equal(tooltip, 'En yakın: en-yakin-ajans.com — 3 gün');
 });
 
 test('"PDF" prints the report with every domain to a PDF file', async () => {
   await app.click('.rail .rail-btn[aria-label="Domain"]');
-  await app.waitFor(`document.querySelectorAll('.domains-screen tbody tr').length === 60`);
+  await app.waitFor(`document.querySelectorAll('.domains-screen tbody tr').length === 60`, patient);
   await app.screenshot('domains-shell.png');
   await app.click('.domains-screen .dom-actions button:nth-child(4)');
   // The file printer writes the file in one go at the end; read it once pdftotext accepts it.
@@ -103,7 +110,7 @@ test('"PDF" prints the report with every domain to a PDF file', async () => {
     } catch {
       return null;
     }
-  }, { timeoutMs: 30000, intervalMs: 200 }).catch((error) => {
+  }, printing).catch((error) => {
     throw new Error(`${error.message}\napp's error output:\n${app.stderr()}`);
   });
   assert.match(text, /Domain \/ Hosting \/ Mail Raporu/);
@@ -116,16 +123,16 @@ test('"PDF" prints the report with every domain to a PDF file', async () => {
 
 test('the import looks the pasted names up over the network and adds them', async () => {
   await app.click('.domains-screen .dom-actions button:nth-child(2)');
-  await app.waitFor(`document.activeElement && document.activeElement.matches('.imp-area')`);
+  await app.waitFor(`document.activeElement && document.activeElement.matches('.imp-area')`, patient);
   typeText(mainWindow(), 'ornek.com, musteri-01.com.tr, yok-kayit.com, hata-sunucu.net, yonlen-kayit.com');
-  await app.waitFor(`document.querySelector('.modal-actions .primary')?.textContent === '5 domain bul'`);
+  await app.waitFor(`document.querySelector('.modal-actions .primary')?.textContent === '5 domain bul'`, patient);
   await app.click('.modal-actions .primary');
   await app.waitFor(`document.querySelector('.modal-box .set-sub')?.textContent.startsWith('2 tarih bulundu · 1 domaine ulaşılamadı')`,
-    { timeoutMs: 20000 });
+    lookUps);
   await app.screenshot('domains-shell-import.png');
   assert.equal(rdap.requests.filter((n) => n === 'hata-sunucu.net').length, 3);
   await app.click('.modal-actions .primary');
-  await app.waitFor(`!document.querySelector('.modal-box')`);
+  await app.waitFor(`!document.querySelector('.modal-box')`, patient);
   const added = JSON.parse(await app.execute(`return ${storedStoreText}`)).domains.slice(60);
   assert.deepEqual(
     added.map((d) => [d.id, d.name, d.registrar, d.domainDate]),
@@ -141,14 +148,14 @@ test('the import looks the pasted names up over the network and adds them', asyn
 // A number field in WebKit reads "12,50" as nothing; the price field must take the Turkish decimal comma.
 test('a domain price typed as "12,50" is stored as 12.5', async () => {
   await app.click('.domains-screen .dom-actions button:nth-child(5)');
-  await app.waitFor(`document.activeElement && document.activeElement.matches('.domain-form input[placeholder="örn: ornekajans.com.tr"]')`);
+  await app.waitFor(`document.activeElement && document.activeElement.matches('.domain-form input[placeholder="örn: ornekajans.com.tr"]')`, patient);
   typeText(mainWindow(), 'virgullu-fiyat.com');
   await app.click('.domain-form input[aria-label="Domain Ücret"]');
-  await app.waitFor(`document.activeElement && document.activeElement.matches('input[aria-label="Domain Ücret"]')`);
+  await app.waitFor(`document.activeElement && document.activeElement.matches('input[aria-label="Domain Ücret"]')`, patient);
   typeText(mainWindow(), '12,50');
-  await app.waitFor(`document.querySelector('input[aria-label="Domain Ücret"]').value === '12,50'`);
+  await app.waitFor(`document.querySelector('input[aria-label="Domain Ücret"]').value === '12,50'`, patient);
   await app.click('.domain-form .modal-actions .pill-btn.primary');
-  await app.waitFor(`!document.querySelector('.domain-form')`);
+  await app.waitFor(`!document.querySelector('.domain-form')`, patient);
   const saved = JSON.parse(await app.execute(`return localStorage.getItem('velora:v1')`)).domains
     .find((d) => d.name === 'virgullu-fiyat.com');
   assert.equal(saved.domainPrice, 12.5);

@@ -86,6 +86,22 @@ describe('DomainForm', () => {
     expect(storedDomains()[0].domainPrice).toBe(price);
   });
 
+  test.each([
+    ['tr', 'Domain Ücret', '12,5', 'Tutar okunamadı. Örnek: 12,50', 'Kaydet'],
+    ['en', 'Domain fee', '12.5', "Can't read the amount. Example: 12.50", 'Save'],
+  ] as const)('in %s a stored price shows its decimal mark and a dot before three digits is refused', (lang, label, shown, message, save) => {
+    applyLang(lang);
+    const onClose = open(domain(1, { domainPrice: 12.5 }));
+    expect(screen.getByLabelText(label)).toHaveValue(shown);
+    type(label, '1.250');
+    expect(screen.getByRole('alert')).toHaveTextContent(message);
+    press(save);
+    expect([onClose.mock.calls.length, storedDomains()[0].domainPrice]).toEqual([0, 12.5]);
+    type(label, '1250');
+    press(save);
+    expect(storedDomains()[0].domainPrice).toBe(1250);
+  });
+
   test('a price that is no amount is named at its field and nothing is saved until it reads', () => {
     const onClose = open();
     typeIn('örn: ornekajans.com.tr', 'a.com');

@@ -104,8 +104,8 @@ export function DomainsScreen() {
 
   return (
     <div className="screen-col domains-screen">
-      <div className="sec-head">
-        <div>
+      <div className="sec-head dom-head">
+        <div className="dom-head-text">
           <div className="h">Domain / Hosting / Mail</div>
           <div className="sub">
             {t('{count} kayıt · {soon} yenileme yaklaşıyor · {total}/yıl', { count: domains.length, soon, total })}

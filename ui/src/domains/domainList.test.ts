@@ -8,7 +8,7 @@ import {
   type Filters,
   type Sort,
 } from './domainList';
-import { domain } from './testFixtures';
+import { domain, withTimeZone } from './testFixtures';
 
 const now = new Date(2025, 5, 10, 12, 0);
 const all: Filters = { search: '', registrar: 'all', status: 'all' };
@@ -99,5 +99,22 @@ describe('addYears', () => {
   test('without a date it counts from today, local time', () => {
     expect(addYears(null, 1, new Date(2025, 0, 9, 23, 50))).toBe('2026-01-09');
     expect(addYears('', 1, new Date(2028, 1, 29, 8))).toBe('2029-02-28');
+  });
+
+  // 00:30 on 1 January in Istanbul is still 31 December in UTC: today is the local day.
+  test('without a date in Europe/Istanbul at 00:30 on 1 January it gives next year’s 1 January', () => {
+    const instant = Date.UTC(2025, 11, 31, 21, 30);
+    vi.useFakeTimers({ toFake: ['Date'] });
+    vi.setSystemTime(instant);
+    try {
+      withTimeZone('Europe/Istanbul', () => {
+        expect(new Date(instant).getHours()).toBe(0);
+        expect(addYears(null, 1, new Date(instant))).toBe('2027-01-01');
+        expect(addYears(undefined, 1)).toBe('2027-01-01');
+        expect(addYears('', 2)).toBe('2028-01-01');
+      });
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHttp, removeFakeHttp } from '../desktop/fakeHttp';
+import { showTotal } from './money';
 import {
   getRates,
   readBaseCurrency,
@@ -30,7 +31,8 @@ describe('readCachedRates', () => {
     ['a JSON number', '42', null],
     ['a rate as text', JSON.stringify({ rates: { USD: 1, TRY: '40' }, ts: 5 }), null],
     ['rates as an array', JSON.stringify({ rates: [1, 40], ts: 5 }), null],
-    ['a zero rate', JSON.stringify({ rates: { TRY: 40, EUR: 0 }, ts: 5 }), null],
+    ['a zero lira rate', JSON.stringify({ rates: { TRY: 0, EUR: 0.9 }, ts: 5 }), null],
+    ['a zero euro rate', JSON.stringify({ rates: { TRY: 40, EUR: 0 }, ts: 5 }), { rates: { TRY: 40, EUR: 0 }, ts: 5 }],
     ['no lira rate', JSON.stringify({ rates: { USD: 1, EUR: 0.9 }, ts: 5 }), null],
     ['a time far in the future', JSON.stringify({ rates: { TRY: 40 }, ts: 1e20 }), null],
     ['a time two minutes ahead', JSON.stringify({ rates: { TRY: 40 }, ts: now + 120_000 }), null],
@@ -46,11 +48,14 @@ describe('getRates', () => {
     ['11 hours old', now - 11 * hour, false, 0],
     ['a millisecond short of 12 hours old', now - 43_199_999, false, 0],
     ['exactly 12 hours old', now - 43_200_000, false, 1],
-    ['stamped in the future (a clock set back)', now + hour, false, 1],
+    ['stamped an hour in the future (a clock set back)', now + hour, false, 1],
+    // Within the minute a corrected clock may lie ahead the cache is read back, but it is not fresh.
+    ['stamped 1 s in the future', now + 1000, false, 1],
+    ['stamped 60 s in the future', now + 60_000, false, 1],
     ['fresh, but forced', now - hour, true, 1],
     ['fresh, but with a rate as text', now - hour, false, 1, { USD: 1, TRY: '40' }],
     ['fresh, but with its rates as an array', now - hour, false, 1, [1, 40]],
-  ])('with a cache %s asks the service %d time(s)', async (_case, ts, force, requests, storedRates) => {
+  ])('with a cache %s asks the service only when it is not fresh', async (_case, ts, force, requests, storedRates) => {
     cache(ts, storedRates);
     const fake = installFakeHttp(() => served);
     const rates = await getRates(force, () => now);
@@ -70,7 +75,8 @@ describe('getRates', () => {
     ['an error result', () => ({ result: 'error', 'error-type': 'unknown-code' })],
     ['a zero lira rate', () => ({ result: 'success', rates: { USD: 1, TRY: 0 } })],
     ['no lira rate', () => ({ result: 'success', rates: { USD: 1, EUR: 0.9 } })],
-    ['a rate that is no number', () => ({ result: 'success', rates: { USD: 1, TRY: 40, XAU: 'yok' } })],
+    ['a lira rate that is no number', () => ({ result: 'success', rates: { USD: 1, TRY: 'n/a', EUR: 0.9 } })],
+    ['a negative lira rate', () => ({ result: 'success', rates: { USD: 1, TRY: -40, EUR: 0.9 } })],
     ['a body that is not JSON', () => new Response('<html>busy</html>', { status: 200 })],
     ['an HTTP error page', () => new Response(JSON.stringify(served), { status: 503 })],
     [
@@ -109,6 +115,32 @@ describe('getRates', () => {
     });
     installFakeHttp(() => served);
     await expect(getRates(false, () => now)).resolves.toEqual({ rates: served.rates, ts: now });
+  });
+});
+
+describe('an answer with odd rates beside a good lira rate', () => {
+  // Income of ₺1.000, $100 and €50 in a lira base: what converts is summed, the rest stands beside the sum.
+  const income = new Map([
+    ['TRY', 1000],
+    ['USD', 100],
+    ['EUR', 50],
+  ]);
+
+  it.each([
+    ['a zero euro rate', { USD: 1, TRY: 40, EUR: 0 }, '₺5.000 · €50'],
+    ['a negative euro rate', { USD: 1, TRY: 40, EUR: -0.9 }, '₺5.000 · €50'],
+    ['no euro rate', { USD: 1, TRY: 40 }, '₺5.000 · €50'],
+    ['a euro rate as text', { USD: 1, TRY: 40, EUR: '0.9' }, '₺5.000 · €50'],
+    ['no dollar rate', { TRY: 40, EUR: 0.8 }, '₺3.500 · $100'],
+    ['a dollar rate of null', { USD: null, TRY: 40, EUR: 0.8 }, '₺3.500 · $100'],
+    ['odd codes the app never converts', { USD: 1, TRY: 40, EUR: 0.8, VES: 0, XDR: null, XAU: 'n/a' }, '₺7.500'],
+  ])('%s is taken, stored as served and converts the rest', async (_case, served, total) => {
+    installFakeHttp(() => ({ result: 'success', base_code: 'USD', rates: served }));
+    const rates = await getRates(true, () => now);
+    expect(rates).toEqual({ rates: served, ts: now });
+    expect(stored()).toEqual({ rates: served, ts: now });
+    expect(readCachedRates(now)).toEqual({ rates: served, ts: now });
+    expect(showTotal(income, 'TRY', rates).value).toBe(total);
   });
 });
 

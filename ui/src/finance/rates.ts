@@ -26,9 +26,11 @@ export const cacheAheadLimitMs = 60 * 1000;
 
 const isPositive = (value: unknown) => typeof value === 'number' && Number.isFinite(value) && value > 0;
 
-// Rates in the shape a successful fetch gives: an object of positive numbers with a lira rate among them.
-function isRateTable(value: unknown): value is Record<string, number> {
-  return isRecord(value) && isPositive(value.TRY) && Object.values(value).every(isPositive);
+// Rates in the shape a successful fetch gives: an object with a positive lira rate. Only the lira decides; the
+// service lists some 160 codes, and an odd value among those the app never converts must not cost the rest. A
+// dollar or euro rate that is missing or no positive number leaves that currency unconverted (`usableRate`).
+function isRateTable(value: unknown): value is Record<string, unknown> {
+  return isRecord(value) && isPositive(value.TRY);
 }
 
 // The cache only in the shape a fetch writes; a damaged one (a rate as text, a time far ahead) is no cache, so it
@@ -54,7 +56,7 @@ async function fetchRates(now: () => number): Promise<ExchangeRates | null> {
     const response = await httpFetch(ratesUrl, { cache: 'no-store', signal: abort.signal });
     if (!response.ok) return null;
     const body = (await response.json()) as { result?: unknown; rates?: unknown } | null;
-    // Only an answer the cache can be read back from counts: every rate a positive number, the lira among them.
+    // Only an answer the cache can be read back from counts: a success with a positive lira rate.
     if (body?.result !== 'success' || !isRateTable(body.rates)) return null;
     return { rates: body.rates, ts: now() };
   } catch {

@@ -85,11 +85,23 @@ function bindOperations(store: RecordStore, now: () => number) {
     },
     addWork: (entry: NewRecord<WorkEntry>) => run((s) => workOps.addWork(s, entry)),
     deleteWork: (id: string) => run((s) => workOps.deleteWork(s, id)),
-    startTimer: () => run((s) => timerOps.startTimer(s, now())),
-    pauseTimer: () => run((s) => timerOps.pauseTimer(s, now())),
+    // The stopwatch reads the clock through the store, which notices a clock that was moved; it is read before the
+    // operation runs, since noticing may change the stopwatch first.
+    timerNow: () => store.timerNow(),
+    startTimer: () => {
+      const at = store.timerNow();
+      run((s) => timerOps.startTimer(s, at));
+    },
+    pauseTimer: () => {
+      const at = store.timerNow();
+      run((s) => timerOps.pauseTimer(s, at));
+    },
     setTimerNote: (note: string) => run((s) => timerOps.setTimerNote(s, note)),
     // Given the whole seconds the view shows, saves exactly those.
-    stopTimer: (shownSeconds?: number) => run((s) => timerOps.stopTimer(s, now(), shownSeconds)),
+    stopTimer: (shownSeconds?: number) => {
+      const at = store.timerNow();
+      run((s) => timerOps.stopTimer(s, at, shownSeconds));
+    },
     discardTimer: () => run((s) => timerOps.discardTimer(s)),
     // Makes the pending writes now (the app lock closes; the page may end).
     flushSaves: () => store.flush(),

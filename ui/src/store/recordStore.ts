@@ -25,7 +25,8 @@ import { loadSettings } from './settings';
 import { collectionNames, parseStoreObject, restoredState, StoreFileWriter } from './storeFile';
 import { TimerHeartbeat } from './timerHeartbeat';
 import { tickTimer } from './timerOperations';
-import { loadTimer, saveTimer } from './timerState';
+import { ClockWatch } from './clockWatch';
+import { loadTimer, saveTimer, timerAcrossMove } from './timerState';
 import type { SaveStatus, StoreState } from './types';
 
 export { dataOf } from './storeFile';
@@ -52,6 +53,8 @@ export interface StoreSnapshot {
 
 export interface RecordStoreOptions {
   now?: () => number;
+  // The page's monotonic clock (performance.now), against which a moved wall clock is told apart.
+  monotonic?: () => number;
   // Runs the start's first save of stored records. By default that is once a frame showing them is on screen
   // (after the app lock), so neither the lock screen nor the screen behind it waits for the costly write.
   afterFirstFrame?: (run: () => void) => void;
@@ -102,6 +105,7 @@ export class RecordStore {
   private readonly afterFirstFrame: (run: () => void) => void;
   private readonly backup: BackupFileWriter;
   private readonly heartbeat: TimerHeartbeat;
+  private readonly clock: ClockWatch;
 
   private phaseValue: StorePhase = 'new';
   // What `velora:v1` held at start; the stored text is read at start and parsed only when loading.
@@ -131,7 +135,25 @@ export class RecordStore {
       write: writeBackupFile,
       written: (taken, ok) => this.backupWritten(taken, ok),
     });
-    this.heartbeat = new TimerHeartbeat(() => this.apply((s) => tickTimer(s, this.now())));
+    this.clock = new ClockWatch(this.now, options.monotonic ?? (() => performance.now()));
+    this.clock.look();
+    this.heartbeat = new TimerHeartbeat(() => {
+      const now = this.timerNow();
+      this.apply((s) => tickTimer(s, now));
+    });
+  }
+
+  // The wall clock for the stopwatch. When the clock was moved since the last look, a running stopwatch first
+  // takes what it counted by the moment the clock stood for, so a set-back and its correction count once.
+  timerNow(): number {
+    const { now, steadyNow } = this.clock.look();
+    if (steadyNow !== now && this.loaded !== null) {
+      this.apply((s) => {
+        const timer = timerAcrossMove(s.timer, steadyNow, now);
+        return timer === s.timer ? s : { ...s, timer };
+      });
+    }
+    return now;
   }
 
   get phase(): StorePhase {

@@ -38,6 +38,13 @@ export function rebasedTimer(state: TimerState, now: number): TimerState {
   return { ...state, accumulated: countedSeconds(state, now), startedAt: now, lastTick: now };
 }
 
+// A running stopwatch whose clock was moved (found by comparing it with a steady clock): what it counted by
+// steadyNow, the moment now stands for, goes on as a run starting at now.
+export function timerAcrossMove(state: TimerState, steadyNow: number, now: number): TimerState {
+  if (state.startedAt === null || steadyNow === now) return state;
+  return { ...state, accumulated: countedSeconds(state, steadyNow), startedAt: now, lastTick: now };
+}
+
 function isNumber(value: unknown): value is number {
   return typeof value === 'number' && Number.isFinite(value);
 }

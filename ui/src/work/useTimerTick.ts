@@ -1,4 +1,5 @@
 import { useEffect, useState } from 'react';
+import { useStoreOps, useStoreReader } from '../store/StoreProvider';
 import { countedSeconds } from '../store/timerState';
 import type { TimerState } from '../store/types';
 
@@ -14,21 +15,31 @@ interface Sample {
 }
 
 // Whole seconds counted, refreshed every second while the stopwatch runs and not at all otherwise. Each view that
-// shows the time keeps its own refresh, so nothing else renders again while the stopwatch runs. A running count
-// never goes back: when the clock is set back, the view holds what it showed until the count passes it again.
+// shows the time keeps its own refresh, so nothing else renders again while the stopwatch runs. The clock is read
+// through the store, which first carries a running count across a clock that was moved; the count is then taken
+// of the state as the store holds it after that. A running count never goes back.
 export function useTimerTick(timer: TimerState): number {
+  const { timerNow } = useStoreOps();
+  const readStore = useStoreReader();
   const running = timer.startedAt !== null;
   const run = timer.firstStart;
   const [sample, setSample] = useState<Sample>(() => ({ timer, run, now: Date.now(), shown: 0 }));
   useEffect(() => {
     if (!running) return undefined;
     const id = setInterval(() => {
-      const now = Date.now();
-      const seconds = Math.floor(countedSeconds(timer, now));
-      setSample((prev) => ({ timer, run, now, shown: prev.run === run ? Math.max(prev.shown, seconds) : seconds }));
+      const now = timerNow();
+      const current = readStore().timer;
+      if (current.startedAt === null) return;
+      const seconds = Math.floor(countedSeconds(current, now));
+      setSample((prev) => ({
+        timer: current,
+        run: current.firstStart,
+        now,
+        shown: prev.run === current.firstStart ? Math.max(prev.shown, seconds) : seconds,
+      }));
     }, refreshMs);
     return () => clearInterval(id);
-  }, [running, timer, run]);
+  }, [running, timer, run, timerNow, readStore]);
   // A state newer than the sample (a start, a heartbeat) is counted at its own last moment: the sample's time may
   // come from before the clock was set back and would count the jump.
   const at = sample.timer === timer ? sample.now : Number.NEGATIVE_INFINITY;

@@ -14,6 +14,7 @@ import { WorkScreen } from './WorkScreen';
 // Wednesday 16 December 2026, 12:00.
 const noon = new Date(2026, 11, 16, 12, 0).getTime();
 const at = (h: number, m = 0, day = 16) => new Date(2026, 11, day, h, m).getTime();
+const hour = 3_600_000;
 
 function seed(work: WorkEntry[] = [], timer?: object) {
   localStorage.setItem(
@@ -41,7 +42,7 @@ const timerButton = () => screen.getByRole('button', { name: 'Mesai sayacı' });
 const box = () => document.querySelector('.timer-box') as HTMLElement;
 
 beforeEach(() => {
-  vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'Date'] });
+  vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'Date', 'performance'] });
   vi.setSystemTime(noon);
   applyLang('tr');
 });
@@ -116,6 +117,52 @@ describe('stopwatch', () => {
     expect(timerButton()).toHaveTextContent(shown.at(-1)!);
     const [h, m, sec] = shown.at(-1)!.split(':').map(Number);
     fireEvent.click(button('Bitir ve kaydet'));
+    expect(storedWork()).toEqual([expect.objectContaining({ start: noon, seconds: h * 3600 + m * 60 + sec })]);
+  });
+
+  // Steps under a wall clock that is moved against a steady monotonic one: run (ms of real time, then the clock
+  // shown), move (the wall clock alone), pause, resume.
+  type Step = ['run', number, string] | ['move', number] | ['pause'] | ['resume'];
+  it.each<[string, Step[]]>([
+    [
+      'set back an hour and put right counts the real time once, going on at once after the set-back',
+      [['run', 27_000, '00:00:27'], ['move', -hour], ['run', 1000, '00:00:28'], ['run', 17_000, '00:00:45'], ['move', hour], ['run', 15_000, '00:01:00']],
+    ],
+    [
+      'set back and put right between two refreshes counts nothing extra',
+      [['run', 27_000, '00:00:27'], ['move', -hour], ['move', hour], ['run', 3000, '00:00:30']],
+    ],
+    ['moved forward with no set-back before it counts the jump, as after sleep', [['run', 27_000, '00:00:27'], ['move', hour], ['run', 3000, '01:00:30']]],
+    [
+      'set back an hour and then moved two hours forward counts the hour beyond the correction',
+      [['run', 27_000, '00:00:27'], ['move', -hour], ['run', 3000, '00:00:30'], ['move', 2 * hour], ['run', 30_000, '01:01:00']],
+    ],
+    [
+      'set back while paused and put right while running counts the real time once',
+      [['run', 10_000, '00:00:10'], ['pause'], ['move', -hour], ['run', 5000, '00:00:10'], ['resume'], ['run', 10_000, '00:00:20'], ['move', hour], ['run', 10_000, '00:00:30']],
+    ],
+  ])('%s', (_case, steps) => {
+    seed();
+    mount(
+      <>
+        <TimerButton onOpen={() => {}} />
+        <TimerDialog onClose={() => {}} />
+      </>,
+    );
+    fireEvent.click(button('Başlat'));
+    const clock = () => box().querySelector('.tm-clock')!.textContent!;
+    let last = '';
+    for (const step of steps) {
+      if (step[0] === 'run') {
+        for (let ms = 0; ms < step[1]; ms += 1000) advance(1000);
+        expect([step[1], clock()]).toEqual([step[1], step[2]]);
+        last = step[2];
+      } else if (step[0] === 'move') vi.setSystemTime(Date.now() + step[1]);
+      else fireEvent.click(button(step[0] === 'pause' ? 'Duraklat' : 'Devam et'));
+    }
+    expect(timerButton()).toHaveTextContent(last);
+    fireEvent.click(button('Bitir ve kaydet'));
+    const [h, m, sec] = last.split(':').map(Number);
     expect(storedWork()).toEqual([expect.objectContaining({ start: noon, seconds: h * 3600 + m * 60 + sec })]);
   });
 

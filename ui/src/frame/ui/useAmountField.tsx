@@ -1,6 +1,6 @@
 import { useId, useState, type ReactNode } from 'react';
 import { amountFieldText, isAmountStart, readAmountText } from '../amountText';
-import { useTranslate } from '../i18n/LanguageProvider';
+import { useLanguage, useTranslate } from '../i18n/LanguageProvider';
 
 export interface AmountFieldOptions {
   // The amount the field starts with.
@@ -24,8 +24,9 @@ export interface AmountField {
 // it can no longer become one.
 export function useAmountField({ initial, onChange, id, label, placeholder, autoFocus }: AmountFieldOptions): AmountField {
   const t = useTranslate();
+  const { lang } = useLanguage();
   const errorId = useId();
-  const [text, setText] = useState(() => amountFieldText(initial));
+  const [text, setText] = useState(() => amountFieldText(initial, lang));
   const [focused, setFocused] = useState(false);
   const unreadable = readAmountText(text) === null;
   const showError = unreadable && (!focused || !isAmountStart(text));
