@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end test of the record store in the real shell with local storage filled to WebKit's quota: edits go to
-# the backup file, a start that cannot read it saves nothing, and the next start loses nothing.
+# the backup file, a start that cannot read it saves nothing, and the next start loses nothing; a restored file
+# with repeated ids keeps every record, and the open note shows the restored body.
 # Run alone with: bash scripts/suites/e2e-store.sh   (after make build)
 source "$(dirname "$0")/../e2e-env.sh"
 e2e_require_built e2e-store velora-crm-automation

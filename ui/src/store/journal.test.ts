@@ -6,7 +6,7 @@ import { importData } from './importOperations';
 import { addNote, reorderNote, updateNote } from './noteOperations';
 import { backupFileName, storeKey } from './persistence';
 import { RecordStore, type RecordStoreOptions } from './recordStore';
-import { domain, note, storeState, storedRecords } from './testFixtures';
+import { domain, folder, note, storeState, storedRecords } from './testFixtures';
 import type { StoreData, StoreState } from './types';
 
 const stored = (data: Partial<StoreData>) =>
@@ -86,6 +86,53 @@ describe('journal entries', () => {
     expect(new JournalChanges().record(held, edited)).toBe(false);
   });
 
+  it.each<[string, (s: StoreState) => StoreState]>([
+    ['notes', (s) => ({ ...s, notes: [note('a', { title: 'düzenlendi' }), note('a', { title: 'ikinci' })] })],
+    ['domains', (s) => ({ ...s, domains: [domain(1), domain(1, { name: 'yeni.com' })] })],
+  ])('records no in-place edit of one of two %s sharing an id, which a start would lay over both', (_name, edit) => {
+    const shared = storeState({ notes: [note('a'), note('a', { title: 'ikinci' })], domains: [domain(1), domain(1)] });
+    expect(new JournalChanges().record(shared, edit(shared))).toBe(false);
+  });
+
+  // Entries a start must not take: each stored record stays as it is when its entry does not read as one.
+  it.each<[keyof StoreData, Record<string, unknown>]>([
+    ['notes', { ...note('a'), title: { html: 'x' } }],
+    ['notes', { ...note('a'), tags: 'etiket' }],
+    ['folders', { id: 'f-a', name: ['x'], parentId: null }],
+    ['domains', { ...domain(1), name: { x: 1 } }],
+    ['domains', { ...domain(1), domainPrice: '10' }],
+    ['finance', { id: 'f-e', kind: 'income', amount: '5', currency: 'TRY', category: '', note: '', client: '', date: '2026-01-01' }],
+    ['bookmarks', { id: 'b-a', title: 'x', url: {}, group: 'Genel', note: '' }],
+    ['vault', { id: 'v-a', title: 'x', username: 'u', password: [], url: '', note: '' }],
+    ['work', { id: 'w-a', date: '2026-01-01', start: 1, seconds: 'bir', note: '' }],
+  ])('skips a %s entry that cannot be read: %j', (name, entry) => {
+    const data = {
+      ...storeState(),
+      notes: [note('a', { title: 'iyi' }), note('b')],
+      folders: [folder('f-a')],
+      domains: [domain(1), domain(2)],
+      finance: [{ id: 'f-e', kind: 'income', amount: 1, currency: 'TRY', category: '', note: '', client: '', date: '2026-01-01' }],
+      bookmarks: [{ id: 'b-a', title: 'x', url: 'https://a.test', group: 'Genel', note: '' }],
+      vault: [{ id: 'v-a', title: 'x', username: 'u', password: 'p', url: '', note: '' }],
+      work: [{ id: 'w-a', date: '2026-01-01', start: 1, seconds: 60, note: '' }],
+    } as StoreState;
+    const sound = note('b', { title: 'B2' });
+    const sets: Partial<Record<keyof StoreData, unknown[]>> = { notes: [sound] };
+    sets[name] = [entry, ...(sets[name] ?? [])];
+    const changes = Object.fromEntries(Object.entries(sets).map(([n, set]) => [n, { set, removed: [] }]));
+    const out = applyJournal(data, JSON.stringify({ base: 't', changes }), 't')!;
+    // The stored record of the entry's id comes first in every collection; the sound entry beside it is taken.
+    expect(out[name][0]).toEqual(data[name][0]);
+    expect(out.notes[1]).toEqual(sound);
+  });
+
+  it('ignores a journal nested past the limit', () => {
+    const deep = '['.repeat(100000) + ']'.repeat(100000);
+    const text = `{"base":"t","changes":{"notes":{"set":[{"id":"a","title":"x","extra":${deep}}],"removed":[]}}}`;
+    const data = storeState({ notes: [note('a')] });
+    expect(applyJournal(data, text, 't')).toBeNull();
+  });
+
   it('tells the number 1 from the text "1"', () => {
     const state = { ...base, domains: [domain(1)], folders: [{ id: '1', name: 'x', parentId: null }] };
     const changes = new JournalChanges();
@@ -161,6 +208,20 @@ describe('writes that grow with the change', () => {
       expect({ ...localStorage }).toEqual(storage);
       expect(titles(open())).toEqual(want);
     }
+  });
+
+  it.each<[string, (s: StoreState) => StoreState]>([
+    ['adds a record (a full write)', (s) => ({ ...s, notes: [...s.notes, { ...note('c'), size: BigInt(1) } as never] })],
+    ['edits one in place (a journal entry)', (s) => updateNote(s, 'b', { size: BigInt(1) } as never, 5)],
+  ])('a change whose save throws is taken back, and the store goes on saving: one that %s', (_name, change) => {
+    localStorage.setItem(storeKey, stored({ notes: [note('a'), note('b')] }));
+    const store = open();
+    store.apply((s) => updateNote(s, 'a', { title: 'a1' }, 5));
+    expect(() => store.apply(change)).toThrow();
+    expect(titles(store)).toEqual(['a1', 'b']);
+    store.apply((s) => updateNote(s, 'b', { title: 'b1' }, 5));
+    expect([titles(store), store.getSnapshot().saveStatus]).toEqual([['a1', 'b1'], 'saved']);
+    expect(storedRecords()!.notes.map((n) => n.title)).toEqual(['a1', 'b1']);
   });
 
   it('a journal left from an older full text is not laid over a newer one', () => {

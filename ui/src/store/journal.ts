@@ -4,7 +4,8 @@
 // from an older full text is never laid over a newer one. Applying an entry twice gives what applying it once
 // gives: a stop between the journal write and the full write loses nothing.
 import { isRecord } from '../base/looseRecord';
-import { collectionNames } from './storeFile';
+import { soundRecord } from './recordMembers';
+import { collectionNames, parseStoreObject } from './storeFile';
 import type { CollectionName, StoreData } from './types';
 
 export const journalKey = 'velora:v1:journal';
@@ -169,22 +170,19 @@ function diff(a: readonly unknown[], b: readonly unknown[], onSet: (id: Id, r: u
 // The stored records with a journal text laid over them, or null when the text is no journal of this full text.
 export function applyJournal(data: StoreData, journalText: string | null, baseTag: string): StoreData | null {
   if (!journalText) return null;
-  let journal: unknown;
-  try {
-    journal = JSON.parse(journalText);
-  } catch {
-    return null;
-  }
-  if (!isRecord(journal) || journal.base !== baseTag || !isRecord(journal.changes)) return null;
+  const journal = parseStoreObject(journalText);
+  if (!journal || journal.base !== baseTag || !isRecord(journal.changes)) return null;
   const next: StoreData = { ...data };
   for (const name of collectionNames) {
     const entry = journal.changes[name];
     if (!isRecord(entry)) continue;
     const set = new Map<string, unknown>();
-    // The store wrote these records from records it had read: they are taken as they stand.
+    // The store writes only records it has read; one the readers would change came from elsewhere and is skipped,
+    // so the stored record stays.
     for (const record of Array.isArray(entry.set) ? (entry.set as unknown[]) : []) {
-      const id = idOf(record);
-      if (id !== undefined) set.set(keyOf(id), record);
+      const sound = soundRecord(name, record);
+      const id = idOf(sound);
+      if (id !== undefined) set.set(keyOf(id), sound);
     }
     const removed = new Set<string>();
     if (Array.isArray(entry.removed)) {

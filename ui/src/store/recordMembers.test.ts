@@ -16,12 +16,13 @@ describe('reading stored records', () => {
       { title: '7', tags: ['a', 'b'], pinned: false, enc: null, reminder: '5', updated: 0, deletedAt: null, ext: 0 },
     ],
     ['notes', { id: 'n-2', title: null, body: null, tags: null, enc: sealed, folderId: null, updated: null }, {}],
-    ['folders', { id: true, parentId: 3 }, { id: '', parentId: '3' }],
+    ['folders', { id: 7, parentId: 3 }, { id: '7', parentId: '3' }],
     ['folders', { id: 'f-1', name: null, parentId: null }, {}],
     [
       'domains',
       { id: '4', name: 5, domainPrice: '10', domainCurrency: 'GBP', domainOwner: 'baska', hostingOwner: 1, mailDate: 20260101 },
-      { id: 0, name: '5', domainPrice: 0, hostingOwner: 'yok', mailDate: '20260101' },
+      // An id that is not a positive whole number is replaced, as a new domain's would be.
+      { id: 1, name: '5', domainPrice: 0, hostingOwner: 'yok', mailDate: '20260101' },
     ],
     ['domains', { id: 2, name: 'a.com', registrar: null, nameservers: null, ip: null, panelUrl: null, mailCurrency: null }, {}],
     ['domains', { id: 3, name: 'b.com', domainOwner: [], mailCurrency: false, panelUrl: {} }, { domainOwner: 'bizde', mailCurrency: 'USD', panelUrl: null }],

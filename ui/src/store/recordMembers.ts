@@ -7,6 +7,7 @@
 // record that needs no change keeps its identity (the save path caches records by identity).
 import { isRecord, type LooseRecord } from '../base/looseRecord';
 import { isEncryptedBody } from '../crypto/sealedText';
+import { makeId } from './model';
 import type { CollectionName, Domain, StoreData } from './types';
 
 // The value itself when it has the member's type, else what a reader can take; never called for null or absent.
@@ -38,10 +39,13 @@ const currency = textOf('USD');
 
 interface Shape {
   members: Readonly<Record<string, Reader>>;
+  // The prefix of the collection's text ids; domains have whole-number ids instead.
+  prefix: string | null;
 }
 
 const shapes: Readonly<Record<CollectionName, Shape>> = {
   notes: {
+    prefix: 'n',
     members: {
       id: text,
       title: text,
@@ -60,8 +64,9 @@ const shapes: Readonly<Record<CollectionName, Shape>> = {
       ext: wholeNumber,
     },
   },
-  folders: { members: { id: text, name: text, parentId: textOrNull } },
+  folders: { prefix: 'f', members: { id: text, name: text, parentId: textOrNull } },
   domains: {
+    prefix: null,
     members: {
       id: wholeNumber,
       name: text,
@@ -88,6 +93,7 @@ const shapes: Readonly<Record<CollectionName, Shape>> = {
     },
   },
   finance: {
+    prefix: 'f',
     members: {
       id: text,
       kind: textOf('income'),
@@ -99,9 +105,9 @@ const shapes: Readonly<Record<CollectionName, Shape>> = {
       date: text,
     },
   },
-  bookmarks: { members: { id: text, title: text, url: text, group: text, note: text } },
-  vault: { members: { id: text, title: text, username: text, password: sealedOrText, url: text, note: text } },
-  work: { members: { id: text, date: text, start: number, seconds: number, note: text } },
+  bookmarks: { prefix: 'b', members: { id: text, title: text, url: text, group: text, note: text } },
+  vault: { prefix: 'v', members: { id: text, title: text, username: text, password: sealedOrText, url: text, note: text } },
+  work: { prefix: 'w', members: { id: text, date: text, start: number, seconds: number, note: text } },
 };
 
 function readRecord(record: LooseRecord, shape: Shape): LooseRecord {
@@ -118,8 +124,43 @@ function readRecord(record: LooseRecord, shape: Shape): LooseRecord {
   return out ?? record;
 }
 
-// The collection's records read through their types, entries that are not objects dropped; null when the value
-// is not an array. The same array comes back when every record was already sound.
+// A record's id as the store keys it: a non-empty text, or for domains a positive whole number; null otherwise.
+function soundId(shape: Shape, id: unknown): string | number | null {
+  if (shape.prefix === null) return Number.isSafeInteger(id) && (id as number) > 0 ? (id as number) : null;
+  return typeof id === 'string' && id !== '' ? id : null;
+}
+
+// Every record keeps its place. One whose id is missing, unsound or held by an earlier record gets a fresh one, so
+// an edit or a delete by id reaches that record alone, and references by id (a note's folder, a folder's parent)
+// keep pointing at the first record that held it. Domains count on from the highest id, as a new domain does.
+function withUniqueIds(records: LooseRecord[], shape: Shape): LooseRecord[] | null {
+  const taken = new Set<string | number>();
+  const fresh: number[] = [];
+  let highest = 0;
+  for (let i = 0; i < records.length; i++) {
+    const id = soundId(shape, records[i].id);
+    if (id === null || taken.has(id)) {
+      fresh.push(i);
+      continue;
+    }
+    taken.add(id);
+    if (typeof id === 'number' && id > highest) highest = id;
+  }
+  if (fresh.length === 0) return null;
+  const out = records.slice();
+  for (const i of fresh) {
+    let id: string | number;
+    if (shape.prefix === null) id = ++highest;
+    else do id = makeId(shape.prefix);
+    while (taken.has(id));
+    taken.add(id);
+    out[i] = { ...records[i], id };
+  }
+  return out;
+}
+
+// The collection's records read through their types, entries that are not objects dropped and ids made unique;
+// null when the value is not an array. The same array comes back when every record was already sound.
 export function readCollection<K extends CollectionName>(name: K, value: unknown): StoreData[K] | null {
   if (!Array.isArray(value)) return null;
   const shape = shapes[name];
@@ -134,7 +175,17 @@ export function readCollection<K extends CollectionName>(name: K, value: unknown
     if (read !== item) changed = true;
     out.push(read);
   }
+  const unique = withUniqueIds(out, shape);
+  if (unique) return unique as unknown as StoreData[K];
   return (changed ? out : value) as StoreData[K];
+}
+
+// One record as a stored collection holds it, or null when the readers would have to change any of its members
+// (the store never wrote such a record itself) or its id is not one the store gives.
+export function soundRecord(name: CollectionName, value: unknown): LooseRecord | null {
+  if (!isRecord(value)) return null;
+  const shape = shapes[name];
+  return readRecord(value, shape) === value && soundId(shape, value.id) !== null ? value : null;
 }
 
 const currencyMembers = ['domainCurrency', 'hostingCurrency', 'mailCurrency'] as const;

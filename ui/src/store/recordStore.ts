@@ -260,7 +260,23 @@ export class RecordStore {
       saveTimer(after.timer);
       this.syncHeartbeat();
     }
-    if (collectionsDiffer(before, after)) this.changed(before, after, full);
+    if (collectionsDiffer(before, after)) {
+      try {
+        this.changed(before, after, full);
+      } catch (error) {
+        this.undoUnsaved(before);
+        throw error;
+      }
+    }
+    this.emit();
+  }
+
+  // A change whose save threw is taken back, so what is shown is what is kept and the next change can be saved;
+  // the next change writes the full text, whatever the journal held in memory.
+  private undoUnsaved(before: StoreState): void {
+    this.snapshot = { ...this.snapshot, state: before };
+    this.journal.clear();
+    this.base = null;
     this.emit();
   }
 

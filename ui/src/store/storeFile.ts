@@ -55,8 +55,33 @@ export function dataOf(state: StoreData): StoreData {
   return data;
 }
 
-// The JSON object a text holds, or null when it holds none.
+// Records nest a few levels; a text nested deeper than this anywhere was not written by the store, and parsing,
+// copying or writing it again could exhaust the stack.
+export const nestingLimit = 64;
+
+// Whether brackets outside strings nest deeper than `limit`, counted in one pass without recursion.
+export function nestsDeeperThan(text: string, limit: number): boolean {
+  let depth = 0;
+  let inString = false;
+  for (let i = 0; i < text.length; i++) {
+    const c = text.charCodeAt(i);
+    if (inString) {
+      if (c === 0x5c) i++; // a backslash: the next character is escaped
+      else if (c === 0x22) inString = false;
+    } else if (c === 0x22) {
+      inString = true;
+    } else if (c === 0x7b || c === 0x5b) {
+      if (++depth > limit) return true;
+    } else if (c === 0x7d || c === 0x5d) {
+      depth--;
+    }
+  }
+  return false;
+}
+
+// The JSON object a text holds, or null when it holds none or nests past the limit.
 export function parseStoreObject(text: string): LooseRecord | null {
+  if (nestsDeeperThan(text, nestingLimit)) return null;
   try {
     const parsed = JSON.parse(text) as unknown;
     return isRecord(parsed) ? parsed : null;

@@ -203,15 +203,25 @@ describe('settings dialog: data', () => {
     return picker;
   };
 
-  it.each(['not json', '[1, 2]', '{"notes": []}'])('refuses %j with the alert and changes nothing', async (text) => {
+  const deep = '['.repeat(100000) + ']'.repeat(100000);
+  it.each([
+    ['not json', 'not json'],
+    ['an array', '[1, 2]'],
+    ['no domains', '{"notes": []}'],
+    ['a note nested 100,000 levels deep', `{"notes":[{"id":"n-deep","x":${deep}}],"domains":[]}`],
+  ])('refuses a file of %s with the alert, changes nothing and restores the next file', async (_name, text) => {
     seed({ notes: [note('n-keep')] });
     const alert = vi.spyOn(window, 'alert').mockImplementation(() => {});
+    vi.spyOn(window, 'confirm').mockReturnValue(true);
     const { onClose } = renderDialog();
     tab('Veri');
     pick(text);
     await waitFor(() => expect(alert).toHaveBeenCalledWith('Geçersiz yedek dosyası.'), slow);
     expect(screen.getByTestId('notes')).toHaveTextContent('n-keep');
     expect(onClose).not.toHaveBeenCalled();
+    pick(JSON.stringify({ notes: [note('n-new')], domains: [] }));
+    await waitFor(() => expect(onClose).toHaveBeenCalled(), slow);
+    expect(screen.getByTestId('notes')).toHaveTextContent('n-new');
   });
 
   it('restores only after the question, also the same file twice, and closes', async () => {

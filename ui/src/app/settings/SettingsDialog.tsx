@@ -107,7 +107,14 @@ export function SettingsDialog({ theme, onToggle, onClose }: SettingsDialogProps
       return;
     }
     if (!window.confirm(t('Mevcut tüm veriler bu yedekle değiştirilecek. Devam edilsin mi?'))) return;
-    importData(data);
+    try {
+      importData(data);
+    } catch (error) {
+      // The store has taken the change back: nothing of the file was kept.
+      console.error('[restore] the file could not be restored:', error);
+      window.alert(t('Geçersiz yedek dosyası.'));
+      return;
+    }
     onClose();
   };
 

@@ -127,6 +127,26 @@ describe('hand-over of the body', () => {
   });
 });
 
+describe('a body replaced from outside', () => {
+  it('shows a restored body at once, hands back only later edits, and keeps the document of a locked note', () => {
+    const note = mockNote('n1', { body: '<p>before</p>' });
+    const mounted = mountEditor(note);
+    act(() => void mounted.editor().chain().focus('end').insertContent(' typed').run());
+    expect(mounted.props.onBody).toHaveBeenLastCalledWith('<p>before typed</p>');
+    mounted.rerender({ note: { ...note, body: '<p>before typed</p>' } });
+    mounted.rerender({ note: { ...note, body: '<p>restored</p>' } });
+    expect(mounted.editor().getHTML()).toBe('<p>restored</p>');
+    expect(mounted.props.onBody).toHaveBeenCalledTimes(1);
+    act(() => void mounted.editor().chain().focus('end').insertContent('!').run());
+    expect(mounted.props.onBody).toHaveBeenLastCalledWith('<p>restored!</p>');
+
+    const locked = mockNote('n2', { body: '', locked: true });
+    const open = mountEditor(locked, { initialBody: '<p>plain</p>' });
+    open.rerender({ note: { ...locked, body: '<p>other</p>' } });
+    expect(open.editor().getHTML()).toBe('<p>plain</p>');
+  });
+});
+
 describe('images', () => {
   const png = (name: string) => new File([new Uint8Array([137, 80, 78, 71])], name, { type: 'image/png' });
   const images = () => Array.from(bodyDom().querySelectorAll('img')).map((img) => img.getAttribute('src'));

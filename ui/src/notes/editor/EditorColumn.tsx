@@ -3,7 +3,7 @@ import 'katex/dist/katex.min.css';
 import './editor.css';
 import { TextSelection } from '@tiptap/pm/state';
 import { EditorContent } from '@tiptap/react';
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useEditorStore } from './editorStore';
 import { BacklinksPanel } from './BacklinksPanel';
 import { TagRow, TitleField } from './DocHeader';
@@ -21,13 +21,27 @@ export function EditorColumn({ note, initialBody, onBody, showLinks, onToggleLin
   const { notes, domains, updateNote, openNoteByTitle } = useEditorStore();
   const [startBody] = useState(() => textOf(initialBody));
   const [bodyHtml, setBodyHtml] = useState(startBody);
+  // The body the document was loaded from or last handed over: a stored body that differs came from elsewhere.
+  const held = useRef(startBody);
   const editor = useNoteEngine(startBody, {
     onChange: (html) => {
+      held.current = html;
       setBodyHtml(html);
       onBody(html);
     },
     onWikilink: openNoteByTitle,
   });
+
+  // The stored body was replaced from outside (a restored file): show it at once, before another key can hand the
+  // old document back over it. A locked note's document is its plain text, not the stored body.
+  useLayoutEffect(() => {
+    if (note.locked) return;
+    const body = textOf(note.body);
+    if (body === held.current) return;
+    held.current = body;
+    reloadBody(editor, body);
+    setBodyHtml(body);
+  }, [note.body, note.locked, editor]);
 
   // The inbox raised `ext`: show the merged body without handing it back. A locked note keeps its document.
   const seenExt = useRef(note.ext);
@@ -36,6 +50,8 @@ export function EditorColumn({ note, initialBody, onBody, showLinks, onToggleLin
     seenExt.current = note.ext;
     if (note.locked) return;
     const body = textOf(note.body);
+    if (body === held.current) return;
+    held.current = body;
     reloadBody(editor, body);
     setBodyHtml(body);
   }, [note.ext, note.locked, note.body, editor]);
