@@ -78,7 +78,8 @@ function bindOperations(store: RecordStore, now: () => number) {
     deleteVault: (id: string) => run((s) => vaultOps.deleteVault(s, id)),
     replaceVault: (entries: readonly VaultEntry[]): boolean => {
       runInFull((s) => vaultOps.replaceVault(s, entries));
-      return store.getSnapshot().saveStatus === 'saved';
+      const status = store.getSnapshot().saveStatus;
+      return status === 'saved' || status === 'backup-stale';
     },
     addWork: (entry: NewRecord<WorkEntry>) => run((s) => workOps.addWork(s, entry)),
     deleteWork: (id: string) => run((s) => workOps.deleteWork(s, id)),

@@ -4,6 +4,7 @@ import { useTranslate } from '../../frame/i18n/LanguageProvider';
 
 const saveTexts: Readonly<Record<SaveStatus, string>> = {
   saved: 'Yerel · kayıtlı',
+  'backup-stale': 'Yerel · kayıtlı · yedek dosya yazılamadı',
   'backup-only': 'Yerel kayıt başarısız · yedek dosyaya yazıldı',
   failed: 'Kaydedilemedi',
   unread: 'Yedek dosyası okunamadı · kaydedilmiyor',

@@ -41,6 +41,7 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'Odaktan çık': 'Exit focus',
   'Odaktan çık (Esc)': 'Exit focus (Esc)',
   'Yerel · kayıtlı': 'Local · saved',
+  'Yerel · kayıtlı · yedek dosya yazılamadı': 'Local · saved · backup file could not be written',
   'Yerel kayıt başarısız · yedek dosyaya yazıldı': 'Local save failed · written to the backup file',
   'Kaydedilemedi': 'Not saved',
   '{n} not': '{n, plural, one {# note} other {# notes}}',
