@@ -52,6 +52,13 @@ function fakeShell(files: Record<string, string> = {}) {
       files[args.path] = args.data ?? '';
       return null;
     }
+    if (cmd === 'plugin:fs|rename') {
+      const { oldPath, newPath } = args as unknown as { oldPath: string; newPath: string };
+      if (failing.has(newPath) || !(oldPath in files)) throw `cannot rename /app/${oldPath}: Permission denied`;
+      files[newPath] = files[oldPath];
+      delete files[oldPath];
+      return null;
+    }
     if (cmd === 'plugin:process|exit') {
       exits.push(files[backupFileName]);
       return null;
@@ -315,14 +322,32 @@ describe('restore from the backup file', () => {
     expect(state().notes[0].id).toBe('n-welcome');
   });
 
-  it('an unreadable file restores nothing but opens the gate', async () => {
-    const shell = fakeShell({ [backupFileName]: 'not json' });
+  // The file is kept byte for byte under a name of its own; only then may the first-run content be written.
+  it.each([
+    ['cut short', '{"notes":[{"id":"n-1","title":"Müşteri lis'],
+    ['no records in it', '[1,2,3]'],
+  ])('a file that is %s is set aside before anything is written, and the start names it', async (_name, text) => {
+    const shell = fakeShell({ [backupFileName]: text });
+    const aside = 'data-backup-unusable-20260601-120000-000.json';
     open();
     await vi.advanceTimersByTimeAsync(0);
-    expect(state().notes[0].id).toBe('n-welcome');
+    expect([state().notes[0].id, store!.getSnapshot().setAsideFile, shell.files[aside]]).toEqual(['n-welcome', aside, text]);
     store!.apply((s) => addFolder(s, 'x'));
     await vi.advanceTimersByTimeAsync(1500);
-    expect(shell.writes).toHaveLength(1);
+    expect(JSON.parse(shell.files[backupFileName]).folders[0].name).toBe('x');
+    expect([status(), shell.files[aside]]).toEqual(['saved', text]);
+  });
+
+  it('a file that cannot be set aside is never written over; local storage still saves and the status says so', async () => {
+    const shell = fakeShell({ [backupFileName]: 'not json' });
+    shell.failWritesTo('data-backup-unusable-20260601-120000-000.json');
+    open();
+    await vi.advanceTimersByTimeAsync(0);
+    store!.apply((s) => addFolder(s, 'x'));
+    await vi.advanceTimersByTimeAsync(5000);
+    await store!.flush();
+    expect([shell.files[backupFileName], shell.writes, status()]).toEqual(['not json', [], 'backup-stale']);
+    expect(JSON.parse(local()!).folders[0].name).toBe('x');
   });
 });
 

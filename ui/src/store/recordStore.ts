@@ -15,6 +15,7 @@ import {
   loadStoredData,
   purgeTrash,
   readBackupFile,
+  setAsideBackupFile,
   setAsideLocally,
   storeKey,
   writeBackupFile,
@@ -48,6 +49,8 @@ const firstFrameLimitMs = 1000;
 export interface StoreSnapshot {
   state: StoreState;
   saveStatus: SaveStatus;
+  // The name a backup file that could not be read as records was moved to at this start.
+  setAsideFile: string | null;
 }
 
 export interface RecordStoreOptions {
@@ -109,6 +112,8 @@ export class RecordStore {
   private unusableText: string | null = null;
   // `velora:v1` holds an unusable text that could not be kept anywhere else: it is never written over.
   private localLocked = false;
+  // The same for the backup file: it holds a text that is no records and could not be moved aside.
+  private fileLocked = false;
   // Taken down by its owner (React's unmount); a later start resumes the timers.
   private running = false;
   // Changes since the last full text reached local storage (the start's content counts as one).
@@ -174,6 +179,7 @@ export class RecordStore {
     return {
       state: { ...data, screen: 'notes', activeFolderId: null, ...view, timer: loadTimer(now) },
       saveStatus: 'saved',
+      setAsideFile: null,
     };
   }
 
@@ -282,7 +288,7 @@ export class RecordStore {
   }
 
   private get backupOpen(): boolean {
-    return this.phaseValue === 'saving' && isDesktopShell();
+    return this.phaseValue === 'saving' && isDesktopShell() && !this.fileLocked;
   }
 
   // One change of the collections: into the journal when it can be said by id, else the whole text at once.
@@ -318,7 +324,7 @@ export class RecordStore {
 
   // Local storage holds the records; the status also tells when the backup file could not take them.
   private localStatus(): SaveStatus {
-    return this.fileFailed ? 'backup-stale' : 'saved';
+    return this.fileFailed || this.fileLocked ? 'backup-stale' : 'saved';
   }
 
   private schedulePause(): void {
@@ -422,8 +428,17 @@ export class RecordStore {
       this.setSaveStatus('unread');
       return;
     }
-    this.enter('saving');
     const file = read.kind === 'text' && read.text ? parseStoreObject(read.text) : null;
+    // A file that holds no records (cut short, say) may still be all that is left of them: it is never written
+    // over, and the start says where it went.
+    if (read.kind === 'text' && read.text && !(file && collectionNames.some((name) => Array.isArray(file[name])))) {
+      const name = await setAsideBackupFile(this.now());
+      if (!this.running) return;
+      if (name === null) this.fileLocked = true;
+      else this.snapshot = { ...this.snapshot, setAsideFile: name };
+      this.emit();
+    }
+    this.enter('saving');
     const changes = this.revision;
     if (file) this.apply((state) => restoredState(state, file), true);
     // No file, an unusable one or one that changed nothing: the first-run content (with any change made

@@ -124,6 +124,15 @@ describe('renewal badge and status bar', () => {
     mount({ saveStatus });
     expect(screen.getByText(english)).toBeInTheDocument();
   });
+
+  it('names the backup file that this start set aside', () => {
+    const { unmount } = mount({ setAsideFile: 'data-backup-unusable-1.json' });
+    expect(screen.getByText('Yedek dosyası okunamadı, kenara alındı: data-backup-unusable-1.json')).toBeInTheDocument();
+    unmount();
+    applyLang('en');
+    mount({ setAsideFile: 'data-backup-unusable-1.json' });
+    expect(screen.getByText('The backup file could not be read and was set aside: data-backup-unusable-1.json')).toBeInTheDocument();
+  });
 });
 
 describe('shortcuts and focus mode', () => {

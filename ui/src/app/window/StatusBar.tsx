@@ -16,6 +16,7 @@ export function StatusBar() {
   const notes = useStoreValue((s) => s.notes);
   const domains = useStoreValue((s) => s.domains);
   const saveStatus = useStoreValue((s) => s.saveStatus);
+  const setAsideFile = useStoreValue((s) => s.setAsideFile);
   const kept = notes.filter((note) => !note.deleted).length;
   return (
     <footer className="statusbar">
@@ -23,6 +24,9 @@ export function StatusBar() {
         <span className="sb-dot" />
         {t(saveTexts[saveStatus])}
       </span>
+      {setAsideFile && (
+        <span className="sb-notice">{t('Yedek dosyası okunamadı, kenara alındı: {name}', { name: setAsideFile })}</span>
+      )}
       <span className="sb-gap" />
       <span className="mono">{t('{n} not', { n: kept })}</span>
       <span className="mono">{t('{n} domain', { n: domains.length })}</span>
