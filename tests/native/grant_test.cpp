@@ -136,7 +136,7 @@ TEST(CommandGrant, CompiledGrantOfWindowMain) {
                                       "$APPDATA/dizin.json.tmp"}));
   EXPECT_EQ(paths_of("plugin:fs|read_text_file"),
             (std::vector<std::string>{"$APPDATA/data-backup.json", "$APPDATA/app-lock.txt", "$APPDATA/gelen/*"}));
-  EXPECT_EQ(paths_of("plugin:fs|rename").size(), 6u);
+  EXPECT_EQ(paths_of("plugin:fs|rename").size(), 8u);
   EXPECT_EQ(grant.global_scopes.count("fs"), 0u);
   ASSERT_EQ(grant.global_scopes.count("opener"), 1u);
   EXPECT_EQ(grant.global_scopes.at("opener").allow.size(), 4u);

@@ -30,6 +30,8 @@ import type {
 // only the backup file, or nowhere new; the status bar shows it).
 export interface StoreView extends StoreState {
   saveStatus: SaveStatus;
+  // Where this start moved a backup file that held no readable records, if it did.
+  setAsideFile: string | null;
 }
 
 // The one list of operations; their names and types follow from it. replaceVault tells whether local storage
@@ -81,7 +83,8 @@ function bindOperations(store: RecordStore, now: () => number) {
     deleteVault: (id: string) => run((s) => vaultOps.deleteVault(s, id)),
     replaceVault: (entries: readonly VaultEntry[]): boolean => {
       runInFull((s) => vaultOps.replaceVault(s, entries));
-      return store.getSnapshot().saveStatus === 'saved';
+      const status = store.getSnapshot().saveStatus;
+      return status === 'saved' || status === 'backup-stale';
     },
     addWork: (entry: NewRecord<WorkEntry>) => run((s) => workOps.addWork(s, entry)),
     deleteWork: (id: string) => run((s) => workOps.deleteWork(s, id)),
@@ -123,7 +126,7 @@ const views = new WeakMap<StoreSnapshot, StoreView>();
 function viewOf(snapshot: StoreSnapshot): StoreView {
   let view = views.get(snapshot);
   if (!view) {
-    view = { ...snapshot.state, saveStatus: snapshot.saveStatus };
+    view = { ...snapshot.state, saveStatus: snapshot.saveStatus, setAsideFile: snapshot.setAsideFile };
     views.set(snapshot, view);
   }
   return view;

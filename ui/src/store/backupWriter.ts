@@ -17,6 +17,8 @@ export interface BackupFileWriterOptions {
 export class BackupFileWriter {
   private timer: ReturnType<typeof setTimeout> | null = null;
   private pending: number | null = null;
+  // When the pending write is due (milliseconds since the epoch).
+  private pendingAt = 0;
   private paused = true;
   private inFlight: Promise<void> | null = null;
   private queued: BackupText | null = null;
@@ -31,7 +33,15 @@ export class BackupFileWriter {
   schedule(delay: number): void {
     this.clearTimer();
     this.pending = delay;
+    this.pendingAt = Date.now() + delay;
     if (!this.paused) this.arm(delay);
+  }
+
+  // A write in delay ms at the latest: a pending write due sooner is kept, so a stream of changes cannot keep
+  // pushing the write back.
+  within(delay: number): void {
+    if (this.pending !== null && this.pendingAt <= Date.now() + delay) return;
+    this.schedule(delay);
   }
 
   // While paused (the store is taken down) a pending write waits; resume arms it again with its delay.

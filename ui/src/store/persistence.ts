@@ -1,7 +1,7 @@
 // Where the records live between runs: local storage `velora:v1` and, inside the shell, the backup file in the
 // application-data folder. The store decides when to call these; they never throw.
 import { invoke, isDesktopShell, isMissingFileError } from '../desktop/shell';
-import { dayMs } from '../base/dayText';
+import { dayMs, pad2 } from '../base/dayText';
 import { readLocal, writeLocal } from '../desktop/localStore';
 import { newNote } from './model';
 import { withCurrencyDefaults } from './recordMembers';
@@ -61,6 +61,22 @@ export async function writeBackupFile(text: string): Promise<boolean> {
   } catch (err) {
     console.warn('[backup] the backup file in the app-data folder could not be written; it is out of date:', err);
     return false;
+  }
+}
+
+// A backup file that cannot be read as records is moved aside, byte for byte, under a name of its own (the time
+// of the start in it, so an earlier one set aside stays), before anything may take its place. Gives that name,
+// or null when the file could not be moved.
+export async function setAsideBackupFile(now: number): Promise<string | null> {
+  const d = new Date(now);
+  const stamp = `${d.getFullYear()}${pad2(d.getMonth() + 1)}${pad2(d.getDate())}-${pad2(d.getHours())}${pad2(d.getMinutes())}${pad2(d.getSeconds())}`;
+  const name = `data-backup-unusable-${stamp}-${String(d.getMilliseconds()).padStart(3, '0')}.json`;
+  try {
+    await invoke('plugin:fs|rename', { oldPath: backupFileName, newPath: name });
+    return name;
+  } catch (err) {
+    console.warn('[store] the unusable backup file could not be set aside; it is left as it is and not written:', err);
+    return null;
   }
 }
 

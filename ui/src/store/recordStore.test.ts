@@ -5,10 +5,11 @@ import { updateDomain } from './domainOperations';
 import { updateFinance } from './financeOperations';
 import { addFolder, renameFolder } from './folderOperations';
 import { importData } from './importOperations';
-import { addNote, mergeNotes, purgeNote, togglePin, updateNote } from './noteOperations';
+import { addNote, mergeNotes, togglePin, updateNote } from './noteOperations';
 import { updateVault } from './vaultOperations';
 import { deleteWork } from './workOperations';
 import { backupFileName, storeKey, unusableFileName, unusableStoreKey } from './persistence';
+import { quitApp } from '../desktop/quitRequests';
 import { RecordStore, type RecordStoreOptions } from './recordStore';
 import { settingsKey } from './settings';
 import { domain, note, recordsAsFound } from './testFixtures';
@@ -23,8 +24,11 @@ type ReadFault = 'reject' | 'hang';
 function fakeShell(files: Record<string, string> = {}) {
   let holdRead: Promise<void> | null = null;
   const writes: string[] = [];
+  // What the backup file held each time the page asked the shell to exit.
+  const exits: (string | undefined)[] = [];
   const readFaults: ReadFault[] = [];
   let writeFaults = 0;
+  let writeDelay = 0;
   let failWrites = false;
   const failing = new Set<string>();
   const invoke = vi.fn(async (cmd: string, args: { path: string; data?: string }) => {
@@ -38,6 +42,7 @@ function fakeShell(files: Record<string, string> = {}) {
       return files[args.path];
     }
     if (cmd === 'plugin:fs|write_text_file') {
+      if (writeDelay > 0) await new Promise((resolve) => setTimeout(resolve, writeDelay));
       if (failWrites || failing.has(args.path)) throw 'Permission denied';
       if (writeFaults > 0) {
         writeFaults--;
@@ -47,12 +52,24 @@ function fakeShell(files: Record<string, string> = {}) {
       files[args.path] = args.data ?? '';
       return null;
     }
+    if (cmd === 'plugin:fs|rename') {
+      const { oldPath, newPath } = args as unknown as { oldPath: string; newPath: string };
+      if (failing.has(newPath) || !(oldPath in files)) throw `cannot rename /app/${oldPath}: Permission denied`;
+      files[newPath] = files[oldPath];
+      delete files[oldPath];
+      return null;
+    }
+    if (cmd === 'plugin:process|exit') {
+      exits.push(files[backupFileName]);
+      return null;
+    }
     throw `unexpected ${cmd}`;
   });
   (globalThis as { __VELORA__?: unknown }).__VELORA__ = { invoke };
   return {
     files,
     writes,
+    exits,
     invoke,
     hold() {
       let release = () => {};
@@ -68,9 +85,14 @@ function fakeShell(files: Record<string, string> = {}) {
     failWrites(on: boolean) {
       failWrites = on;
     },
+    // Every write takes this long before the file holds its text, as on a slow or busy disk.
+    slowWrites(ms: number) {
+      writeDelay = ms;
+    },
     failWritesTo(path: string) {
       failing.add(path);
     },
+    failing,
   };
 }
 
@@ -78,13 +100,17 @@ function stored(data: Partial<StoreData>): string {
   return JSON.stringify({ notes: [], folders: [], domains: [], finance: [], bookmarks: [], vault: [], work: [], ...data });
 }
 
-// Local storage that refuses `velora:v1` texts longer than a limit, as a full quota does.
+// Local storage that refuses `velora:v1` texts longer than a limit, as a full quota does. Gives the tries of
+// `velora:v1`, refused or not, and a way to lift the limit.
 function quotaLimit(maxLength: number) {
   const original = Storage.prototype.setItem;
+  const tries = { count: 0, limit: maxLength };
   vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key: string, value: string) {
-    if (key === storeKey && value.length > maxLength) throw new DOMException('full', 'QuotaExceededError');
+    if (key === storeKey) tries.count++;
+    if (key === storeKey && value.length > tries.limit) throw new DOMException('full', 'QuotaExceededError');
     original.call(this, key, value);
   });
+  return tries;
 }
 
 const local = () => localStorage.getItem(storeKey);
@@ -296,42 +322,72 @@ describe('restore from the backup file', () => {
     expect(state().notes[0].id).toBe('n-welcome');
   });
 
-  it('an unreadable file restores nothing but opens the gate', async () => {
-    const shell = fakeShell({ [backupFileName]: 'not json' });
+  // The file is kept byte for byte under a name of its own; only then may the first-run content be written.
+  it.each([
+    ['cut short', '{"notes":[{"id":"n-1","title":"Müşteri lis'],
+    ['no records in it', '[1,2,3]'],
+  ])('a file that is %s is set aside before anything is written, and the start names it', async (_name, text) => {
+    const shell = fakeShell({ [backupFileName]: text });
+    const aside = 'data-backup-unusable-20260601-120000-000.json';
     open();
     await vi.advanceTimersByTimeAsync(0);
-    expect(state().notes[0].id).toBe('n-welcome');
+    expect([state().notes[0].id, store!.getSnapshot().setAsideFile, shell.files[aside]]).toEqual(['n-welcome', aside, text]);
     store!.apply((s) => addFolder(s, 'x'));
     await vi.advanceTimersByTimeAsync(1500);
-    expect(shell.writes).toHaveLength(1);
+    expect(JSON.parse(shell.files[backupFileName]).folders[0].name).toBe('x');
+    expect([status(), shell.files[aside]]).toEqual(['saved', text]);
+  });
+
+  it('a file that cannot be set aside is never written over; local storage still saves and the status says so', async () => {
+    const shell = fakeShell({ [backupFileName]: 'not json' });
+    shell.failWritesTo('data-backup-unusable-20260601-120000-000.json');
+    open();
+    await vi.advanceTimersByTimeAsync(0);
+    store!.apply((s) => addFolder(s, 'x'));
+    await vi.advanceTimersByTimeAsync(5000);
+    await store!.flush();
+    expect([shell.files[backupFileName], shell.writes, status()]).toEqual(['not json', [], 'backup-stale']);
+    expect(JSON.parse(local()!).folders[0].name).toBe('x');
   });
 });
 
 describe('when local storage refuses the records', () => {
   const big = () => note('big', { body: 'ş'.repeat(500) });
 
-  it('inside the shell writes the backup at once, then promptly, and removes the stale local copy', async () => {
+  it('inside the shell hands every change to the backup file within 250 ms, and tries local storage only at pauses', async () => {
     const shell = fakeShell();
     localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
-    quotaLimit(400);
+    const tries = quotaLimit(400);
     open();
-    expect(store!.getSnapshot().saveStatus).toBe('saved');
+    expect(status()).toBe('saved');
     store!.apply((s) => mergeNotes(s, { notes: [big()] }, 1));
-    expect(store!.getSnapshot().saveStatus).toBe('failed');
+    expect(status()).toBe('failed');
     await vi.advanceTimersByTimeAsync(0);
-    expect(shell.writes).toHaveLength(1);
     expect(JSON.parse(shell.writes[0]).notes.map((n: { id: string }) => n.id)).toEqual(['big', 'a']);
-    expect(local()).toBeNull();
-    expect(store!.getSnapshot().saveStatus).toBe('backup-only');
+    // The file now holds more than the local copy, which goes so that the next start reads the file.
+    expect([local(), status()]).toEqual([null, 'backup-only']);
 
-    store!.apply((s) => updateNote(s, 'a', { title: 'later' }, 2));
+    // A key every 100 ms for 3 s: a write that waited for a quiet moment would never come.
+    const refusedTries = tries.count;
+    const fileTitle = () => JSON.parse(shell.files[backupFileName]).notes[1].title as string;
+    for (let key = 1; key <= 30; key++) {
+      store!.apply((s) => updateNote(s, 'a', { title: `k${key}` }, 2));
+      await vi.advanceTimersByTimeAsync(100);
+      // The change made 300 ms ago is in the file.
+      if (key > 2) expect(Number(fileTitle().slice(1))).toBeGreaterThanOrEqual(key - 2);
+      expect(status()).toBe('backup-only');
+    }
+    expect(tries.count).toBe(refusedTries);
     await vi.advanceTimersByTimeAsync(250);
-    expect(shell.writes).toHaveLength(2);
-    expect(JSON.parse(shell.writes[1]).notes[1].title).toBe('later');
+    expect(fileTitle()).toBe('k30');
 
-    // Once local storage takes the text again, saving is back to normal.
-    store!.apply((s) => purgeNote(s, 'big'));
-    expect([store!.getSnapshot().saveStatus, JSON.parse(local()!).notes.length]).toEqual(['saved', 1]);
+    // The pause tries local storage once; once it takes the text again, saving is back to normal.
+    await vi.advanceTimersByTimeAsync(2000);
+    expect([tries.count, local(), status()]).toEqual([refusedTries + 1, null, 'backup-only']);
+    tries.limit = Infinity;
+    store!.apply((s) => updateNote(s, 'a', { title: 'roomy' }, 3));
+    await vi.advanceTimersByTimeAsync(2000);
+    expect([status(), JSON.parse(local()!).notes[1].title]).toEqual(['saved', 'roomy']);
   });
 
   it('reports a failed backup write as failed and keeps the local copy', async () => {
@@ -358,6 +414,61 @@ describe('when local storage refuses the records', () => {
     await vi.advanceTimersByTimeAsync(2000);
     expect(store!.getSnapshot().saveStatus).toBe('failed');
     expect(JSON.parse(local()!).notes.map((n: { id: string }) => n.id)).toEqual(['a']);
+  });
+});
+
+describe('the backup file on the way out and when it refuses', () => {
+  type Start = 'local storage refusing' | 'local storage working' | 'a write under way';
+
+  // Each write takes 500 ms; the page's quit must not ask the shell to exit before the file holds the last change.
+  it.each<Start>(['local storage refusing', 'local storage working', 'a write under way'])(
+    'the quit ends only once a slow write holds the last change: %s',
+    async (start) => {
+      const shell = fakeShell();
+      localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
+      if (start === 'local storage refusing') quotaLimit(400);
+      open();
+      await vi.advanceTimersByTimeAsync(2000);
+      shell.slowWrites(500);
+      if (start === 'local storage refusing') {
+        store!.apply((s) => mergeNotes(s, { notes: [note('big', { body: 'ş'.repeat(500) })] }, 1));
+        await vi.advanceTimersByTimeAsync(600);
+      }
+      if (start === 'a write under way') {
+        store!.apply((s) => updateNote(s, 'a', { title: 'older' }, 1));
+        await vi.advanceTimersByTimeAsync(1600);
+      }
+      store!.apply((s) => updateNote(s, 'a', { title: 'last' }, 2));
+      await vi.advanceTimersByTimeAsync(100);
+
+      const quit = quitApp();
+      await vi.advanceTimersByTimeAsync(450);
+      expect(shell.exits).toEqual([]);
+      await vi.advanceTimersByTimeAsync(1000);
+      await quit;
+      expect(shell.exits).toHaveLength(1);
+      expect(JSON.parse(shell.exits[0]!).notes.map((n: { title: string }) => n.title)).toContain('last');
+    },
+  );
+
+  it('a backup file that cannot be written shows while local storage keeps the records, until it takes them again', async () => {
+    const shell = fakeShell();
+    localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
+    open();
+    await vi.advanceTimersByTimeAsync(2000);
+    expect(status()).toBe('saved');
+    shell.failWritesTo(backupFileName);
+    store!.apply((s) => updateNote(s, 'a', { title: 'one' }, 1));
+    await vi.advanceTimersByTimeAsync(1500);
+    expect(status()).toBe('backup-stale');
+    // Later changes still reach local storage, and the status still says the file lags.
+    store!.apply((s) => updateNote(s, 'a', { title: 'two' }, 2));
+    await vi.advanceTimersByTimeAsync(2000);
+    expect([status(), JSON.parse(local()!).notes[0].title]).toEqual(['backup-stale', 'two']);
+    shell.failing.delete(backupFileName);
+    store!.apply((s) => updateNote(s, 'a', { title: 'three' }, 3));
+    await vi.advanceTimersByTimeAsync(1500);
+    expect([status(), JSON.parse(shell.files[backupFileName]).notes[0].title]).toEqual(['saved', 'three']);
   });
 });
 

@@ -15,6 +15,7 @@ import {
   loadStoredData,
   purgeTrash,
   readBackupFile,
+  setAsideBackupFile,
   setAsideLocally,
   storeKey,
   writeBackupFile,
@@ -49,6 +50,8 @@ const firstFrameLimitMs = 1000;
 export interface StoreSnapshot {
   state: StoreState;
   saveStatus: SaveStatus;
+  // The name a backup file that could not be read as records was moved to at this start.
+  setAsideFile: string | null;
 }
 
 export interface RecordStoreOptions {
@@ -114,6 +117,8 @@ export class RecordStore {
   private unusableText: string | null = null;
   // `velora:v1` holds an unusable text that could not be kept anywhere else: it is never written over.
   private localLocked = false;
+  // The same for the backup file: it holds a text that is no records and could not be moved aside.
+  private fileLocked = false;
   // Taken down by its owner (React's unmount); a later start resumes the timers.
   private running = false;
   // Changes since the last full text reached local storage (the start's content counts as one).
@@ -123,6 +128,12 @@ export class RecordStore {
   private base: string | null = null;
   // How local storage took the last write; after a refusal the backup file carries the records.
   private lastLocal: WriteOutcome = 'ok';
+  // The change local storage first refused: a backup text taken from it on holds what local storage lacks.
+  private refusedRevision = 0;
+  // The latest change the backup file holds or is being given (a failed write takes it back), and whether the
+  // last write to it failed.
+  private fileRevision = -1;
+  private fileFailed = false;
   private pauseTimer: ReturnType<typeof setTimeout> | null = null;
   private onFirstRead: (() => void) | null = null;
   private readonly detach: (() => void)[] = [];
@@ -203,6 +214,7 @@ export class RecordStore {
     return {
       state: { ...data, screen: 'notes', activeFolderId: null, ...view, timer: loadTimer(now) },
       saveStatus: 'saved',
+      setAsideFile: null,
     };
   }
 
@@ -241,8 +253,11 @@ export class RecordStore {
   }
 
   // Writes what is pending before the page may end: the full text now, and the backup file when it is due.
+  // While local storage refuses, the file is the only copy: a change it lacks (a failed write included) is
+  // written now, and the promise ends only when the file holds it.
   flush(): Promise<void> {
     this.writePending();
+    if (this.backupOpen && this.lastLocal !== 'ok' && this.fileRevision !== this.revision) this.backup.schedule(0);
     return this.backup.flush();
   }
 
@@ -324,7 +339,7 @@ export class RecordStore {
   }
 
   private get backupOpen(): boolean {
-    return this.phaseValue === 'saving' && isDesktopShell();
+    return this.phaseValue === 'saving' && isDesktopShell() && !this.fileLocked;
   }
 
   // One change of the collections: into the journal when it can be said by id, else the whole text at once.
@@ -334,6 +349,14 @@ export class RecordStore {
     // A change before the first frame needs the records now: the start's save writes it with them.
     if (this.phaseValue === 'waiting') this.open();
     if (this.phaseValue !== 'saving' || !this.unsaved) return;
+    if (this.lastLocal !== 'ok' && !full) {
+      // Local storage refused the last text: trying the whole text again at every key would make each key pay
+      // for a write of the whole store, and keys (the quit key too) would queue up behind those writes. The
+      // backup file takes the change soon; local storage is tried again at the next pause.
+      if (this.backupOpen) this.backup.within(fallbackBackupDelayMs);
+      this.schedulePause();
+      return;
+    }
     if (full || this.base === null || this.localLocked || !this.journal.record(before, after)) {
       this.writeFull(true);
       return;
@@ -345,9 +368,14 @@ export class RecordStore {
       return;
     }
     this.lastLocal = 'ok';
-    this.setSaveStatus('saved');
+    this.setSaveStatus(this.localStatus());
     if (this.backupOpen) this.backup.schedule(backupDelayMs);
     this.schedulePause();
+  }
+
+  // Local storage holds the records; the status also tells when the backup file could not take them.
+  private localStatus(): SaveStatus {
+    return this.fileFailed || this.fileLocked ? 'backup-stale' : 'saved';
   }
 
   private schedulePause(): void {
@@ -355,7 +383,8 @@ export class RecordStore {
     if (!this.running) return;
     this.pauseTimer = setTimeout(() => {
       this.pauseTimer = null;
-      if (this.unsaved && this.lastLocal === 'ok') this.writeFull(false);
+      // After a refusal this is the one try of local storage per pause.
+      if (this.unsaved) this.writeFull(false);
     }, fullWritePauseMs);
   }
 
@@ -377,15 +406,20 @@ export class RecordStore {
       this.unsaved = false;
       this.lastLocal = 'ok';
       this.clearPause();
-      this.setSaveStatus('saved');
+      this.setSaveStatus(this.localStatus());
       if (withBackup && this.backupOpen) this.backup.schedule(backupDelayMs);
       return text;
     }
     const firstRefusal = this.lastLocal === 'ok';
     this.lastLocal = outcome;
-    this.setSaveStatus('failed');
+    if (firstRefusal) {
+      this.refusedRevision = this.revision;
+      this.setSaveStatus('failed');
+    }
     // Before the read of the backup file has ended, the file may hold the only copy of the records: leave it.
-    if (this.backupOpen) this.backup.schedule(firstRefusal ? 0 : fallbackBackupDelayMs);
+    if (!this.backupOpen) this.setSaveStatus('failed');
+    else if (firstRefusal) this.backup.schedule(0);
+    else if (this.fileRevision !== this.revision) this.backup.within(fallbackBackupDelayMs);
     return text;
   }
 
@@ -393,6 +427,7 @@ export class RecordStore {
   // same full text now: the pause has come.
   private takeBackupText(): BackupText {
     const revision = this.revision;
+    this.fileRevision = revision;
     if (this.unsaved && this.lastLocal === 'ok' && this.phaseValue === 'saving') {
       return { text: this.writeFull(false), revision };
     }
@@ -400,11 +435,18 @@ export class RecordStore {
   }
 
   private backupWritten(taken: BackupText, ok: boolean): void {
-    if (taken.revision !== this.revision || this.lastLocal === 'ok') return;
+    this.fileFailed = !ok;
+    if (!ok && this.fileRevision === taken.revision) this.fileRevision = -1;
+    if (this.lastLocal === 'ok') {
+      this.setSaveStatus(this.localStatus());
+      return;
+    }
     if (!ok) {
       this.setSaveStatus('failed');
       return;
     }
+    // A text taken before the refusal lacks what local storage refused.
+    if (taken.revision < this.refusedRevision) return;
     // The file now holds what local storage refused: drop the older local copy (and the journal over it) so the
     // next start reads the file. A locked value is an unusable text that exists nowhere else and stays.
     if (!this.localLocked) {
@@ -437,8 +479,17 @@ export class RecordStore {
       this.setSaveStatus('unread');
       return;
     }
-    this.enter('saving');
     const file = read.kind === 'text' && read.text ? parseStoreObject(read.text) : null;
+    // A file that holds no records (cut short, say) may still be all that is left of them: it is never written
+    // over, and the start says where it went.
+    if (read.kind === 'text' && read.text && !(file && collectionNames.some((name) => Array.isArray(file[name])))) {
+      const name = await setAsideBackupFile(this.now());
+      if (!this.running) return;
+      if (name === null) this.fileLocked = true;
+      else this.snapshot = { ...this.snapshot, setAsideFile: name };
+      this.emit();
+    }
+    this.enter('saving');
     const changes = this.revision;
     if (file) this.apply((state) => restoredState(state, file), true);
     // No file, an unusable one or one that changed nothing: the first-run content (with any change made

@@ -151,6 +151,7 @@ export interface StoreState extends StoreData, ViewState {
   timer: TimerState;
 }
 
-// Outcome of the last save: in local storage, only in the backup file (local storage refused), nowhere new, or
-// nothing saved at all because the backup file could not be read at start.
-export type SaveStatus = 'saved' | 'backup-only' | 'failed' | 'unread';
+// Outcome of the last save: in local storage, in local storage while the backup file refuses its copy, only in
+// the backup file (local storage refused), nowhere new, or nothing saved at all because the backup file could not
+// be read at start.
+export type SaveStatus = 'saved' | 'backup-stale' | 'backup-only' | 'failed' | 'unread';

@@ -114,6 +114,7 @@ describe('renewal badge and status bar', () => {
 
   it.each([
     ['saved', 'Yerel · kayıtlı', 'Local · saved'],
+    ['backup-stale', 'Yerel · kayıtlı · yedek dosya yazılamadı', 'Local · saved · backup file could not be written'],
     ['backup-only', 'Yerel kayıt başarısız · yedek dosyaya yazıldı', 'Local save failed · written to the backup file'],
     ['failed', 'Kaydedilemedi', 'Not saved'],
   ] as const)('tells the outcome of the last save: %s', (saveStatus, turkish, english) => {
@@ -137,6 +138,15 @@ describe('renewal badge and status bar', () => {
     } finally {
       resetStorageHealth();
     }
+  });
+
+  it('names the backup file that this start set aside', () => {
+    const { unmount } = mount({ setAsideFile: 'data-backup-unusable-1.json' });
+    expect(screen.getByText('Yedek dosyası okunamadı, kenara alındı: data-backup-unusable-1.json')).toBeInTheDocument();
+    unmount();
+    applyLang('en');
+    mount({ setAsideFile: 'data-backup-unusable-1.json' });
+    expect(screen.getByText('The backup file could not be read and was set aside: data-backup-unusable-1.json')).toBeInTheDocument();
   });
 });
 

@@ -6,6 +6,7 @@ import { useTranslate } from '../../frame/i18n/LanguageProvider';
 
 const saveTexts: Readonly<Record<SaveStatus, string>> = {
   saved: 'Yerel · kayıtlı',
+  'backup-stale': 'Yerel · kayıtlı · yedek dosya yazılamadı',
   'backup-only': 'Yerel kayıt başarısız · yedek dosyaya yazıldı',
   failed: 'Kaydedilemedi',
   unread: 'Yedek dosyası okunamadı · kaydedilmiyor',
@@ -21,6 +22,7 @@ export function StatusBar() {
   const unwritable = useSyncExternalStore(onStorageHealth, storageUnwritable);
   const saveStatus = unwritable && storeStatus === 'saved' ? 'failed' : storeStatus;
   const saveText = unwritable && storeStatus === 'saved' ? 'Değişiklikler kaydedilemiyor' : saveTexts[saveStatus];
+  const setAsideFile = useStoreValue((s) => s.setAsideFile);
   const kept = notes.filter((note) => !note.deleted).length;
   return (
     <footer className="statusbar">
@@ -28,6 +30,9 @@ export function StatusBar() {
         <span className="sb-dot" />
         {t(saveText)}
       </span>
+      {setAsideFile && (
+        <span className="sb-notice">{t('Yedek dosyası okunamadı, kenara alındı: {name}', { name: setAsideFile })}</span>
+      )}
       <span className="sb-gap" />
       <span className="mono">{t('{n} not', { n: kept })}</span>
       <span className="mono">{t('{n} domain', { n: domains.length })}</span>

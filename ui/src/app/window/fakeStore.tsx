@@ -22,6 +22,7 @@ export interface FakeStoreState {
   notes: FakeNote[];
   domains: FakeDomain[];
   saveStatus: SaveStatus;
+  setAsideFile: string | null;
   // The title bar's stopwatch and the work screen read these.
   timer: TimerState;
   work: WorkEntry[];
@@ -42,6 +43,7 @@ export function FakeStoreProvider({ initial, children }: { initial?: Partial<Fak
     notes: [],
     domains: [],
     saveStatus: 'saved',
+    setAsideFile: null,
     timer: idleTimer,
     work: [],
     ...initial,
