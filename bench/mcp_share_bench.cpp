@@ -50,12 +50,15 @@ void parse_once(benchmark::State& state) {
 
 // The calls measured: 0 list_notes; search_notes with 1 a query that matches nothing (every note is looked
 // at), 2 one whose letters only non-ASCII text can hold, so no note can be skipped unfolded (the slowest
-// case), 3 a common word (30 hits come early).
+// case), 3 a common word (30 hits come early), 4 common words in an order no note holds (every byte pair is
+// common, so each body is scanned).
 const char* const call_names[] = {"list_notes", "search_notes, no hit",
-                                  "search_notes, non-ASCII letters only", "search_notes, common word"};
+                                  "search_notes, non-ASCII letters only", "search_notes, common word",
+                                  "search_notes, common words, no hit"};
 
 velora_crm_lib::mcp::tool_reply call_number(const std::filesystem::path& dir, std::int64_t which) {
-  static const char* const queries[] = {"Zzqx Yok", "\u00e7\u0131\u011f", "toplant\u0131"};
+  static const char* const queries[] = {"Zzqx Yok", "\u00e7\u0131\u011f", "toplant\u0131",
+                                        "fatura toplant\u0131 fatura toplant\u0131"};
   if (which == 0) return velora_crm_lib::mcp::call(dir, "list_notes", nlohmann::json::object(), 0);
   return velora_crm_lib::mcp::call(dir, "search_notes", {{"query", queries[which - 1]}}, 0);
 }
@@ -167,7 +170,8 @@ class server_process {
 };
 
 std::string request_line(std::int64_t which) {
-  static const char* const queries[] = {"Zzqx Yok", "\u00e7\u0131\u011f", "toplant\u0131"};
+  static const char* const queries[] = {"Zzqx Yok", "\u00e7\u0131\u011f", "toplant\u0131",
+                                        "fatura toplant\u0131 fatura toplant\u0131"};
   nlohmann::json params = {{"name", which == 0 ? "list_notes" : "search_notes"}};
   params["arguments"] = which == 0 ? nlohmann::json::object() : nlohmann::json{{"query", queries[which - 1]}};
   return nlohmann::json{{"id", 1}, {"method", "tools/call"}, {"params", params}}.dump() + "\n";
@@ -207,11 +211,11 @@ void start_to_initialize(benchmark::State& state) {
 
 BENCHMARK(parse_once)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(first_call)
-    ->ArgsProduct({{1000, 10000}, {0, 1, 2, 3}})
+    ->ArgsProduct({{1000, 10000}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(changed_call)->ArgsProduct({{1000, 5000, 10000}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
-BENCHMARK(repeated_call)->ArgsProduct({{1000, 5000, 10000}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
+BENCHMARK(changed_call)->ArgsProduct({{1000, 5000, 10000}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMillisecond);
+BENCHMARK(repeated_call)->ArgsProduct({{1000, 5000, 10000}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMillisecond);
 BENCHMARK(start_to_initialize)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Remembers each run's real time so the ratio can be printed at the end.
@@ -235,7 +239,7 @@ int main(int argc, char** argv) {
   for (const char* n : {"1000", "5000", "10000"}) {
     const double parse = reporter.ms[std::string("parse_once/") + n];
     if (parse <= 0) continue;
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < 5; ++c) {
       const std::string args = std::string(n) + "/" + std::to_string(c);
       const double first = reporter.ms["first_call/" + args + "/real_time"];
       const double changed = reporter.ms["changed_call/" + args];
@@ -249,7 +253,7 @@ int main(int argc, char** argv) {
       "repeated: a call on the unchanged file\ngoals: repeated / parse <= 0.2; the first call as before the "
       "cache\n");
   // Growth of the repeated calls against the parse: twice the notes should cost about twice the time.
-  for (int c = 1; c < 4; ++c) {
+  for (int c = 1; c < 5; ++c) {
     const double at5 = reporter.ms["repeated_call/5000/" + std::to_string(c)];
     const double at10 = reporter.ms["repeated_call/10000/" + std::to_string(c)];
     const double parse5 = reporter.ms["parse_once/5000"];

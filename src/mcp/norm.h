@@ -6,14 +6,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace velora_crm_lib::mcp {
 
 std::string norm(std::string_view text);
 
-// Search folds every title and body at every call; this keeps one growing buffer for all of them.
+// Folding many texts in turn (every note of a share file, say) reuses one growing buffer.
 class norm_buffer {
  public:
   // The comparison form of text, valid until the next call.
