@@ -39,17 +39,26 @@ function backup(notes) {
   };
 }
 
-// Restores the file through the dialog's own file field, answering the question with OK.
+// Restores the file through the dialog's own file field, answering the question with OK. The native file chooser
+// is left out: the field gets the file as a pick would give it.
 async function restore(name, data) {
   const file = path.join(profile.dir, name);
   fs.writeFileSync(file, JSON.stringify(data));
-  await app.click('.rail-btn[aria-label="Ayarlar"]');
+  await app.click('.rail-btn[aria-label="Settings"], .rail-btn[aria-label="Ayarlar"]');
   await app.waitFor(`document.querySelector('.settings-box')`);
-  await app.execute(`[...document.querySelectorAll('.set-nav .set-tab')].find((b) => b.textContent.includes('Veri')).click()`);
+  await app.click('.set-nav .set-tab:nth-child(3)');
   await app.waitFor(`document.querySelector('[data-testid="restore-picker"]')`);
-  const picker = await app.findElement('[data-testid="restore-picker"]');
-  await app.session.command('POST', `/element/${picker}/value`, { text: file });
-  pressKeys(await app.waitForDialog({ timeoutMs: 15000 }), 'Return');
+  // The file as the chooser hands it over: the field's files set and its change sent, as after a pick.
+  await app.execute(
+    `const field = document.querySelector('[data-testid="restore-picker"]');
+    const picked = new DataTransfer();
+    picked.items.add(new File([arguments[0]], arguments[1], { type: 'application/json' }));
+    field.files = picked.files;
+    field.dispatchEvent(new Event('change', { bubbles: true }));`,
+    [fs.readFileSync(file, 'utf8'), name],
+  );
+  // The question's focus starts on Cancel: Tab moves it to OK.
+  pressKeys(await app.waitForDialog({ timeoutMs: 15000 }), 'Tab', 'Return');
   await app.waitFor(`document.querySelector('.settings-box') === null`);
 }
 
@@ -89,13 +98,14 @@ test('a file with a repeated note id and odd domain ids: editing one note and de
   await app.waitFor(`document.querySelector('.tiptap')?.textContent === 'birinci ek'`);
 
   await app.click('.rail-btn[aria-label="Domain"]');
-  await app.waitFor(`document.querySelector('input[aria-label="nan.com seç"]') !== null`);
-  await app.click('input[aria-label="nan.com seç"]');
-  await app.waitFor(`document.querySelector('.bulk-count')?.textContent === '1 seçili'`);
+  const nanBox = `input[aria-label="Select nan.com"], input[aria-label="nan.com seç"]`;
+  await app.waitFor(`document.querySelector('${nanBox}') !== null`);
+  await app.click(nanBox);
+  await app.waitFor(`/^1 /.test(document.querySelector('.bulk-count')?.textContent ?? '')`);
   await app.click('.bulk-bar .danger-btn');
   await app.waitFor(`document.querySelector('.modal-box .danger-btn') !== null`);
   await app.click('.modal-box .danger-btn');
-  await app.waitFor(`document.querySelector('input[aria-label="nan.com seç"]') === null`);
+  await app.waitFor(`document.querySelector('${nanBox}') === null`);
 
   data = await stored();
   assert.deepEqual(data.notes.map((n) => [n.title, n.body]), [['Bir', '<p>birinci ek</p>'], ['İki', '<p>ikinci</p>'], ['Üç', '<p>üçüncü</p>']]);
@@ -104,7 +114,7 @@ test('a file with a repeated note id and odd domain ids: editing one note and de
 });
 
 test('a note open and typed into before and right after a restore keeps the restored body', async () => {
-  await app.click('.rail-btn[aria-label="Notlar"]');
+  await app.click('.rail-btn[aria-label="Notes"], .rail-btn[aria-label="Notlar"]');
   await app.waitFor(`document.querySelector('.tiptap')?.textContent === 'birinci ek'`);
   await typeAtEnd(' eski');
   await app.waitFor(`document.querySelector('.tiptap')?.textContent === 'birinci ek eski'`);

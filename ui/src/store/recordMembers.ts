@@ -3,8 +3,9 @@
 // only when its value is of a type that would make a reader fail (a number in a text member keeps its digits as
 // text, anything else there reads as the empty text). Absent members stay absent, null stays null, a text outside
 // a member's set of values (a currency, an owner, a kind) stays as written, and unknown members stay; the screens
-// take an absent or null member as its default, and an unknown value as the default where they compute with it. A
-// record that needs no change keeps its identity (the save path caches records by identity).
+// take an absent or null member as its default, and an unknown value as the default where they compute with it. The
+// one exception is the id, which every operation finds a record by: a missing, unsound or repeated one is replaced.
+// A record that needs no change keeps its identity (the save path caches records by identity).
 import { isRecord, type LooseRecord } from '../base/looseRecord';
 import { isEncryptedBody } from '../crypto/sealedText';
 import { makeId } from './model';
