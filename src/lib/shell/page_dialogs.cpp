@@ -19,9 +19,13 @@ GtkWindow* toplevel_of(WebKitWebView* view) {
 GtkWidget* message_dialog(WebKitWebView* view, GtkMessageType type, bool with_cancel, const char* text) {
   GtkWindow* parent = toplevel_of(view);
   const auto flags = static_cast<GtkDialogFlags>(GTK_DIALOG_DESTROY_WITH_PARENT | (with_cancel ? GTK_DIALOG_MODAL : 0));
-  GtkWidget* dialog = gtk_message_dialog_new(parent, flags, type, GTK_BUTTONS_NONE, "%s", text);
-  if (parent != nullptr && gtk_window_get_title(parent) != nullptr) {
-    gtk_window_set_title(GTK_WINDOW(dialog), gtk_window_get_title(parent));
+  // Laid out like the app's own questions: the product title as the heading, the page's text below it.
+  const char* title = parent != nullptr ? gtk_window_get_title(parent) : nullptr;
+  GtkWidget* dialog =
+      gtk_message_dialog_new(parent, flags, type, GTK_BUTTONS_NONE, "%s", title != nullptr ? title : text);
+  if (title != nullptr) {
+    gtk_window_set_title(GTK_WINDOW(dialog), title);
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", text);
   }
   const shell_texts& texts = current_shell_texts();
   if (with_cancel) gtk_dialog_add_button(GTK_DIALOG(dialog), texts.cancel.c_str(), GTK_RESPONSE_CANCEL);
