@@ -505,16 +505,20 @@ function xdotool(...args) {
 export function nativeWindowsOf(pid) {
   let ids = [];
   try {
-    ids = xdotool('search', '--onlyvisible', '--pid', String(pid), '--name', '').split('\n').filter(Boolean);
+    ids = xdotool('search', '--all', '--onlyvisible', '--pid', String(pid), '--name', '').split('\n').filter(Boolean);
   } catch {
     return [];  // xdotool exits 1 when nothing matches
   }
   return ids
     .map((id) => {
-      const geometry = /Geometry: (\d+)x(\d+)/.exec(xdotool('getwindowgeometry', id));
-      return { id, name: xdotool('getwindowname', id), width: Number(geometry[1]), height: Number(geometry[2]) };
+      try {
+        const geometry = /Geometry: (\d+)x(\d+)/.exec(xdotool('getwindowgeometry', id));
+        return { id, name: xdotool('getwindowname', id), width: Number(geometry[1]), height: Number(geometry[2]) };
+      } catch {
+        return null;  // the window went between the search and the question
+      }
     })
-    .filter((w) => w.width > 1 && w.height > 1)
+    .filter((w) => w !== null && w.width > 1 && w.height > 1)
     .sort((a, b) => b.width * b.height - a.width * a.height);
 }
 

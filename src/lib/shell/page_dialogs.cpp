@@ -1,6 +1,7 @@
 #include "lib/shell/page_dialogs.h"
 
 #include <memory>
+#include <string>
 
 #include "lib/platform/signal_state.h"
 #include "lib/shell/shell_language.h"
@@ -18,9 +19,13 @@ GtkWindow* toplevel_of(WebKitWebView* view) {
 GtkWidget* message_dialog(WebKitWebView* view, GtkMessageType type, bool with_cancel, const char* text) {
   GtkWindow* parent = toplevel_of(view);
   const auto flags = static_cast<GtkDialogFlags>(GTK_DIALOG_DESTROY_WITH_PARENT | (with_cancel ? GTK_DIALOG_MODAL : 0));
-  GtkWidget* dialog = gtk_message_dialog_new(parent, flags, type, GTK_BUTTONS_NONE, "%s", text);
-  if (parent != nullptr && gtk_window_get_title(parent) != nullptr) {
-    gtk_window_set_title(GTK_WINDOW(dialog), gtk_window_get_title(parent));
+  // Laid out like the app's own questions: the product title as the heading, the page's text below it.
+  const char* title = parent != nullptr ? gtk_window_get_title(parent) : nullptr;
+  GtkWidget* dialog =
+      gtk_message_dialog_new(parent, flags, type, GTK_BUTTONS_NONE, "%s", title != nullptr ? title : text);
+  if (title != nullptr) {
+    gtk_window_set_title(GTK_WINDOW(dialog), title);
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", text);
   }
   const shell_texts& texts = current_shell_texts();
   if (with_cancel) gtk_dialog_add_button(GTK_DIALOG(dialog), texts.cancel.c_str(), GTK_RESPONSE_CANCEL);
@@ -64,13 +69,27 @@ void on_box_answered(GtkDialog* widget, int response, gpointer data) {
   gtk_widget_destroy(GTK_WIDGET(widget));
 }
 
-gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer) {
+// Test builds: the buttons of each box shown, "page box: Cancel|OK", on standard error.
+void report_buttons(GtkWidget* box) {
+  std::string labels;
+  for (int response : {GTK_RESPONSE_CANCEL, GTK_RESPONSE_OK}) {
+    GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), response);
+    if (button == nullptr || !GTK_IS_BUTTON(button)) continue;
+    const char* label = gtk_button_get_label(GTK_BUTTON(button));
+    labels += labels.empty() ? "" : "|";
+    labels += label != nullptr ? label : "";
+  }
+  g_message("page box: %s", labels.c_str());
+}
+
+gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer report) {
   const char* text = webkit_script_dialog_get_message(dialog);
   const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
   if (type == WEBKIT_SCRIPT_DIALOG_ALERT) {
     // Shown without holding the page: its script goes on at once.
     GtkWidget* box = message_dialog(view, GTK_MESSAGE_INFO, false, text);
     g_signal_connect(box, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+    if (report != nullptr) report_buttons(box);
     gtk_widget_show(box);
     return TRUE;
   }
@@ -85,14 +104,15 @@ gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpoin
     gtk_widget_show(pending->entry);
   }
   connect_with_state(box, "response", G_CALLBACK(on_box_answered), std::move(pending));
+  if (report != nullptr) report_buttons(box);
   gtk_widget_show(box);
   return TRUE;
 }
 
 }  // namespace
 
-void connect_page_dialogs(WebKitWebView* view) {
-  g_signal_connect(view, "script-dialog", G_CALLBACK(on_script_dialog), nullptr);
+void connect_page_dialogs(WebKitWebView* view, bool report) {
+  g_signal_connect(view, "script-dialog", G_CALLBACK(on_script_dialog), report ? view : nullptr);
 }
 
 }  // namespace velora_crm_lib

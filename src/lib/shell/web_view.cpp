@@ -242,7 +242,7 @@ result<WebKitWebView*> create_app_web_view(shell_application& shell, const confi
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
   g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), nullptr);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), nullptr);
-  connect_page_dialogs(view);
+  connect_page_dialogs(view, shell.builder.automation);
   connect_context_menu(view, shell.builder.automation);
   connect_page_print(view, ucm, shell.builder.automation);
 
