@@ -1,5 +1,7 @@
-// The open notes as tabs, in the order they were opened; an id that names no note draws no tab.
-import { memo } from 'react';
+// The open notes as tabs, in the order they were opened; an id that names no note draws no tab. Tabs that do not fit
+// scroll sideways: an arrow at an edge says more tabs lie beyond it (a click scrolls them in), the wheel scrolls the
+// row, and the active tab is always scrolled into view.
+import { memo, useCallback, useEffect, useLayoutEffect, useRef, useState, type WheelEvent } from 'react';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { Icon } from '../frame/ui/Icon';
 import type { Note } from '../store/types';
@@ -12,40 +14,101 @@ interface TabBarProps {
   onClose: (id: string) => void;
 }
 
+// Room the edge arrows take, which a tab scrolled into view stays clear of.
+const edgePx = 28;
+
 export const TabBar = memo(function TabBar({ tabs, notes, activeNoteId, onActivate, onClose }: TabBarProps) {
   const t = useTranslate();
   const byId = new Map(notes.map((n) => [n.id, n]));
+  const row = useRef<HTMLDivElement>(null);
+  const [beyond, setBeyond] = useState({ left: false, right: false });
+
+  const measure = useCallback(() => {
+    const el = row.current;
+    if (!el) return;
+    const left = el.scrollLeft > 1;
+    const right = el.scrollLeft + el.clientWidth < el.scrollWidth - 1;
+    setBeyond((was) => (was.left === left && was.right === right ? was : { left, right }));
+  }, []);
+
+  useEffect(() => {
+    const el = row.current;
+    if (!el || typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(measure);
+    observer.observe(el);
+    return () => observer.disconnect();
+  }, [measure]);
+
+  // The active tab, and any change of the tabs or their titles, is followed by the row.
+  useLayoutEffect(() => {
+    const el = row.current;
+    const active = el?.querySelector<HTMLElement>('.tab.active');
+    if (el && active) {
+      const box = el.getBoundingClientRect();
+      const tab = active.getBoundingClientRect();
+      const roomLeft = el.scrollLeft > 0 || tab.left < box.left ? edgePx : 0;
+      if (tab.left < box.left + roomLeft) el.scrollLeft -= box.left + roomLeft - tab.left;
+      else if (tab.right > box.right - edgePx && el.scrollWidth > el.clientWidth) {
+        el.scrollLeft += Math.min(tab.right - (box.right - edgePx), tab.left - (box.left + edgePx));
+      }
+    }
+    measure();
+  });
+
+  const scrollBy = (direction: -1 | 1) => {
+    const el = row.current;
+    if (el) el.scrollBy({ left: direction * Math.max(120, el.clientWidth * 0.6), behavior: 'smooth' });
+  };
+  // A mouse wheel turns up and down; the row has only one way to go.
+  const onWheel = (event: WheelEvent<HTMLDivElement>) => {
+    const el = row.current;
+    if (!el || event.deltaX !== 0 || el.scrollWidth <= el.clientWidth) return;
+    el.scrollLeft += event.deltaY;
+  };
+
   return (
     <div className="tab-bar">
-      {tabs.map((id) => {
-        const note = byId.get(id);
-        if (!note) return null;
-        return (
-          <div
-            key={id}
-            className={id === activeNoteId ? 'tab active' : 'tab'}
-            role="tab"
-            aria-selected={id === activeNoteId}
-            onClick={() => onActivate(id)}
-          >
-            <Icon name={note.locked ? 'lock' : 'notes'} size={12} />
-            <span className="tab-t" style={note.color ? { color: note.color } : undefined}>
-              {note.title || t('Başlıksız')}
-            </span>
-            <button
-              type="button"
-              className="tab-x"
-              aria-label={t('Sekmeyi kapat')}
-              onClick={(e) => {
-                e.stopPropagation();
-                onClose(id);
-              }}
+      <div className="tab-row" ref={row} onScroll={measure} onWheel={onWheel}>
+        {tabs.map((id) => {
+          const note = byId.get(id);
+          if (!note) return null;
+          return (
+            <div
+              key={id}
+              className={id === activeNoteId ? 'tab active' : 'tab'}
+              role="tab"
+              aria-selected={id === activeNoteId}
+              onClick={() => onActivate(id)}
             >
-              <Icon name="close" size={12} />
-            </button>
-          </div>
-        );
-      })}
+              <Icon name={note.locked ? 'lock' : 'notes'} size={12} />
+              <span className="tab-t" style={note.color ? { color: note.color } : undefined}>
+                {note.title || t('Başlıksız')}
+              </span>
+              <button
+                type="button"
+                className="tab-x"
+                aria-label={t('Sekmeyi kapat')}
+                onClick={(e) => {
+                  e.stopPropagation();
+                  onClose(id);
+                }}
+              >
+                <Icon name="close" size={12} />
+              </button>
+            </div>
+          );
+        })}
+      </div>
+      {beyond.left && (
+        <button type="button" className="tab-more left" aria-label={t('Önceki sekmeler')} onClick={() => scrollBy(-1)}>
+          <Icon name="chevron-left" size={14} />
+        </button>
+      )}
+      {beyond.right && (
+        <button type="button" className="tab-more right" aria-label={t('Sonraki sekmeler')} onClick={() => scrollBy(1)}>
+          <Icon name="chevron-right" size={14} />
+        </button>
+      )}
     </div>
   );
 });

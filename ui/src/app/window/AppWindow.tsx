@@ -1,4 +1,5 @@
 import { useEffect, useState } from 'react';
+import { loadEditor } from '../../notes/editor/NoteEditor';
 import { useStoreOps } from '../../store/StoreProvider';
 import { useTranslate } from '../../frame/i18n/LanguageProvider';
 import { Icon } from '../../frame/ui/Icon';
@@ -25,6 +26,12 @@ export function AppWindow({ theme, onToggle }: AppWindowProps) {
   const [settingsOpen, setSettingsOpen] = useState(false);
   const [timerOpen, setTimerOpen] = useState(false);
   const [focus, setFocus] = useState(false);
+
+  // The editor's code is fetched as soon as the app is unlocked, so the first note opened or made finds it ready.
+  // A failure shows when an editor is drawn; here it would only be noise.
+  useEffect(() => {
+    loadEditor().catch(() => {});
+  }, []);
 
   useEffect(() => {
     document.documentElement.classList.toggle('focus-mode', focus);

@@ -223,6 +223,8 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'klasörü silinsin mi? İçindeki notlar “Tüm Notlar”a taşınır, alt klasörler bir üst seviyeye çıkar. Not kaybı olmaz.':
     'folder — delete it? Its notes move to “All Notes”, subfolders move up one level. No notes are lost.',
   'Sekmeyi kapat': 'Close tab',
+  'Önceki sekmeler': 'Earlier tabs',
+  'Sonraki sekmeler': 'Later tabs',
   'Klasör': 'Folder',
   'Bir not seç ya da yeni oluştur.': 'Select a note or create a new one.',
   'Hatırlatıcı kur': 'Set reminder',

@@ -1,5 +1,5 @@
 // The title field and the tag row above the body.
-import { useRef, useState, type KeyboardEvent } from 'react';
+import { useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { useTranslate } from '../../frame/i18n/LanguageProvider';
 import { tagsAfterCommit, tagsWithout } from './noteFields';
 
@@ -13,11 +13,21 @@ interface TitleFieldProps {
 
 export function TitleField({ title, color, autoFocus, onTitle, onEnter }: TitleFieldProps) {
   const t = useTranslate();
+  const field = useRef<HTMLInputElement>(null);
+  // The caret after what is already there: the field may take over a title typed while the editor loaded.
+  useLayoutEffect(() => {
+    const input = field.current;
+    if (!autoFocus || !input) return;
+    input.focus();
+    input.setSelectionRange(input.value.length, input.value.length);
+    // Only on mounting.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, []);
   return (
     <input
+      ref={field}
       className="doc-title"
       value={title}
-      autoFocus={autoFocus}
       placeholder={t('Başlıksız')}
       style={color ? { color } : undefined}
       onChange={(event) => onTitle(event.target.value)}

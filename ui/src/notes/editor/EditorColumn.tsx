@@ -3,7 +3,8 @@ import 'katex/dist/katex.min.css';
 import './editor.css';
 import { TextSelection } from '@tiptap/pm/state';
 import { EditorContent } from '@tiptap/react';
-import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
+import type { Editor } from '@tiptap/core';
 import { useEditorStore } from './editorStore';
 import { BacklinksPanel } from './BacklinksPanel';
 import { TagRow, TitleField } from './DocHeader';
@@ -11,13 +12,27 @@ import { EditorToolbar } from './EditorToolbar';
 import { findNext } from './findInNote';
 import { FindBar } from './FindBar';
 import { FormatBubble } from './FormatBubble';
-import type { NoteEditorProps } from './noteEditorProps';
+import type { EditorColumnProps } from './noteEditorProps';
 import { backlinksOf } from './noteLinks';
 import { tagsOf, textOf } from './noteFields';
 import { imageFilesOf } from './readImageAsDataUrl';
 import { insertImageFiles, reloadBody, useNoteEngine } from './useNoteEngine';
 
-export function EditorColumn({ note, initialBody, onBody, showLinks, onToggleLinks, onLock, onDelete }: NoteEditorProps) {
+// A click in the empty space below the last block puts the cursor at the end, in the paragraph that always follows a
+// last block of another kind (a table, a list, a picture).
+function clickBelowLastBlock(editor: Editor, event: MouseEvent<HTMLDivElement>): void {
+  if (event.button !== 0 || editor.isDestroyed) return;
+  const last = editor.view.dom.lastElementChild;
+  if (!last || event.clientY <= last.getBoundingClientRect().bottom) return;
+  event.preventDefault();
+  const { doc } = editor.state;
+  const chain = editor.chain();
+  if (doc.lastChild?.type.name !== 'paragraph') chain.insertContentAt(doc.content.size, { type: 'paragraph' });
+  chain.focus('end').run();
+}
+
+export function EditorColumn(props: EditorColumnProps) {
+  const { note, initialBody, onBody, showLinks, onToggleLinks, onLock, onDelete, titleFocused } = props;
   const { notes, domains, updateNote, openNoteByTitle } = useEditorStore();
   const [startBody] = useState(() => textOf(initialBody));
   const [bodyHtml, setBodyHtml] = useState(startBody);
@@ -58,7 +73,7 @@ export function EditorColumn({ note, initialBody, onBody, showLinks, onToggleLin
 
   const title = textOf(note.title);
   const tags = tagsOf(note);
-  const [startInTitle] = useState(() => title === '' && startBody === '');
+  const [startInTitle] = useState(() => (title === '' && startBody === '') || titleFocused?.current === true);
   const backlinks = useMemo(() => backlinksOf(notes, note), [notes, note]);
 
   const find = useFindBar(editor);
@@ -94,7 +109,7 @@ export function EditorColumn({ note, initialBody, onBody, showLinks, onToggleLin
         {find.open && (
           <FindBar text={find.text} onText={find.setText} selectTick={find.tick} onNext={find.next} onClose={find.close} />
         )}
-        <div className="editor">
+        <div className="editor" onMouseDown={(event) => clickBelowLastBlock(editor, event)}>
           <div className="doc">
             <TitleField
               title={title}

@@ -12,3 +12,8 @@ export interface NoteEditorProps {
   onLock: () => void;
   onDelete: () => void;
 }
+
+export interface EditorColumnProps extends NoteEditorProps {
+  // The title field drawn while the editor's code loaded had the focus: the editor's own takes it over.
+  titleFocused?: { readonly current: boolean };
+}
