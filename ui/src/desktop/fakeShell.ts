@@ -18,6 +18,7 @@ export function removeFakeShell() {
   delete (globalThis as { __VELORA__?: unknown }).__VELORA__;
 }
 
+// The screen's own commands: the language report that every page in the shell sends is left out.
 export function commandsOf(invoke: ReturnType<typeof installFakeShell>): string[] {
-  return invoke.mock.calls.map((call) => call[0] as string);
+  return invoke.mock.calls.map((call) => call[0] as string).filter((cmd) => cmd !== 'set_shell_language');
 }

@@ -90,7 +90,9 @@ describe('DomainsScreen', () => {
     const invoke = installFakeShell({ 'plugin:opener|open_url': null });
     renderWithStore(<DomainsScreen />, [domain(1, { name: 'a.com', panelUrl: 'javascript:alert(1)' })]);
     fireEvent.click(within(rowOf('a.com')).getByRole('button', { name: 'Panel' }));
-    expect(invoke.mock.calls).toEqual([['plugin:opener|open_url', { url: 'https://javascript:alert(1)' }]]);
+    expect(invoke.mock.calls.filter(([cmd]) => cmd !== 'set_shell_language')).toEqual([
+      ['plugin:opener|open_url', { url: 'https://javascript:alert(1)' }],
+    ]);
     expect(screen.queryByRole('dialog')).toBeNull();
     fireEvent.click(rowOf('a.com'));
     expect(screen.getByRole('dialog', { name: 'Domain Düzenle' })).toBeInTheDocument();

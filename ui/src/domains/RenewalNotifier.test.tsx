@@ -1,4 +1,4 @@
-import { installFakeShell, removeFakeShell } from '../desktop/fakeShell';
+import { commandsOf, installFakeShell, removeFakeShell } from '../desktop/fakeShell';
 import { applyLang } from '../frame/i18n/translate';
 import { settingsKey } from '../store/settings';
 import { soonestRenewalDays } from './renewal';
@@ -145,16 +145,17 @@ describe('RenewalNotifier', () => {
   test('checks when mounted and then every hour with the records of that moment', async () => {
     vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval', 'Date'] });
     vi.setSystemTime(t0);
-    const invoke = installFakeShell({ set_tray_tooltip: null });
+    const invoke = installFakeShell({ set_tray_tooltip: null, set_shell_language: null });
+    const tooltips = () => commandsOf(invoke).filter((cmd) => cmd === 'set_tray_tooltip').length;
     const view = renderWithStore(<RenewalNotifier />, [domain(1, { name: 'a.com', domainDate: '2026-03-20' })]);
-    expect(invoke).toHaveBeenCalledTimes(1);
+    expect(tooltips()).toBe(1);
     expect(shown).toHaveLength(1);
     vi.advanceTimersByTime(3_599_999);
-    expect(invoke).toHaveBeenCalledTimes(1);
+    expect(tooltips()).toBe(1);
     vi.advanceTimersByTime(1);
-    expect(invoke).toHaveBeenCalledTimes(2);
+    expect(tooltips()).toBe(2);
     view.unmount();
     vi.advanceTimersByTime(3_600_000);
-    expect(invoke).toHaveBeenCalledTimes(2);
+    expect(tooltips()).toBe(2);
   });
 });
