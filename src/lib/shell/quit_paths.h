@@ -14,7 +14,7 @@ inline constexpr unsigned page_flush_wait_ms = 2000;
 
 // The key the shell hands the page to ask it to write and exit. The web view passes keys to the page one at a
 // time, in order, so the page gets it after every key typed before it; a script call would overtake them.
-inline constexpr guint page_quit_keyval = GDK_KEY_F35;
+inline constexpr guint page_quit_keyval = GDK_KEY_F24;
 
 // Asks the page to make its pending writes and exit, and ends the application with the status after at most
 // page_flush_wait_ms; `then` runs once the event loop and the web engine's helpers have ended (the restart's

@@ -15,7 +15,8 @@ const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
 describe('quitting through the page', () => {
   it.each<[string, KeyboardEventInit]>([
     ['Ctrl+Q', { key: 'q', ctrlKey: true }],
-    ['the shell\'s quit key', { key: 'F35' }],
+    // As the web engine hands it on: no key name, the key code of F24.
+    ['the shell\'s quit key', { key: 'Unidentified', keyCode: 135 }],
   ])('%s makes every pending write, then asks the shell to exit with 0, once', async (_name, key) => {
     const order: string[] = [];
     const invoke = installFakeShell({ 'plugin:process|exit': () => order.push('exit') });

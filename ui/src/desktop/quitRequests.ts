@@ -7,8 +7,10 @@ import { invoke, isDesktopShell } from './shell';
 
 type Flush = () => Promise<void> | void;
 
-// The key the shell sends when it wants to end; no keyboard has it.
-export const shellQuitKey = 'F35';
+// The key the shell sends when it wants to end; keyboards hardly have it. The web engine hands it to the page as
+// key "Unidentified" with the key code of F24 (135), so the code is what tells it from other keys.
+export const shellQuitKey = 'F24';
+export const shellQuitKeyCode = 135;
 
 const flushes = new Set<Flush>();
 
@@ -39,7 +41,7 @@ export async function quitApp(): Promise<void> {
 }
 
 function isQuitKey(event: KeyboardEvent): boolean {
-  if (event.key === shellQuitKey) return true;
+  if (event.key === shellQuitKey || event.keyCode === shellQuitKeyCode) return true;
   return event.ctrlKey && !event.altKey && !event.metaKey && !event.shiftKey && (event.key === 'q' || event.key === 'Q');
 }
 
