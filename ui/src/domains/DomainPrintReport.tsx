@@ -1,6 +1,6 @@
 import { memo, useMemo } from 'react';
 import { createPortal } from 'react-dom';
-import { useTranslate } from '../frame/i18n/LanguageProvider';
+import { useLanguage, useTranslate } from '../frame/i18n/LanguageProvider';
 import { formatDate, formatTotals, renewalTotalsByCurrency } from '../store/model';
 import type { Domain } from '../store/types';
 import './print.css';
@@ -11,8 +11,6 @@ interface DomainPrintReportProps {
   bizde: string;
   musteride: string;
 }
-
-const collator = new Intl.Collator();
 
 function dateOrDash(date: string | null | undefined): string {
   return date ? formatDate(date) || '—' : '—';
@@ -28,10 +26,12 @@ export const DomainPrintReport = memo(function DomainPrintReport({
   musteride,
 }: DomainPrintReportProps) {
   const t = useTranslate();
-  const rows = useMemo(
-    () => [...domains].sort((a, b) => collator.compare(String(a.name ?? ''), String(b.name ?? ''))),
-    [domains],
-  );
+  const { lang } = useLanguage();
+  // The order of the language the app shows, not of the system's locale (which may be C or another language).
+  const rows = useMemo(() => {
+    const collator = new Intl.Collator(lang);
+    return [...domains].sort((a, b) => collator.compare(String(a.name ?? ''), String(b.name ?? '')));
+  }, [domains, lang]);
   return createPortal(
     <div className="print-report">
       <h1>{t('Domain / Hosting / Mail Raporu')}</h1>

@@ -8,7 +8,10 @@ import { importedDomain } from './importRows';
 import { domain } from './testFixtures';
 
 beforeEach(() => applyLang('tr'));
-afterEach(() => removeFakeShell());
+afterEach(() => {
+  removeFakeShell();
+  vi.restoreAllMocks();
+});
 
 const trHeader =
   '"Domain","Kuruluş","D.Ücret","Domain Tarihi","Hosting","H.Ücret","Hosting Tarihi","Mail","M.Ücret","Mail Tarihi","Nameserver","IP","Panel"';
@@ -112,5 +115,28 @@ describe('print report', () => {
       ['alfa.com', '—', '—', 'Host', '02.01.2026', '—', '—'],
       ['Zeta.com', 'Reg', '28.02.2026', '—', '—', '—', '$5'],
     ]);
+  });
+
+  // The system's locale stands in as the default of every collator made without one.
+  const SystemCollator = Intl.Collator;
+  test.each([
+    ['tr', 'C', ['alan.com', 'Alpha.com', 'Çarşı.com', 'ılık.com', 'ilk.com', 'İstanbul.net']],
+    ['tr', 'en-US', ['alan.com', 'Alpha.com', 'Çarşı.com', 'ılık.com', 'ilk.com', 'İstanbul.net']],
+    ['en', 'tr', ['alan.com', 'Alpha.com', 'Çarşı.com', 'ilk.com', 'İstanbul.net', 'ılık.com']],
+    ['en', 'C', ['alan.com', 'Alpha.com', 'Çarşı.com', 'ilk.com', 'İstanbul.net', 'ılık.com']],
+  ] as const)('in %s the report sorts by that language under the system locale %s', (lang, system, expected) => {
+    const names = ['ilk.com', 'Alpha.com', 'İstanbul.net', 'alan.com', 'ılık.com', 'Çarşı.com'];
+    // C orders capitals first.
+    const systemLocale = system === 'C' ? 'en-US-u-kf-upper' : system;
+    vi.spyOn(Intl, 'Collator').mockImplementation(function (locales?: string | string[], options?: Intl.CollatorOptions) {
+      return new SystemCollator(locales ?? systemLocale, options);
+    } as unknown as typeof Intl.Collator);
+    applyLang(lang);
+    render(<DomainPrintReport domains={names.map((name, i) => domain(i + 1, { name }))} total="—" bizde="—" musteride="—" />, {
+      wrapper: LanguageProvider,
+    });
+    const report = document.body.querySelector(':scope > .print-report') as HTMLElement;
+    const shown = [...report.querySelectorAll('tbody tr')].map((tr) => tr.children[0].textContent);
+    expect(shown).toEqual(expected.map(String));
   });
 });
