@@ -208,6 +208,33 @@ for (const lang of ['tr', 'en']) {
       assert.deepEqual((await tableView(inView)).outside, []);
     });
 
+    test('a currency list at the bottom of the domain dialog opens inside the window, above its field', async () => {
+      await page.locator('.domains-screen tbody tr', { hasText: 'yildiz' }).locator('td.dom-cell').click();
+      await page.locator('.domain-form').waitFor();
+      // The hosting currency field brought to the bottom edge of the scrolling form body.
+      const trigger = page.locator('.domain-form .nselect-trigger').nth(1);
+      await trigger.evaluate((field) => {
+        const body = field.closest('.form-scroll');
+        body.scrollTop += field.getBoundingClientRect().bottom - body.getBoundingClientRect().bottom;
+      });
+      await trigger.click();
+      const placed = await page.evaluate(() => {
+        const menu = document.querySelector('.nselect-menu').getBoundingClientRect();
+        const field = document.querySelector('.nselect-trigger.open').getBoundingClientRect();
+        // Each option must be what the window shows at its centre: nothing clips or covers it.
+        const reachable = [...document.querySelectorAll('.nselect-item')].map((item) => {
+          const box = item.getBoundingClientRect();
+          return document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2)?.closest('.nselect-item') === item;
+        });
+        return { inside: menu.top >= 0 && menu.bottom <= innerHeight, above: menu.bottom <= field.top, reachable };
+      });
+      assert.deepEqual(placed, { inside: true, above: true, reachable: [true, true, true] });
+      await page.getByRole('option', { name: 'EUR (€)' }).click();
+      assert.match(await trigger.textContent(), /EUR/);
+      await app.shot(`layout-domain-form-${lang}-900`);
+      await page.locator('.domain-form .modal-x').click();
+    });
+
     // Lines an element's text takes: its text's boxes, grouped by how far apart their tops lie.
     const linesOf = (selector) =>
       page.locator(selector).evaluateAll((elements) =>
@@ -271,33 +298,6 @@ for (const lang of ['tr', 'en']) {
         await page.setViewportSize({ width: 900, height: 620 });
       });
     }
-
-    test('a currency list at the bottom of the domain dialog opens inside the window, above its field', async () => {
-      await page.locator('.domains-screen tbody tr', { hasText: 'yildiz' }).locator('td.dom-cell').click();
-      await page.locator('.domain-form').waitFor();
-      // The hosting currency field brought to the bottom edge of the scrolling form body.
-      const trigger = page.locator('.domain-form .nselect-trigger').nth(1);
-      await trigger.evaluate((field) => {
-        const body = field.closest('.form-scroll');
-        body.scrollTop += field.getBoundingClientRect().bottom - body.getBoundingClientRect().bottom;
-      });
-      await trigger.click();
-      const placed = await page.evaluate(() => {
-        const menu = document.querySelector('.nselect-menu').getBoundingClientRect();
-        const field = document.querySelector('.nselect-trigger.open').getBoundingClientRect();
-        // Each option must be what the window shows at its centre: nothing clips or covers it.
-        const reachable = [...document.querySelectorAll('.nselect-item')].map((item) => {
-          const box = item.getBoundingClientRect();
-          return document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2)?.closest('.nselect-item') === item;
-        });
-        return { inside: menu.top >= 0 && menu.bottom <= innerHeight, above: menu.bottom <= field.top, reachable };
-      });
-      assert.deepEqual(placed, { inside: true, above: true, reachable: [true, true, true] });
-      await page.getByRole('option', { name: 'EUR (€)' }).click();
-      assert.match(await trigger.textContent(), /EUR/);
-      await app.shot(`layout-domain-form-${lang}-900`);
-      await page.locator('.domain-form .modal-x').click();
-    });
 
     test('the note toolbar stays one row of 44 px with the cursor in a table, folding what does not fit', async () => {
       await railButton(0).click();
