@@ -25,18 +25,28 @@ function dropItem(name, write) {
   fs.renameSync(temporary, file(`gelen/${name}`));
 }
 
-// One key press through the display server must reach the page within a few seconds, however loaded the machine.
+// The app's own window: the display may list a window of the whole screen for the same process as well.
+const appWindow = () => app.nativeWindows().find((w) => w.name === 'Velora CRM') ?? app.nativeWindows()[0];
+
+// A key pressed through the display server reaches the page within 8 s, however loaded the machine. A key that
+// comes right as the window takes the focus can miss the page, so it is pressed again every 2 s meanwhile.
 async function keyAnswered() {
-  const before = await app.execute('return window.__keysSeen');
-  pressKeys(app.nativeWindows()[0], 'shift');
-  let timer;
-  const late = new Promise((_, reject) => {
-    timer = setTimeout(() => reject(new Error('the page did not answer a key within 8 s')), 8000);
-  });
-  try {
-    await Promise.race([app.waitFor(`window.__keysSeen > ${before}`, { timeoutMs: 8000, intervalMs: 50 }), late]);
-  } finally {
-    clearTimeout(timer);
+  const seen = await app.execute('return window.__keysSeen');
+  const end = Date.now() + 8000;
+  for (;;) {
+    pressKeys(appWindow(), 'shift');
+    const next = Math.min(end, Date.now() + 2000);
+    // The page's answer is awaited only as long as this press may take: a page that does not answer holds the
+    // driver's call, which must not hold the test.
+    const answered = await Promise.race([
+      app.waitFor(`window.__keysSeen > ${seen}`, { timeoutMs: Math.max(1, next - Date.now()), intervalMs: 50 }).then(
+        () => true,
+        () => false,
+      ),
+      new Promise((done) => setTimeout(() => done(false), Math.max(1, next - Date.now()) + 500)),
+    ]);
+    if (answered) return;
+    if (Date.now() >= end) throw new Error('the page did not answer a key within 8 s');
   }
 }
 
@@ -62,6 +72,9 @@ before(async () => {
     localStorage.setItem('velora:settings', JSON.stringify({ ...settings, claudeLink: true }));
     window.dispatchEvent(new Event('velora:settings'));
   `);
+  // The notes screen draws every folder of the tree as a row; these tests are about the import, so the app shows
+  // a screen without the tree.
+  await app.click('.rail-btn[aria-label="Domain"]');
   // The first scan makes the inbox folder.
   await waitUntil(() => fs.existsSync(file('gelen')), { timeoutMs: 20000 });
 });
