@@ -12,6 +12,9 @@ namespace {
 
 shell_application* the_running_shell = nullptr;
 
+constexpr const char* hidden_page_quit_script =
+    "window.dispatchEvent(new KeyboardEvent('keydown', { key: 'F24', keyCode: 135, bubbles: true, cancelable: true }));";
+
 // A press of the quit key, as the keyboard would deliver it to the web view (hidden or not).
 void send_quit_key(WebKitWebView* view) {
   GtkWidget* widget = GTK_WIDGET(view);
@@ -45,7 +48,13 @@ constexpr auto input_drain_limit = std::chrono::milliseconds(1000);
 void hand_page_the_quit_key(shell_application& shell) {
   if (shell.exiting || shell.main_view == nullptr) return;
   shell.waiting_for_page = true;
-  send_quit_key(shell.main_view);
+  if (gtk_widget_get_mapped(GTK_WIDGET(shell.main_view))) {
+    send_quit_key(shell.main_view);
+  } else {
+    // A hidden view hands the page no keys, and none can be on their way to it: the same key as a script event.
+    webkit_web_view_evaluate_javascript(shell.main_view, hidden_page_quit_script, -1, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr);
+  }
   g_timeout_add(page_flush_wait_ms, [](gpointer data) -> gboolean {
     auto& app = *static_cast<shell_application*>(data);
     if (!app.exiting) std::fputs(page_did_not_answer_line, stderr);

@@ -9,8 +9,9 @@
 
 namespace velora_crm_lib {
 
-// How long a quit waits for the page before it goes on without it.
-inline constexpr unsigned page_flush_wait_ms = 2000;
+// How long a quit waits for the page before it goes on without it: a page that has not answered by then is
+// taken for hung, while one on a machine loaded past its cores has needed more than 2 s for the keys before it.
+inline constexpr unsigned page_flush_wait_ms = 5000;
 
 // The key the shell hands the page to ask it to write and exit. The web view passes keys to the page one at a
 // time, in order, so the page gets it after every key typed before it; a script call would overtake them.

@@ -51,7 +51,7 @@ const pageAnswered = 'quit: the page made its writes and asked to exit';
 // `shellQuit`: the shell, not the page, starts this way out, and must hand it to the page. `load`: a hog runs on
 // every core from the first key to the exit.
 async function quitAndRestart(way, quit, { shellQuit = true, load = false } = {}) {
-  // Short words: a loaded machine's page may take a key in 100 ms or more, and the shell waits 2 s at most.
+  // Short words: a loaded machine's page may take a key in 100 ms or more, and the shell waits 5 s at most.
   const word = `k${typed.length.toString(36)}x${(typed.length * 7 % 36).toString(36)}`;
   const window = await focusEnd();
   typed.push(` ${word}`);
