@@ -37,7 +37,9 @@ export type NoteLockStep =
   | { type: 'sealing'; noteId: string }
   | { type: 'locked'; noteId: string; plain: string; password: string }
   | { type: 'edited'; noteId: string; plain: string }
-  | { type: 'lockRemoved'; noteId: string };
+  | { type: 'lockRemoved'; noteId: string }
+  // The note was replaced from outside (a restore): its text held here is no longer the note's.
+  | { type: 'replaced'; noteId: string };
 
 // Where the editor's next change goes: the plain text held here, the store, or nowhere (the lock screen shows).
 export type BodyTarget = 'plain' | 'store' | 'none';
@@ -113,5 +115,7 @@ export function noteLockReducer(state: NoteLockState, step: NoteLockStep): NoteL
       return { ...state, plain: step.plain };
     case 'lockRemoved':
       return { ...state, unlocked: false, plain: '', password: '' };
+    case 'replaced':
+      return emptyLockState(state.noteId);
   }
 }

@@ -53,10 +53,12 @@ function mount(initial: Note[], sealer: NoteSealer, log?: string[]) {
       );
     }, []);
     const active = notes.find((n) => n.id === activeId) ?? null;
-    return { lock: useNoteLock({ note: active, updateNote, flushSaves, sealer }), notes, setActiveId };
+    return { lock: useNoteLock({ note: active, updateNote, flushSaves, sealer }), notes, setActiveId, setNotes };
   });
   const noteOf = (id: string) => hook.result.current.notes.find((n) => n.id === id)!;
-  return { hook, writes, noteOf, lock: () => hook.result.current.lock };
+  // The records replaced from outside, as a restore does.
+  const replaceNotes = (notes: Note[]) => act(() => hook.result.current.setNotes(notes));
+  return { hook, writes, noteOf, replaceNotes, lock: () => hook.result.current.lock };
 }
 
 // No write ever puts a clear body into a locked note.
@@ -128,6 +130,25 @@ describe('with a cipher under test and fake timers', () => {
       expect(writes).toHaveLength(2);
       expect(cipher.textOf(noteOf('a').enc)).toEqual({ text: '<p>y</p>', password: ' pw ' });
       expectNoClearText(writes);
+    });
+
+    it.each<[string, Note, { shownLocked: boolean; editorBody: string }]>([
+      [
+        'a locked note sealed with another password',
+        makeNote('a', { locked: true, body: '', enc: { ct: 'from the file', iv: 'iv', salt: 'salt' } }),
+        { shownLocked: true, editorBody: '' },
+      ],
+      ['a note without a lock', makeNote('a', { body: '<p>from the file</p>' }), { shownLocked: false, editorBody: '<p>from the file</p>' }],
+    ])('writes nothing of the text typed before a restore over the restored note: %s', async (_, restored, view) => {
+      const { lock, writes, noteOf, replaceNotes } = mount([makeNote('a', { body: '<p>x</p>' })], sealer);
+      await lockWith(lock, 'pw');
+      act(() => lock().onBody('<p>typed before the restore</p>'));
+      const written = writes.length;
+      replaceNotes([restored]);
+      await act(() => vi.advanceTimersByTimeAsync(5000));
+      expect(writes).toHaveLength(written);
+      expect(noteOf('a')).toBe(restored);
+      expect(lock()).toMatchObject({ ...view, openUnlocked: false });
     });
 
     it('removes the lock with the current plain text and writes nothing pending or in flight afterwards', async () => {
@@ -270,7 +291,7 @@ describe('every way out with a locked note open', () => {
   it.each<[string, (m: Awaited<ReturnType<typeof typedInto>>) => void, string[]]>([
     ['the page going (reload, closed tab)', () => window.dispatchEvent(new Event('pagehide')), ['flush']],
     ['Ctrl+Q', () => press({ key: 'q', ctrlKey: true }), ['flush', 'exit']],
-    ["the shell's own quit", () => press({ key: 'F35' }), ['flush', 'exit']],
+    ["the shell's own quit", () => press({ key: 'F24' }), ['flush', 'exit']],
     ['the app lock taking the notes screen down', (m) => m.hook.unmount(), ['flush']],
     ['a hidden page', hide, []],
   ])('%s seals the last keys first, then the store writes', async (_, wayOut, after) => {

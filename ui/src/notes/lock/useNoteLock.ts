@@ -68,9 +68,28 @@ export function useNoteLock({ note, updateNote, flushSaves = noFlush, sealer = n
     bodyTarget.current = { id, to: target };
   });
 
+  // The encrypted body that the text held here stands for, by note: the one unlocked, and each one written since.
+  const ownEnc = useRef(new Map<string, unknown>());
   useEffect(() => {
-    sealer.attach((noteId, enc) => updateNote(noteId, { enc, body: '' }));
+    sealer.attach((noteId, enc) => {
+      ownEnc.current.set(noteId, enc);
+      updateNote(noteId, { enc, body: '' });
+    });
   }, [sealer, updateNote]);
+
+  // A note replaced from outside while open unlocked (a restore) is the restored one: nothing pending of the old
+  // text may be written over it, and a locked one asks for its password again.
+  const enc = note?.enc;
+  const heldUnlocked = state.unlocked && state.password !== '';
+  useEffect(() => {
+    if (id === null || !heldUnlocked) return;
+    // Held open by this drawing's start (edits whose encryption failed): the stored body is the one they follow.
+    if (!ownEnc.current.has(id)) ownEnc.current.set(id, enc);
+    if (locked && enc === ownEnc.current.get(id)) return;
+    sealer.drop(id);
+    bodyTarget.current = { id, to: locked ? 'none' : 'store' };
+    dispatch({ type: 'replaced', noteId: id });
+  }, [sealer, id, locked, enc, heldUnlocked]);
 
   // Every change of the plain text or password, and the opening itself, is encrypted again after the delay.
   useEffect(() => {
@@ -110,6 +129,7 @@ export function useNoteLock({ note, updateNote, flushSaves = noFlush, sealer = n
       return;
     }
     if (bodyTarget.current.id === noteId) bodyTarget.current = { id: noteId, to: 'plain' };
+    ownEnc.current.set(noteId, note.enc);
     dispatch({ type: 'unlocked', noteId, plain, password: typed });
   };
 
@@ -127,6 +147,7 @@ export function useNoteLock({ note, updateNote, flushSaves = noFlush, sealer = n
       const current = latestNote.current;
       const plain = textOf(current?.id === noteId ? current.body : note.body);
       if (bodyTarget.current.id === noteId) bodyTarget.current = { id: noteId, to: 'plain' };
+      ownEnc.current.set(noteId, enc);
       updateNote(noteId, { locked: true, enc, body: '' });
       void flushSaves();
       dispatch({ type: 'locked', noteId, plain, password });
