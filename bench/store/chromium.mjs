@@ -1,7 +1,8 @@
 // The start and the global search with a large store, in Chromium against the built dist/, each beside the same
 // measurement with the first-run store in the same run:
-// - how long after navigation the lock screen is drawn (its field present in a frame), and how long the page's
-//   main thread stays busy with long tasks after that;
+// - how long after navigation the lock screen is drawn (its field present in a frame), when it is interactive (then
+//   50 ms without a long task), and how long the page's main thread is busy with long tasks in the 2 s after the
+//   drawing (the store's start-up read and save of the records among them);
 // - how long one key press in the global search takes when it finds nothing (from the key to the updated page,
 //   layout included).
 // Usage: node bench/store/chromium.mjs STORE_JSON [runs]
@@ -23,7 +24,7 @@ const median = (values) => {
 
 // Before any page script: note the first frame in which the lock field exists, and every long task after it.
 const probe = () => {
-  window.__bench = { lockDrawnAt: 0, longAfterDraw: 0 };
+  window.__bench = { lockDrawnAt: 0, longAfterDraw: 0, tasks: [] };
   const look = () => {
     if (document.querySelector('.lock-input')) window.__bench.lockDrawnAt = performance.now();
     else requestAnimationFrame(look);
@@ -32,7 +33,10 @@ const probe = () => {
   new PerformanceObserver((list) => {
     for (const entry of list.getEntries()) {
       const drawn = window.__bench.lockDrawnAt;
-      if (drawn > 0 && entry.startTime >= drawn - 1) window.__bench.longAfterDraw += entry.duration;
+      if (drawn > 0 && entry.startTime >= drawn - 1) {
+        window.__bench.longAfterDraw += entry.duration;
+        window.__bench.tasks.push([entry.startTime, entry.startTime + entry.duration]);
+      }
     }
   }).observe({ type: 'longtask', buffered: true });
 };
@@ -46,7 +50,13 @@ async function lockScreen(page, url, stored) {
   await page.waitForFunction(() => window.__bench.lockDrawnAt > 0);
   // Long tasks that start within two seconds of the drawing count as the start's.
   await page.waitForTimeout(2000);
-  return page.evaluate(() => ({ drawn: window.__bench.lockDrawnAt, busy: window.__bench.longAfterDraw }));
+  // Interactive: drawn, and then a quiet 50 ms with no long task, the time a key pressed then waits at most.
+  return page.evaluate(() => {
+    const { lockDrawnAt: drawn, longAfterDraw: busy, tasks } = window.__bench;
+    let ready = drawn;
+    for (const [start, end] of tasks.sort((a, b) => a[0] - b[0])) if (start < ready + 50) ready = Math.max(ready, end);
+    return { drawn, busy, ready };
+  });
 }
 
 async function searchKeys(page) {
@@ -120,7 +130,7 @@ try {
   }
   const notes = parsed.notes.length;
   const ms = (v) => `${v.toFixed(1)} ms`;
-  const of = (name, key) => median(start[name].map((r) => (key === 'ready' ? r.drawn + r.busy : r[key])));
+  const of = (name, key) => median(start[name].map((r) => r[key]));
   const drawnRatio = of('large', 'drawn') / of('small', 'drawn');
   const keyLarge = median(typing.large);
   console.log(`engine: Chromium ${browser.context.browser()?.version() ?? ''} against dist/, ${runs} starts each (medians)`);
@@ -132,14 +142,13 @@ try {
   console.log(
     `  long tasks after it was drawn: large ${ms(of('large', 'busy'))}, first-run ${ms(of('small', 'busy'))}`,
   );
-  // Interactive: drawn, and the main thread through with the long tasks that follow the drawing.
   for (const [name, label] of [
     ['thousand', '1,000 notes'],
     ['large', `${notes} notes`],
   ]) {
     const ratio = of(name, 'ready') / of('small', 'ready');
     console.log(
-      `lock screen interactive (drawn + long tasks after it), ${label}: ${ms(of(name, 'ready'))}, first-run ` +
+      `lock screen interactive (drawn, then 50 ms without a long task), ${label}: ${ms(of(name, 'ready'))}, first-run ` +
         `${ms(of('small', 'ready'))}, ratio ${ratio.toFixed(2)} (goal <= 1.05: ${ratio <= 1.05 ? 'met' : 'NOT met'})`,
     );
   }

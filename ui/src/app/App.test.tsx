@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, fireEvent, render, screen } from '@testing-library/react';
 import { App } from './App';
 import { installFakeShell, removeFakeShell } from '../desktop/fakeShell';
 import { applyLang } from '../frame/i18n/translate';
@@ -46,16 +46,13 @@ describe('root', () => {
     expect(localStorage.getItem('velora:theme')).toBe('dark');
   });
 
-  it('leaves the stored records unread and unwritten behind the lock, and saves them once unlocked', async () => {
+  it('reads and saves the stored records only once the lock screen has been up for 1 s', () => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'requestAnimationFrame', 'cancelAnimationFrame'] });
     localStorage.setItem('velora:lock', 'x'.repeat(44));
     const records = { notes: [note('a', { title: 'Kayıtlı not' })], folders: [], domains: [], finance: [], bookmarks: [], vault: [], work: [] };
     localStorage.setItem('velora:v1', JSON.stringify(records));
-    let passFinger: (passed: boolean) => void = () => {};
-    const finger = new Promise<boolean>((resolve) => (passFinger = resolve));
     installFakeShell({
-      'plugin:biometric|is_available': true,
-      biometric_auth: () => finger,
+      'plugin:biometric|is_available': false,
       'plugin:fs|mkdir': null,
       'plugin:fs|write_text_file': null,
       'plugin:fs|read_text_file': () => Promise.reject('No such file or directory'),
@@ -63,16 +60,15 @@ describe('root', () => {
     const parse = vi.spyOn(JSON, 'parse');
     const setItem = vi.spyOn(Storage.prototype, 'setItem');
     const recordWrites = () => setItem.mock.calls.filter(([key]) => key.startsWith('velora:v1')).length;
+    const recordsParsed = () => parse.mock.calls.some(([text]) => String(text).includes('Kayıtlı not'));
     render(<App />);
-    act(() => vi.advanceTimersByTime(5_000));
+    act(() => vi.advanceTimersByTime(999));
     expect(screen.getByText('Devam etmek için parolanı gir')).toBeInTheDocument();
-    expect(recordWrites()).toBe(0);
-    expect(parse.mock.calls.some(([text]) => String(text).includes('Kayıtlı not'))).toBe(false);
-
-    vi.useRealTimers();
-    act(() => passFinger(true));
-    expect(await screen.findAllByText('Kayıtlı not', {}, { timeout: 10_000 })).not.toHaveLength(0);
-    await waitFor(() => expect(recordWrites()).toBeGreaterThan(0));
+    expect([recordWrites(), recordsParsed()]).toEqual([0, false]);
+    act(() => vi.advanceTimersByTime(1_000));
+    expect(recordsParsed()).toBe(true);
+    expect(recordWrites()).toBeGreaterThan(0);
+    expect(screen.getByText('Devam etmek için parolanı gir')).toBeInTheDocument();
   });
 
   it('checks for updates 3 s after start and then every 6 hours, silently, also while locked', async () => {

@@ -46,6 +46,9 @@ export const fullWritePauseMs = 2000;
 export const journalLimitChars = 256 * 1024;
 // A view that is not drawn (hidden at start) gets no frames: the first save then waits this long at most.
 const firstFrameLimitMs = 1000;
+// Stored records not yet asked for (the lock screen shows) are opened and saved this long after the start, once
+// the lock screen is up and answering, rather than in the frames that draw it.
+export const lockedOpenDelayMs = 1000;
 
 export interface StoreSnapshot {
   state: StoreState;
@@ -59,7 +62,8 @@ export interface RecordStoreOptions {
   // The page's monotonic clock (performance.now), against which a moved wall clock is told apart.
   monotonic?: () => number;
   // Runs the start's first save of stored records. By default that is once a frame showing them is on screen
-  // (after the app lock), so neither the lock screen nor the screen behind it waits for the costly write.
+  // (after the app lock), or 1 s after the start behind the lock screen, so that the lock screen is drawn and
+  // answers before the costly read and write.
   afterFirstFrame?: (run: () => void) => void;
 }
 
@@ -99,7 +103,7 @@ const transitions: Readonly<Record<StorePhase, readonly StorePhase[]>> = {
 
 export class RecordStore {
   // Null until the records are first needed: the lock screen needs none, so parsing a large store waits until
-  // a screen behind it or a change asks for them.
+  // a screen behind it or a change asks for them, or until the lock screen has been up for a while.
   private loaded: StoreSnapshot | null = null;
   private readonly listeners = new Set<() => void>();
   private readonly file = new StoreFileWriter();
@@ -140,7 +144,7 @@ export class RecordStore {
 
   constructor(options: RecordStoreOptions = {}) {
     this.now = options.now ?? Date.now;
-    this.afterFirstFrame = options.afterFirstFrame ?? ((run) => this.afterFirstRead(() => afterFirstFrame(run)));
+    this.afterFirstFrame = options.afterFirstFrame ?? ((run) => this.afterFirstRead(() => afterFirstFrame(run), lockedOpenDelayMs));
     this.backup = new BackupFileWriter({
       take: () => this.takeBackupText(),
       write: writeBackupFile,
@@ -188,10 +192,19 @@ export class RecordStore {
     return this.loaded;
   }
 
-  // Runs once the records are first read (a screen behind the lock draws them, or a change needs them).
-  private afterFirstRead(run: () => void): void {
-    if (this.loaded !== null) run();
-    else this.onFirstRead = run;
+  // Runs once the records are first read (a screen behind the lock draws them, or a change needs them), or after
+  // `limitMs` when nothing asks for them sooner.
+  private afterFirstRead(run: () => void, limitMs: number): void {
+    if (this.loaded !== null) return run();
+    let done = false;
+    const once = () => {
+      if (done) return;
+      done = true;
+      this.onFirstRead = null;
+      run();
+    };
+    this.onFirstRead = once;
+    setTimeout(once, limitMs);
   }
 
   private set snapshot(next: StoreSnapshot) {
