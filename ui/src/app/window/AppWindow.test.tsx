@@ -132,7 +132,10 @@ describe('renewal badge and status bar', () => {
       const { unmount } = mount({ saveStatus: 'saved' });
       expect(screen.getByText('Değişiklikler kaydedilemiyor')).toHaveClass('failed');
       unmount();
-      // The store's own later news stays as it is.
+      // Nor does a backup file that cannot be written; the store's news that the file took a change stays.
+      const stale = mount({ saveStatus: 'backup-stale' });
+      expect(screen.getByText('Değişiklikler kaydedilemiyor')).toHaveClass('failed');
+      stale.unmount();
       mount({ saveStatus: 'backup-only' });
       expect(screen.getByText('Yerel kayıt başarısız · yedek dosyaya yazıldı')).toBeInTheDocument();
     } finally {

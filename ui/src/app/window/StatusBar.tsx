@@ -20,8 +20,10 @@ export function StatusBar() {
   const storeStatus = useStoreValue((s) => s.saveStatus);
   // The web view takes local writes it cannot keep: when the start found nothing writable, "saved" would be a lie.
   const unwritable = useSyncExternalStore(onStorageHealth, storageUnwritable);
-  const saveStatus = unwritable && storeStatus === 'saved' ? 'failed' : storeStatus;
-  const saveText = unwritable && storeStatus === 'saved' ? 'Değişiklikler kaydedilemiyor' : saveTexts[saveStatus];
+  // A backup file that cannot be written either says the same: nothing of this run reaches the disk.
+  const lost = unwritable && (storeStatus === 'saved' || storeStatus === 'backup-stale');
+  const saveStatus = lost ? 'failed' : storeStatus;
+  const saveText = lost ? 'Değişiklikler kaydedilemiyor' : saveTexts[saveStatus];
   const setAsideFile = useStoreValue((s) => s.setAsideFile);
   const kept = notes.filter((note) => !note.deleted).length;
   return (
