@@ -257,6 +257,41 @@ describe('two launches at the same moment', () => {
   });
 });
 
+describe('a launch that cannot reach the running app', () => {
+  test('opens no window on its data folder and ends with 0', async () => {
+    const profile = await makeProfile();
+    const running = launch(profile);
+    // The same data folder, but a session bus that is not there: no hand-over can reach the running app.
+    const env = profileEnv(profile, { DBUS_SESSION_BUS_ADDRESS: `unix:path=${path.join(profile.dir, 'no-bus')}` });
+    let late = null;
+    try {
+      await waitUntil(() => nativeWindowsOf(running.child.pid).length === 1, { timeoutMs: 60000 });
+      late = spawn(releaseExecutable, [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+      let stderr = '';
+      late.stderr.on('data', (chunk) => {
+        stderr += chunk;
+      });
+      const ended = once(late, 'exit');
+      let showedWindow = false;
+      const deadline = Date.now() + 90000;
+      while (late.exitCode === null && late.signalCode === null && Date.now() < deadline) {
+        if (nativeWindowsOf(late.pid).length > 0) showedWindow = true;
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      const [code, signal] = await within(ended, 90000, 'the late launch still runs after 90 s');
+      assert.equal(showedWindow, false, 'the late launch showed a window');
+      assert.deepEqual([code, signal], [0, null], stderr);
+      assert.match(stderr, /already running on this data folder/);
+      assert.equal(nativeWindowsOf(running.child.pid).length, 1);
+    } finally {
+      if (late && late.exitCode === null) late.kill('SIGKILL');
+      running.child.kill('SIGTERM');
+      await within(running.exited, 60000, 'SIGTERM did not end the app');
+      await profile.remove();
+    }
+  });
+});
+
 describe('tool-server mode', () => {
   test('starts and ends without a display, a bus or any desktop part', async () => {
     const profile = await makeProfile();
