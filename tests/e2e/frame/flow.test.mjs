@@ -164,15 +164,14 @@ describe('one profile over four starts', () => {
     fs.rmSync(path.join(own.profile.appDataDir, 'webdata'), { recursive: true, force: true });
 
     await start();
-    await bodyHas('Set your master password');
-    // Behind the first-run screen the store has already taken the file's records into local storage.
+    // The app password's copy in the data folder keeps the lock: no first-run screen asks for a new one.
+    await bodyHas('Enter your password to continue');
+    // Behind the lock screen the store has already taken the file's records into local storage.
     await app.waitFor(`localStorage.getItem('velora:v1') === ${JSON.stringify(backup)}`);
     // The restored records count as a change: 1.5 s later they are written back, the same text.
     await waitUntil(() => fs.statSync(backupFile()).mtimeMs > written);
     assert.equal(fs.readFileSync(backupFile(), 'utf8'), backup);
 
-    await setMasterPassword(app, password);
-    await bodyHas('Enter your password to continue');
     await unlockWith(app, password);
     await bodyHas('Local · saved');
     await bodyHas('4 notes');

@@ -71,10 +71,7 @@ async function typeAndQuit(words) {
   return tookMs;
 }
 
-// Known to fail: with every core busy the page does not take Ctrl+Q within 30 s, also with the backup file taking
-// each change instead of local storage; what keeps the page busy is not found yet. Run as a todo until it is.
-const stillOpen = 'the page stays busy after local storage fills on a loaded machine';
-test('under load, every word typed after local storage filled up is back, and each Ctrl+Q ends the app within 5 s', { todo: stillOpen }, async () => {
+test('under load, every word typed after local storage filled up is back, and each Ctrl+Q ends the app within 5 s', async () => {
   await startUnlocked(true);
   startHogs();
   const filler = await fillStorage();

@@ -1,8 +1,10 @@
 // Restoring a whole-store file from the settings dialog in the real shell. The file was edited by hand: two notes
 // share one id and three domains have ids that are no positive whole numbers. After the restore, editing one note
 // and deleting one domain leaves every other record as the file had it; a note open and typed into right after
-// the restore keeps the restored body.
+// the restore keeps the restored body; a vault entry the file sealed under an earlier app password opens with that
+// password and is sealed again under the current one.
 import assert from 'node:assert/strict';
+import { webcrypto } from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -27,16 +29,45 @@ const domain = (id, name) => ({
   nameservers: null, ip: null, panelUrl: null,
 });
 
-function backup(notes) {
+function backup(notes, vault = []) {
   return {
     notes,
     folders: [],
     domains: [domain('5', 'bes.com'), domain('NaN', 'nan.com'), domain(1.5, 'kesir.com'), domain(2, 'iki.com')],
     finance: [],
     bookmarks: [],
-    vault: [],
+    vault,
     work: [],
   };
+}
+
+// A vault password at rest as the app seals it: AES-GCM under a PBKDF2-SHA-256 key of 200,000 rounds from the app
+// password, each part in Base64.
+const base64 = (bytes) => Buffer.from(bytes).toString('base64');
+async function vaultKey(appPassword, salt) {
+  const base = await webcrypto.subtle.importKey('raw', new TextEncoder().encode(appPassword), 'PBKDF2', false, ['deriveKey']);
+  return webcrypto.subtle.deriveKey(
+    { name: 'PBKDF2', hash: 'SHA-256', salt: Buffer.from(salt, 'base64'), iterations: 200_000 },
+    base,
+    { name: 'AES-GCM', length: 256 },
+    false,
+    ['encrypt', 'decrypt'],
+  );
+}
+async function sealed(plain, appPassword) {
+  const salt = base64(webcrypto.getRandomValues(new Uint8Array(16)));
+  const iv = webcrypto.getRandomValues(new Uint8Array(12));
+  const ct = await webcrypto.subtle.encrypt({ name: 'AES-GCM', iv }, await vaultKey(appPassword, salt), new TextEncoder().encode(plain));
+  return { ct: base64(new Uint8Array(ct)), iv: base64(iv), salt };
+}
+async function opened(stored, appPassword) {
+  try {
+    const key = await vaultKey(appPassword, stored.salt);
+    const plain = await webcrypto.subtle.decrypt({ name: 'AES-GCM', iv: Buffer.from(stored.iv, 'base64') }, key, Buffer.from(stored.ct, 'base64'));
+    return new TextDecoder().decode(plain);
+  } catch {
+    return null;
+  }
 }
 
 // Restores the file through the dialog's own file field, answering the question with OK. The native file chooser
@@ -57,8 +88,8 @@ async function restore(name, data) {
     field.dispatchEvent(new Event('change', { bubbles: true }));`,
     [fs.readFileSync(file, 'utf8'), name],
   );
-  // The question's focus starts on Cancel: Tab moves it to OK.
-  pressKeys(await app.waitForDialog({ timeoutMs: 15000 }), 'Tab', 'Return');
+  // OK is the question's default answer.
+  pressKeys(await app.waitForDialog({ timeoutMs: 15000 }), 'Return');
   await app.waitFor(`document.querySelector('.settings-box') === null`);
 }
 
@@ -128,4 +159,34 @@ test('a note open and typed into before and right after a restore keeps the rest
   const data = await stored();
   assert.deepEqual(data.notes.map((n) => [n.id, n.body]), [[first.id, '<p>yedekteki yeni</p>'], ['n-diger', '<p>diğer</p>']]);
   assert.equal(await editorText(), 'yedekteki yeni');
+});
+
+test('a vault entry sealed under an earlier app password asks for it once, then is sealed under the current one', async () => {
+  const entry = { id: 'v-eski', title: 'Sunucu', username: 'root', password: await sealed('Zx9!eski', 'onceki-parola'), url: '', note: '' };
+  await restore('eski-kasa.json', backup([note('n-kasa', 'Kasa', '<p>kasa</p>')], [entry]));
+  const window = app.nativeWindows()[0];
+  await app.click('.rail .rail-btn[aria-label="Şifre Kasası"], .rail .rail-btn[aria-label="Password Vault"]');
+  await app.waitFor(`document.querySelector('.section-lock .lock-input') !== null`, { timeoutMs: 30000 });
+  await app.click('.section-lock .lock-input');
+  typeText(window, password);
+  pressKeys(window, 'Return');
+  await app.waitFor(`document.querySelector('.vault-foreign-open') !== null`, { timeoutMs: 30000 });
+
+  // A wrong password changes nothing; the earlier one opens the entry and seals it under the current password.
+  for (const [typed, outcome] of [
+    ['yanlis-parola', `document.querySelector('.vault-foreign-err') !== null`],
+    ['onceki-parola', `document.querySelector('.vault-foreign-form, .vault-foreign') === null`],
+  ]) {
+    if (await app.execute(`return document.querySelector('.vault-foreign-form input') === null`)) await app.click('.vault-foreign-open');
+    await app.waitFor(`document.activeElement === document.querySelector('.vault-foreign-form input')`);
+    typeText(window, typed);
+    pressKeys(window, 'Return');
+    await app.waitFor(outcome, { timeoutMs: 30000 });
+    if (typed === 'yanlis-parola') assert.deepEqual((await stored()).vault[0].password, entry.password);
+  }
+  const before = JSON.stringify(JSON.stringify(entry.password));
+  await app.waitFor(`JSON.stringify(JSON.parse(${storedStoreText}).vault[0].password) !== ${before}`, { timeoutMs: 30000 });
+  const resealed = (await stored()).vault[0].password;
+  assert.equal(await opened(resealed, password), 'Zx9!eski');
+  assert.equal(await opened(resealed, 'onceki-parola'), null);
 });
