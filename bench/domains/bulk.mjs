@@ -3,7 +3,7 @@
 // and the table drawn again). The baseline is the same action on 200 domains in the same run. Usage:
 // node bench/domains/bulk.mjs [DIST_DIR]
 import { openApp } from '../../ui/browser-tests/app.mjs';
-import { openDomainScreen, unlock } from '../../ui/browser-tests/domainSession.mjs';
+import { openDomainScreen, storeDomains, unlock } from '../../ui/browser-tests/domainSession.mjs';
 import { benchDomains } from './data.mjs';
 import { median } from './probe.mjs';
 
@@ -44,11 +44,7 @@ async function selectAll(page, size) {
 async function reseed(page, domains) {
   await page.reload();
   await page.getByLabel('Parola', { exact: true }).waitFor();
-  await page.evaluate((records) => {
-    localStorage.removeItem('velora:v1:journal');
-    const data = { notes: [], folders: [], domains: records, finance: [], bookmarks: [], vault: [], work: [] };
-    localStorage.setItem('velora:v1', JSON.stringify(data));
-  }, domains);
+  await storeDomains(page, domains);
   await page.reload();
   await unlock(page, password);
   await page.locator('.rail').getByRole('button', { name: 'Domain', exact: true }).click();

@@ -18,3 +18,16 @@ export const storedStoreText = `(() => {
   }
   return JSON.stringify(data);
 })()`;
+
+// Fills what local storage has left with one Latin-1 value, found by halving (WebKit refuses a write past the
+// quota); resolves with its length.
+export function fillLocalStorage(app) {
+  return app.execute(`
+    let lo = 0, hi = 6 * 1024 * 1024;
+    while (hi - lo > 16) {
+      const mid = (lo + hi) >> 1;
+      try { localStorage.setItem('e2e:filler', 'x'.repeat(mid)); lo = mid; } catch { hi = mid; }
+    }
+    localStorage.setItem('e2e:filler', 'x'.repeat(lo));
+    return lo;`);
+}

@@ -9,6 +9,15 @@ export async function unlock(page, password, label = 'Parola') {
   await page.locator('.rail').waitFor();
 }
 
+// Stores the domains as the whole record store (with no journal over it); the page reads them at its next start.
+export function storeDomains(page, domains) {
+  return page.evaluate((records) => {
+    localStorage.removeItem('velora:v1:journal');
+    const data = { notes: [], folders: [], domains: records, finance: [], bookmarks: [], vault: [], work: [] };
+    localStorage.setItem('velora:v1', JSON.stringify(data));
+  }, domains);
+}
+
 export async function openDomainScreen(page, password, { domains } = {}) {
   await page.evaluate(() => localStorage.setItem('velora:lang', 'tr'));
   await page.reload();
@@ -17,10 +26,7 @@ export async function openDomainScreen(page, password, { domains } = {}) {
   await page.getByRole('button', { name: /Parolayı Kaydet/ }).click();
   if (domains) {
     await page.getByLabel('Parola', { exact: true }).waitFor();
-    await page.evaluate((records) => {
-      const data = { notes: [], folders: [], domains: records, finance: [], bookmarks: [], vault: [], work: [] };
-      localStorage.setItem('velora:v1', JSON.stringify(data));
-    }, domains);
+    await storeDomains(page, domains);
     await page.reload();
   }
   await unlock(page, password);

@@ -8,6 +8,7 @@ import { describe, test } from 'node:test';
 
 import { pressKeys, setMasterPassword, unlockWith, waitUntil } from '../harness.mjs';
 import { profileForFile, quitWithCtrlQ, startOnProfile } from '../relaunch.mjs';
+import { fillLocalStorage } from '../storedText.mjs';
 
 const password = 'dolu-depo-parola';
 
@@ -39,16 +40,7 @@ async function addNotesUntil(count) {
   }
 }
 
-// Fills what local storage has left with one Latin-1 value, found by halving: WebKit refuses a write past the quota.
-const fillStorage = () =>
-  app.execute(`
-    let lo = 0, hi = 6 * 1024 * 1024;
-    while (hi - lo > 16) {
-      const mid = (lo + hi) >> 1;
-      try { localStorage.setItem('e2e:filler', 'x'.repeat(mid)); lo = mid; } catch { hi = mid; }
-    }
-    localStorage.setItem('e2e:filler', 'x'.repeat(lo));
-    return lo;`);
+const fillStorage = () => fillLocalStorage(app);
 
 
 describe('a full local storage over three starts', () => {

@@ -9,6 +9,7 @@ import { after, test } from 'node:test';
 
 import { frontEndMounted, pressKeys, setMasterPassword, startApp, unlockWith } from '../harness.mjs';
 import { profileForFile } from '../relaunch.mjs';
+import { fillLocalStorage } from '../storedText.mjs';
 
 const password = 'yuklu-dolu-parola';
 const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' });
@@ -42,16 +43,7 @@ async function startUnlocked(first = false) {
 
 const editorText = () => app.execute(`return document.querySelector('.tiptap').textContent`);
 
-// Fills what local storage has left with one value, found by halving: WebKit refuses a write past the quota.
-const fillStorage = () =>
-  app.execute(`
-    let lo = 0, hi = 6 * 1024 * 1024;
-    while (hi - lo > 16) {
-      const mid = (lo + hi) >> 1;
-      try { localStorage.setItem('e2e:filler', 'x'.repeat(mid)); lo = mid; } catch { hi = mid; }
-    }
-    localStorage.setItem('e2e:filler', 'x'.repeat(lo));
-    return lo;`);
+const fillStorage = () => fillLocalStorage(app);
 
 // Types the words at the end of the open note, then Ctrl+Q at once; resolves with how long the app took to end.
 async function typeAndQuit(words) {

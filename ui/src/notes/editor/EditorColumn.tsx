@@ -47,8 +47,9 @@ export function EditorColumn(props: EditorColumnProps) {
     onWikilink: openNoteByTitle,
   });
 
-  // The stored body was replaced from outside (a restored file): show it at once, before another key can hand the
-  // old document back over it. A locked note's document is its plain text, not the stored body.
+  // The stored body was replaced from outside (a restored file, a body the inbox merged): show it at once, before
+  // another key can hand the old document back over it. A locked note's document is its plain text, not the stored
+  // body.
   useLayoutEffect(() => {
     if (note.locked) return;
     const body = textOf(note.body);
@@ -57,19 +58,6 @@ export function EditorColumn(props: EditorColumnProps) {
     reloadBody(editor, body);
     setBodyHtml(body);
   }, [note.body, note.locked, editor]);
-
-  // The inbox raised `ext`: show the merged body without handing it back. A locked note keeps its document.
-  const seenExt = useRef(note.ext);
-  useEffect(() => {
-    if (note.ext === seenExt.current) return;
-    seenExt.current = note.ext;
-    if (note.locked) return;
-    const body = textOf(note.body);
-    if (body === held.current) return;
-    held.current = body;
-    reloadBody(editor, body);
-    setBodyHtml(body);
-  }, [note.ext, note.locked, note.body, editor]);
 
   const title = textOf(note.title);
   const tags = tagsOf(note);
