@@ -150,6 +150,9 @@ test('a domain price typed as "12,50" is stored as 12.5', async () => {
   await app.click('.domains-screen .dom-actions button:nth-child(5)');
   await app.waitFor(`document.activeElement && document.activeElement.matches('.domain-form input[placeholder="örn: ornekajans.com.tr"]')`, patient);
   typeText(mainWindow(), 'virgullu-fiyat.com');
+  // The click goes through the driver, not the display: on a busy machine it would overtake name keys still on
+  // their way, and those would land in the price field.
+  await app.waitFor(`document.querySelector('.domain-form input[placeholder="örn: ornekajans.com.tr"]').value === 'virgullu-fiyat.com'`, patient);
   await app.click('.domain-form input[aria-label="Domain Ücret"]');
   await app.waitFor(`document.activeElement && document.activeElement.matches('input[aria-label="Domain Ücret"]')`, patient);
   typeText(mainWindow(), '12,50');
