@@ -52,6 +52,13 @@ async function typeAndQuit(words) {
   xdotool('windowfocus', '--sync', window.id);
   xdotool('key', '--clearmodifiers', 'ctrl+End');
   for (const word of words) xdotool('type', '--delay', '25', ` ${word}`);
+  // The quit is timed from the moment the page has taken the words: on a machine loaded past its cores the keys
+  // themselves take seconds to arrive, whatever the store does, and Ctrl+Q waits behind them.
+  if (words.length > 0) {
+    await app.waitFor(`document.querySelector('.tiptap').textContent.includes(${JSON.stringify(words.at(-1))})`, {
+      timeoutMs: 60000,
+    });
+  }
   const pressed = Date.now();
   pressKeys(window, 'ctrl+q');
   // A quit stuck behind the page's work is reported as such rather than waited for.
