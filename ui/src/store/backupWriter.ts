@@ -8,8 +8,9 @@ export interface BackupText {
 }
 
 export interface BackupFileWriterOptions {
-  // Called when a write starts; the owner may make its own pending writes first.
-  take: () => BackupText;
+  // Called when a write starts; the owner may make its own pending writes first. Null: the owner is not ready and
+  // schedules the write again once it is.
+  take: () => BackupText | null;
   write: (text: string) => Promise<boolean>;
   written: (taken: BackupText, ok: boolean) => void;
 }
@@ -60,7 +61,7 @@ export class BackupFileWriter {
     if (this.pending !== null) {
       this.clearTimer();
       this.pending = null;
-      this.start(this.options.take());
+      this.startTaken();
     }
     while (this.inFlight) await this.inFlight;
   }
@@ -69,13 +70,18 @@ export class BackupFileWriter {
     this.timer = setTimeout(() => {
       this.timer = null;
       this.pending = null;
-      this.start(this.options.take());
+      this.startTaken();
     }, delay);
   }
 
   private clearTimer(): void {
     if (this.timer !== null) clearTimeout(this.timer);
     this.timer = null;
+  }
+
+  private startTaken(): void {
+    const taken = this.options.take();
+    if (taken) this.start(taken);
   }
 
   private start(taken: BackupText): void {
