@@ -11,7 +11,8 @@ export interface BackupFileWriterOptions {
   // Called when a write starts; the owner may make its own pending writes first. Null: the owner is not ready and
   // schedules the write again once it is.
   take: () => BackupText | null;
-  write: (text: string) => Promise<boolean>;
+  // `hurry` tells a write under way that the page is ending, so it should finish as soon as it can.
+  write: (text: string, hurry: () => boolean) => Promise<boolean>;
   written: (taken: BackupText, ok: boolean) => void;
 }
 
@@ -23,6 +24,9 @@ export class BackupFileWriter {
   private paused = true;
   private inFlight: Promise<void> | null = null;
   private queued: BackupText | null = null;
+  // Flushes under way: while there is one, the page may end at any moment.
+  private flushing = 0;
+  private readonly hurry = () => this.flushing > 0;
 
   constructor(private readonly options: BackupFileWriterOptions) {}
 
@@ -58,12 +62,17 @@ export class BackupFileWriter {
 
   // Starts a pending write at once and resolves when every write started so far has ended.
   async flush(): Promise<void> {
-    if (this.pending !== null) {
-      this.clearTimer();
-      this.pending = null;
-      this.startTaken();
+    this.flushing++;
+    try {
+      if (this.pending !== null) {
+        this.clearTimer();
+        this.pending = null;
+        this.startTaken();
+      }
+      while (this.inFlight) await this.inFlight;
+    } finally {
+      this.flushing--;
     }
-    while (this.inFlight) await this.inFlight;
   }
 
   private arm(delay: number): void {
@@ -89,7 +98,7 @@ export class BackupFileWriter {
       this.queued = taken;
       return;
     }
-    this.inFlight = this.options.write(taken.text).then((ok) => {
+    this.inFlight = this.options.write(taken.text, this.hurry).then((ok) => {
       this.inFlight = null;
       this.options.written(taken, ok);
       const next = this.queued;

@@ -50,8 +50,9 @@ function fakeShell(files: Record<string, string> = {}) {
         writeFaults--;
         throw 'No space left on device';
       }
-      if (args.path === backupFileName) writes.push(args.data ?? '');
-      files[args.path] = args.data ?? '';
+      const data = (args as { append?: boolean }).append ? (files[args.path] ?? '') + (args.data ?? '') : (args.data ?? '');
+      if (args.path === backupFileName) writes.push(data);
+      files[args.path] = data;
       return null;
     }
     if (cmd === 'plugin:fs|rename') {
@@ -59,6 +60,8 @@ function fakeShell(files: Record<string, string> = {}) {
       if (failing.has(newPath) || !(oldPath in files)) throw `cannot rename /app/${oldPath}: Permission denied`;
       files[newPath] = files[oldPath];
       delete files[oldPath];
+      // A text written in parts reaches the backup file here.
+      if (newPath === backupFileName) writes.push(files[newPath]);
       return null;
     }
     if (cmd === 'plugin:process|exit') {
