@@ -1,17 +1,26 @@
-// Start-up of velora-crm on a first run (a fresh profile each run) against minimal WebKitGTK programs:
+// Start-up of velora-crm. On a first run (a fresh profile each run), against minimal WebKitGTK programs:
 // - the time from process start to the front end's first script, beside a minimal program showing the same dist/
 //   from file://, and the peak memory of all the processes of each (the program and WebKit's web and network
 //   processes);
 // - the time from process start to the lock screen being interactive (its password field focused and a frame
 //   painted with it), beside the minimal program showing a page where React draws one focused password field.
+// On later starts of a profile whose master password is set, with 1,000 and with 5,000 notes stored, beside the same
+// with the first-run store: the time from process start to the lock screen being interactive (painted, then 50 ms
+// without a long task) and the processor time of all the app's processes until then.
 // All are driven the same way, through WebDriver. Usage (under a display and a session bus):
-//   node bench/startup.mjs VELORA_EXE MINIMAL_EXE INDEX_HTML FIELD_HTML [runs]
+//   node bench/startup.mjs VELORA_EXE MINIMAL_EXE INDEX_HTML FIELD_HTML STORE_JSON [runs] [stored-records runs]
+// STORE_JSON is the 5,000 notes' store (bench/store/write_search_store.mjs); its first 1,000 notes make the other.
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import path from 'node:path';
 
-import { makeProfile, startApp } from '../tests/e2e/harness.mjs';
+import { frontEndMounted, makeProfile, pressKeys, setMasterPassword, startApp } from '../tests/e2e/harness.mjs';
 
-const [veloraExe, minimalExe, indexHtml, fieldHtml, runsArg] = process.argv.slice(2);
+const [veloraExe, minimalExe, indexHtml, fieldHtml, storeFile, runsArg, storedRunsArg] = process.argv.slice(2);
 const runs = Number(runsArg ?? 5);
+// The stored records' starts differ by a few per cent, less than one start differs from the next on a busy
+// machine: more of them.
+const storedRuns = Number(storedRunsArg ?? 7);
 
 function descendants(pid) {
   const all = [pid];
@@ -56,8 +65,9 @@ const firstScript = `(() => { const n = performance.getEntriesByType('navigation
 
 // Polled from the first moment the page answers: it watches the document for the focus resting on a password
 // field (checked after every change of the document) and then waits for the frame painted after it (a frame
-// callback, then a message, which runs once that frame is out). A field already focused when the probe arrives is
-// timed from the probe, so that run counts late.
+// callback, then a message, which runs once that frame is out), and after that for the page to be quiet. A field
+// already focused when the probe arrives is timed from the probe, so that run counts late; `shown` tells whether a
+// frame with content had been painted by then (the lock screen has text; the React field alone may not count).
 const fieldInteractive = `(() => {
   // Kept on the document: the window of the initial empty page may live on into the real one.
   const w = document;
@@ -65,10 +75,27 @@ const fieldInteractive = `(() => {
   if (w.__lockReady) return w.__lockReady;
   if (!w.__lockProbe) {
     w.__lockProbe = true;
+    const shown = performance.getEntriesByType('paint').length > 0;
     const focused = () => document.activeElement instanceof HTMLInputElement && document.activeElement.type === 'password';
+    // Then interactive: 50 ms in which no task runs longer than 50 ms. WebKit reports no long tasks, so a chain of
+    // short timers shows them as gaps; a gap ends the quiet and starts it again. Ready once the quiet has lasted.
+    const quiet = (painted, late) => {
+      let last = painted;
+      let from = painted;
+      const look = () => {
+        const now = performance.now();
+        if (now - last > 50 + tickMs) from = now;
+        last = now;
+        if (now - from < 50) return setTimeout(look, tickMs);
+        const origin = performance.timeOrigin;
+        w.__lockReady = { at: origin + painted, page: painted, late, shown, interactiveAt: origin + from, interactivePage: from };
+      };
+      setTimeout(look, tickMs);
+    };
+    const tickMs = 4;
     const ready = (late) => requestAnimationFrame(() => {
       const channel = new MessageChannel();
-      channel.port1.onmessage = () => { w.__lockReady = { at: performance.timeOrigin + performance.now(), page: performance.now(), late }; };
+      channel.port1.onmessage = () => quiet(performance.now(), late);
       channel.port2.postMessage(null);
     });
     if (focused()) ready(true);
@@ -145,3 +172,283 @@ console.log(
   `peak memory, all processes: velora-crm ${mib(of('velora', 'memoryKiB'))} MiB, minimal ${mib(of('minimal', 'memoryKiB'))} MiB, ` +
     `ratio ${(of('velora', 'memoryKiB') / of('minimal', 'memoryKiB')).toFixed(2)}`,
 );
+
+// The lock screen with stored records: a profile whose master password is set, started again and again as a user
+// starts the app each day, with 1,000 and with 5,000 notes beside the first-run store (the welcome note alone), in
+// the same rounds. Each profile is made the way the app leaves one: its first start restores the records from the
+// backup file into an empty local storage, the master password is set, the app's own writes end, Ctrl+Q quits.
+// Where the records then live (local storage, or the backup file alone when local storage refused them) is the
+// path every later start takes.
+const password = 'acilis-parola-1';
+const backupName = 'data-backup.json';
+const lockFileName = 'app-lock.txt';
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const clockTicks = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim()) || 100;
+
+async function until(check, what, timeoutMs = 30000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(50);
+  }
+}
+
+const mtimeOf = (file) => {
+  try {
+    return fs.statSync(file).mtimeMs;
+  } catch {
+    return 0;
+  }
+};
+
+// User and system time of the processes, the children they have reaped included, in clock ticks.
+function processorTicks(pids) {
+  let total = 0;
+  for (const pid of pids) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      total += Number(fields[11]) + Number(fields[12]) + Number(fields[13]) + Number(fields[14]);
+    } catch {
+      // gone
+    }
+  }
+  return total;
+}
+
+// The child of this process that runs the executable (the harness starts it through prlimit, which execs it).
+function childRunning(executable) {
+  const program = fs.realpathSync(executable);
+  for (const pid of descendants(process.pid).slice(1)) {
+    try {
+      if (fs.readlinkSync(`/proc/${pid}/exe`) === program) return pid;
+    } catch {
+      // gone, or not ours to read
+    }
+  }
+  return null;
+}
+
+// Samples the processor time of the app and every process below it (WebKit's web and network processes) from
+// before its start, so the time at any later moment can be read off, however late the page answers.
+function watchProcessor(executable) {
+  const samples = [];
+  let app = null;
+  let pids = [];
+  let scanned = 0;
+  const timer = setInterval(() => {
+    const now = Date.now();
+    app ??= childRunning(executable);
+    if (app === null) return;
+    // WebKit starts its processes within the first second; a rescan now and then finds them.
+    if (now - scanned >= 50) {
+      pids = descendants(app);
+      scanned = now;
+    }
+    samples.push([now, processorTicks(pids)]);
+  }, 10);
+  return {
+    stop: () => clearInterval(timer),
+    // Milliseconds of processor time by the wall-clock moment `at`, between the samples around it.
+    msAt(at) {
+      const after = samples.findIndex(([t]) => t >= at);
+      if (after <= 0) throw new Error('no processor samples around the moment asked for');
+      const [t0, v0] = samples[after - 1];
+      const [t1, v1] = samples[after];
+      return ((v0 + ((v1 - v0) * (at - t0)) / Math.max(1, t1 - t0)) * 1000) / clockTicks;
+    },
+  };
+}
+
+// The probe of the first-run lines, polled every 5 ms until it is in the page and every 100 ms after: it times
+// everything itself, and each poll is work for the processes whose time is measured.
+async function lockScreenInteractive(app, timeoutMs = 60000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    let state = null;
+    try {
+      state = await app.execute(`return [${fieldInteractive}, document.__lockProbe === true];`);
+    } catch {
+      // no page yet
+    }
+    if (state?.[0]) return state[0];
+    if (Date.now() > end) throw new Error(`the lock screen did not become interactive\n${await app.pageState()}`);
+    await sleep(state?.[1] ? 100 : 5);
+  }
+}
+
+// Ctrl+Q, as a user ends a session; the app must end by itself with status 0.
+async function quitWithKeyboard(app) {
+  pressKeys(app.nativeWindows()[0], 'ctrl+q');
+  const ended = await Promise.race([app.exited, sleep(20000).then(() => null)]);
+  await app.stop();
+  if (!ended || ended.code !== 0) throw new Error(`Ctrl+Q did not end the app cleanly: ${JSON.stringify(ended)}`);
+}
+
+// Where the records are, as the next start finds them: local storage's `velora:v1` (with the backup file, once
+// written, holding the same notes), or the backup file alone (no `velora:v1`, which the app removes once the file
+// holds what local storage refused). Resolves with the place and the notes kept there.
+async function recordsPath(app, store) {
+  const [inLocal, journal, lock] = await app.execute(
+    `const text = localStorage.getItem('velora:v1');
+     return [text === null ? null : JSON.parse(text).notes.length, localStorage.getItem('velora:v1:journal'),
+       localStorage.getItem('velora:lock')];`,
+  );
+  const file = path.join(store.profile.appDataDir, backupName);
+  const inFile = fs.existsSync(file) ? JSON.parse(fs.readFileSync(file, 'utf8')).notes.length : null;
+  const where =
+    journal !== null || lock === null
+      ? null
+      : inLocal !== null && (inFile === null || inFile === inLocal)
+        ? { path: 'local storage', notes: inLocal }
+        : inLocal === null && inFile !== null
+          ? { path: 'backup file', notes: inFile }
+          : null;
+  if (where === null) {
+    throw new Error(
+      `${store.name}: the records are not where a start finds them (velora:v1 ${inLocal} notes, journal ` +
+        `${journal !== null}, password ${lock !== null}, backup file ${inFile} notes)`,
+    );
+  }
+  return where;
+}
+
+async function makeStoredProfile(store) {
+  const { text } = store;
+  const profile = await makeProfile();
+  store.profile = profile;
+  const file = path.join(profile.appDataDir, backupName);
+  const seeded = 946684800;
+  if (text !== null) {
+    await fs.promises.mkdir(profile.appDataDir, { recursive: true, mode: 0o700 });
+    await fs.promises.writeFile(file, text, { mode: 0o600 });
+    // Dated back, so that the app's own write of the file shows.
+    fs.utimesSync(file, seeded, seeded);
+  }
+  const app = await startApp({ profile, executable: veloraExe, timeoutMs: 60000 });
+  try {
+    const wait = { timeoutMs: 60000 };
+    await app.waitFor(frontEndMounted, wait);
+    await setMasterPassword(app, password, wait);
+    await until(() => fs.existsSync(path.join(profile.appDataDir, lockFileName)), 'the password file');
+    if (text !== null) await until(() => mtimeOf(file) > seeded * 1000, 'the app to write the backup file', 60000);
+    // Local storage holds the records (or, having refused them, none), no journal, and the password's verifier.
+    await app.waitFor(
+      `(() => { const t = localStorage.getItem('velora:v1');
+        return localStorage.getItem('velora:lock') !== null && localStorage.getItem('velora:v1:journal') === null &&
+          (t === null ? ${text !== null} : JSON.parse(t).notes.length === ${store.notes}); })()`,
+      wait,
+    );
+    await recordsPath(app, store);
+    await quitWithKeyboard(app);
+  } catch (error) {
+    await app.stop();
+    throw error;
+  }
+}
+
+// One start of a stored profile: to the lock screen being interactive, then the start's own save (the backup file
+// is written once the records are open), then Ctrl+Q, so that the next start finds the profile as a user's.
+async function storedStart(store) {
+  const file = path.join(store.profile.appDataDir, backupName);
+  const before = mtimeOf(file);
+  const processor = watchProcessor(veloraExe);
+  let app = null;
+  try {
+    app = await startApp({ profile: store.profile, executable: veloraExe, timeoutMs: 60000 });
+    const ready = await lockScreenInteractive(app);
+    const result = {
+      ms: ready.interactiveAt - app.startedAt,
+      paintedMs: ready.at - app.startedAt,
+      cpuMs: processor.msAt(ready.interactiveAt),
+      // A field focused before the probe came is late only if a frame was out by then: else the first is timed.
+      late: ready.late && ready.shown,
+    };
+    processor.stop();
+    const lockScreen = await app.execute(
+      `return document.querySelector('.lock-screen .lock-form') !== null &&
+         document.querySelector('.lock-input.second') === null;`,
+    );
+    if (!lockScreen) throw new Error(`${store.name}: the start did not show the lock screen\n${await app.pageState()}`);
+    await until(() => mtimeOf(file) > before, `${store.name}: the start's save of the backup file`);
+    // The first start after the profile was made empties the trash of notes deleted long ago; from then on every
+    // start finds the same.
+    const where = await recordsPath(app, store);
+    if (store.kept && (where.path !== store.kept.path || where.notes !== store.kept.notes)) {
+      throw new Error(`${store.name}: one start left ${JSON.stringify(store.kept)}, the next ${JSON.stringify(where)}`);
+    }
+    store.kept = where;
+    await quitWithKeyboard(app);
+    app = null;
+    return result;
+  } finally {
+    processor.stop();
+    await app?.stop();
+  }
+}
+
+const storeText = fs.readFileSync(storeFile, 'utf8');
+const fullStore = JSON.parse(storeText);
+const stores = [
+  { name: 'first-run', label: 'first-run store', notes: 1, text: null },
+  {
+    name: 'thousand',
+    label: '1,000 notes',
+    notes: 1000,
+    text: JSON.stringify({ ...fullStore, notes: fullStore.notes.slice(0, 1000) }),
+  },
+  {
+    name: 'large',
+    label: `${fullStore.notes.length.toLocaleString('en')} notes`,
+    notes: fullStore.notes.length,
+    text: storeText,
+  },
+];
+const storedResults = Object.fromEntries(stores.map((store) => [store.name, []]));
+try {
+  for (const store of stores) await makeStoredProfile(store);
+  // A warm-up start of each, then rounds that take turns.
+  for (const store of stores) await storedStart(store);
+  for (let i = 0; i < storedRuns; i++) {
+    for (const store of stores) storedResults[store.name].push(await storedStart(store));
+  }
+} finally {
+  for (const store of stores) await store.profile?.remove();
+}
+
+const storedOf = (name, key) => median(storedResults[name].map((r) => r[key]));
+const chars = (text) => `${(text.length / 1e6).toFixed(2)} M characters`;
+const lateOf = (name) => storedResults[name].filter((r) => r.late).length;
+const storedLate = stores.filter((s) => lateOf(s.name) > 0).map((s) => `${lateOf(s.name)} of ${s.label}`);
+console.log(
+  `lock screen with stored records (password set, the same profile started again; baseline: the first-run store), ` +
+    `${storedRuns} starts each (medians)` +
+    (storedLate.length ? ` (runs that found the lock screen painted already and count from then: ${storedLate.join(', ')})` : ''),
+);
+for (const store of stores) {
+  const size = store.text === null ? 'the welcome note' : `${store.notes} notes made, ${chars(store.text)}`;
+  const kept = store.kept.notes === store.notes ? '' : `, ${store.kept.notes} kept once the app emptied the trash`;
+  const where =
+    store.kept.path === 'local storage' ? 'local storage' : `the backup file ${backupName} alone (local storage refused them)`;
+  console.log(`  ${store.label} (${size}${kept}): the records live in ${where}`);
+}
+console.log(
+  `  painted with the field focused: first-run ${storedOf('first-run', 'paintedMs').toFixed(0)} ms, ` +
+    stores.slice(1).map((s) => `${s.label} ${storedOf(s.name, 'paintedMs').toFixed(0)} ms`).join(', '),
+);
+for (const store of stores.slice(1)) {
+  for (const [key, what] of [
+    ['ms', 'start to lock screen interactive (painted, then 50 ms without a task over 50 ms)'],
+    ['cpuMs', 'processor time of the app, web and network processes to then (user+sys)'],
+  ]) {
+    const value = storedOf(store.name, key);
+    const baseline = storedOf('first-run', key);
+    const ratio = value / baseline;
+    console.log(
+      `${what}, ${store.label}: ${value.toFixed(0)} ms, first-run store ${baseline.toFixed(0)} ms, ratio ` +
+        `${ratio.toFixed(2)} (goal <= 1.05: ${ratio <= 1.05 ? 'met' : 'NOT met'})`,
+    );
+  }
+}

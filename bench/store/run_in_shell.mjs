@@ -1,5 +1,5 @@
 // Runs the bundled save benchmark inside velora-crm's own web view: starts the automation build with a fresh
-// profile, hands the bundle to the page, and prints what it measured.
+// profile, runs the bundle in the page, and prints what it measured.
 // Usage (under a display and a session bus): node bench/store/run_in_shell.mjs EXECUTABLE BUNDLE [rounds]
 import fs from 'node:fs';
 
@@ -12,13 +12,15 @@ try {
   await app.waitFor(frontEndMounted);
   // The app's own store has saved its first-run content once the read of the (absent) backup file ended.
   await app.waitFor(`localStorage.getItem('velora:v1') !== null`);
-  // Started and left to run; its outcome is polled, since a run outlasts WebDriver's script time limit.
+  // The bundle is the script body itself: the page's policy refuses eval, but WebDriver runs the body as a function,
+  // where the bundle's `var storeBench` is local. Started and left to run; its outcome is polled, since a run
+  // outlasts WebDriver's script time limit.
   await app.execute(
-    `(0, eval)(arguments[0]);
-     globalThis.storeBench.run(Number(arguments[1])).then(
+    `${fs.readFileSync(bundle, 'utf8')}
+     ;storeBench.run(Number(arguments[0])).then(
        (text) => { window.__benchOutcome = { text }; },
        (error) => { window.__benchOutcome = { error: String(error) }; });`,
-    [fs.readFileSync(bundle, 'utf8'), rounds],
+    [rounds],
   );
   let outcome = null;
   let shown = '';

@@ -297,6 +297,48 @@ TEST_F(FileService, FailedWriteKeepsTheOldFileWhole) {
   }
 }
 
+// A text sent in parts: the first part replaces a leftover part file, the rest are appended, and only the rename
+// puts the whole over the old backup. A part that fails says so; the old backup is still whole.
+TEST_F(FileService, ATextInPartsReplacesTheBackupOnlyWhenWhole) {
+  ASSERT_TRUE(call(router, "plugin:fs|mkdir", {{"path", "."}, {"recursive", true}}).ok());
+  const std::string old_backup = "{\"notes\":[]}";
+  ASSERT_TRUE(
+      call(router, "plugin:fs|write_text_file", {{"path", "data-backup.json"}, {"data", old_backup}}).ok());
+  std::ofstream(app / "data-backup.json.part") << "left over by a stop";
+
+  const std::vector<std::string> parts = {"{\"notes\":[{\"title\":\"Ça", "lışma\"}", "]}"};
+  for (size_t i = 0; i < parts.size(); ++i) {
+    json args = {{"path", "data-backup.json.part"}, {"data", parts[i]}};
+    if (i > 0) args["append"] = true;
+    auto written = call(router, "plugin:fs|write_text_file", args);
+    ASSERT_TRUE(written.ok()) << written.error();
+    EXPECT_EQ(read_all(app / "data-backup.json"), old_backup);
+  }
+  EXPECT_EQ(fs::status(app / "data-backup.json.part").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(call(router, "plugin:fs|rename", {{"oldPath", "data-backup.json.part"}, {"newPath", "data-backup.json"}})
+                  .ok());
+  EXPECT_EQ(read_all(app / "data-backup.json"), "{\"notes\":[{\"title\":\"Çalışma\"}]}");
+
+  // Appending on a full disk, or with an append that is no boolean.
+  files::write_seam full_disk = files::real_write_seam();
+  full_disk.write = [](int, const void*, std::size_t) {
+    errno = ENOSPC;
+    return ssize_t{-1};
+  };
+  bridge::command_router failing{bridge_harness::test_grant()};
+  services::register_fs_service(failing, {app, picked, full_disk});
+  auto appended = call(failing, "plugin:fs|write_text_file",
+                       {{"path", "data-backup.json.part"}, {"data", "x"}, {"append", true}});
+  EXPECT_EQ(error_of(appended), "cannot write " + (app / "data-backup.json.part").string() + ": No space left on device");
+  EXPECT_FALSE(
+      call(router, "plugin:fs|write_text_file", {{"path", "data-backup.json.part"}, {"data", "x"}, {"append", "yes"}})
+          .ok());
+  // The part file is the backup's alone: no other name may be appended to.
+  EXPECT_FALSE(
+      call(router, "plugin:fs|write_text_file", {{"path", "gelen/a.md"}, {"data", "x"}, {"append", true}}).ok());
+}
+
 TEST(AtomicFile, ConcurrentWritesLeaveOneWholeText) {
   bridge_harness::temp_folder temp;
   const fs::path target = temp.path() / "data-backup.json";

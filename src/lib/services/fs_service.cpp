@@ -158,6 +158,21 @@ bridge::reply_value write_text(const fs_environment& env, const fs::path& path, 
   return json(nullptr);
 }
 
+// Adds the text at the end of the file (a new file is 0600), flushed to the disk before the answer: a text sent
+// in parts is appended to a file of its own, which is then renamed over its target. A link is never followed.
+bridge::reply_value append_text(const fs_environment& env, const fs::path& path, std::string_view text) {
+  unique_fd file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!file) return make_error(os_error("cannot write", path));
+  while (!text.empty()) {
+    const ssize_t n = env.writes.write(file.get(), text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return make_error(os_error("cannot write", path));
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+  if (env.writes.sync(file.get()) != 0 || file.close() != 0) return make_error(os_error("cannot write", path));
+  return json(nullptr);
+}
+
 // Each command: resolve and check its paths, then act.
 using path_action = bridge::reply_value (*)(const fs::path&);
 
@@ -214,11 +229,14 @@ void register_fs_service(bridge::command_router& router, fs_environment environm
   router.add_service("fs", "write_text_file", [env, content](bridge::command_call call) {
     auto contents = bridge::string_arg(call, "data");
     if (!contents) return call.reply.send(make_error(contents.error()));
+    auto append = bridge::optional_bool_arg(call, "append");
+    if (!append) return call.reply.send(make_error(append.error()));
     auto path = allowed_path(*env, call, "path");
     if (!path) return call.reply.send(make_error(path.error()));
     auto reply = std::make_shared<bridge::reply_handle>(std::move(call.reply));
-    content->post([env, path = std::move(path).value(), text = std::move(contents).value(), reply] {
-      reply->send_from_worker(write_text(*env, path, text));
+    content->post([env, path = std::move(path).value(), text = std::move(contents).value(), reply,
+                   append = append.value().value_or(false)] {
+      reply->send_from_worker(append ? append_text(*env, path, text) : write_text(*env, path, text));
     });
   });
 }

@@ -25,7 +25,8 @@ struct fs_environment {
 //   mkdir {path, recursive?}          recursive also makes the parents and accepts an existing folder
 //   read_text_file {path, limit?} → text  UTF-8; invalid sequences become U+FFFD. A file larger than `limit`
 //                                     bytes (a whole number up to 1 GiB, the default) is refused unread
-//   write_text_file {path, data}      replaces the whole file through a temporary file
+//   write_text_file {path, data, append?}  replaces the whole file through a temporary file; with append,
+//                                     adds data at the end of the file instead (made if missing), flushed to disk
 void register_fs_service(bridge::command_router& router, fs_environment env);
 
 }  // namespace velora_crm_lib::services

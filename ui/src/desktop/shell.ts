@@ -51,7 +51,8 @@ export interface ShellTexts {
 
 export interface ShellCommands {
   'plugin:fs|mkdir': { args: PathArgs & { recursive?: boolean }; result: null };
-  'plugin:fs|write_text_file': { args: PathArgs & { data: string }; result: null };
+  // With `append` the text is added at the end of the file (made if missing) instead of replacing it.
+  'plugin:fs|write_text_file': { args: PathArgs & { data: string; append?: boolean }; result: null };
   // A file larger than `limit` bytes (a whole number, at most 1 GiB, the default) is refused without being read.
   'plugin:fs|read_text_file': { args: PathArgs & { limit?: number }; result: string };
   'plugin:fs|read_dir': { args: PathArgs; result: DirEntry[] };

@@ -8,9 +8,11 @@ export interface BackupText {
 }
 
 export interface BackupFileWriterOptions {
-  // Called when a write starts; the owner may make its own pending writes first.
-  take: () => BackupText;
-  write: (text: string) => Promise<boolean>;
+  // Called when a write starts; the owner may make its own pending writes first. Null: the owner is not ready and
+  // schedules the write again once it is.
+  take: () => BackupText | null;
+  // `hurry` tells a write under way that the page is ending, so it should finish as soon as it can.
+  write: (text: string, hurry: () => boolean) => Promise<boolean>;
   written: (taken: BackupText, ok: boolean) => void;
 }
 
@@ -22,6 +24,9 @@ export class BackupFileWriter {
   private paused = true;
   private inFlight: Promise<void> | null = null;
   private queued: BackupText | null = null;
+  // Flushes under way: while there is one, the page may end at any moment.
+  private flushing = 0;
+  private readonly hurry = () => this.flushing > 0;
 
   constructor(private readonly options: BackupFileWriterOptions) {}
 
@@ -57,19 +62,24 @@ export class BackupFileWriter {
 
   // Starts a pending write at once and resolves when every write started so far has ended.
   async flush(): Promise<void> {
-    if (this.pending !== null) {
-      this.clearTimer();
-      this.pending = null;
-      this.start(this.options.take());
+    this.flushing++;
+    try {
+      if (this.pending !== null) {
+        this.clearTimer();
+        this.pending = null;
+        this.startTaken();
+      }
+      while (this.inFlight) await this.inFlight;
+    } finally {
+      this.flushing--;
     }
-    while (this.inFlight) await this.inFlight;
   }
 
   private arm(delay: number): void {
     this.timer = setTimeout(() => {
       this.timer = null;
       this.pending = null;
-      this.start(this.options.take());
+      this.startTaken();
     }, delay);
   }
 
@@ -78,12 +88,17 @@ export class BackupFileWriter {
     this.timer = null;
   }
 
+  private startTaken(): void {
+    const taken = this.options.take();
+    if (taken) this.start(taken);
+  }
+
   private start(taken: BackupText): void {
     if (this.inFlight) {
       this.queued = taken;
       return;
     }
-    this.inFlight = this.options.write(taken.text).then((ok) => {
+    this.inFlight = this.options.write(taken.text, this.hurry).then((ok) => {
       this.inFlight = null;
       this.options.written(taken, ok);
       const next = this.queued;

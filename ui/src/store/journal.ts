@@ -12,15 +12,7 @@ export const journalKey = 'velora:v1:journal';
 
 type Id = string | number;
 
-// The identity of a full text: its length and a 32-bit FNV-1a hash of its UTF-16 code units.
-export function textTag(text: string): string {
-  let hash = 0x811c9dc5;
-  for (let i = 0; i < text.length; i++) {
-    hash ^= text.charCodeAt(i);
-    hash = Math.imul(hash, 0x01000193);
-  }
-  return `${text.length}:${(hash >>> 0).toString(36)}`;
-}
+export { textTag } from './textHash';
 
 function idOf(record: unknown): Id | undefined {
   if (!isRecord(record)) return undefined;

@@ -12,6 +12,11 @@ export const storeKey = 'velora:v1';
 // Outside the shell an unusable stored text is set aside here before anything else may take its place.
 export const unusableStoreKey = 'velora:v1:unusable';
 export const backupFileName = 'data-backup.json';
+// A backup text longer than this goes to the shell in parts, appended to a file of their own that then takes the
+// backup file's place: one message of the whole store would hold both the page and the shell's main thread (which
+// forwards keys and draws frames) for a long moment each.
+export const backupPartChars = 64 * 1024;
+export const backupPartFileName = 'data-backup.json.part';
 // Inside the shell an unusable stored text goes to its own file beside the backup file.
 export const unusableFileName = 'data-unusable.json';
 
@@ -52,11 +57,40 @@ async function writeAppDataFile(name: string, text: string): Promise<void> {
   await invoke('plugin:fs|write_text_file', { path: name, data: text });
 }
 
+// Where the part that starts at `from` ends: never between the two halves of a surrogate pair, which would reach
+// the shell as two broken characters.
+function partEnd(text: string, from: number): number {
+  const end = Math.min(text.length, from + backupPartChars);
+  if (end === text.length) return end;
+  const last = text.charCodeAt(end - 1);
+  return last >= 0xd800 && last <= 0xdbff ? end - 1 : end;
+}
+
+// The backup file replaced by a long text sent part by part, so that a key pressed meanwhile waits for one part.
+// The file is replaced only once every part is written; when `hurry` says so (the page is ending) the rest goes
+// as one part.
+async function writeBackupInParts(text: string, hurry: () => boolean): Promise<void> {
+  try {
+    await invoke('plugin:fs|mkdir', { path: '.', recursive: true });
+  } catch {
+    // As for a whole write: the folder usually exists already.
+  }
+  for (let from = 0; from < text.length; ) {
+    const end = hurry() ? text.length : partEnd(text, from);
+    const data = text.slice(from, end);
+    // The first part replaces whatever a stopped write left behind.
+    await invoke('plugin:fs|write_text_file', from === 0 ? { path: backupPartFileName, data } : { path: backupPartFileName, data, append: true });
+    from = end;
+  }
+  await invoke('plugin:fs|rename', { oldPath: backupPartFileName, newPath: backupFileName });
+}
+
 // Resolves true when the file now holds the text; never rejects.
-export async function writeBackupFile(text: string): Promise<boolean> {
+export async function writeBackupFile(text: string, hurry: () => boolean = () => false): Promise<boolean> {
   if (!isDesktopShell()) return false;
   try {
-    await writeAppDataFile(backupFileName, text);
+    if (text.length > backupPartChars) await writeBackupInParts(text, hurry);
+    else await writeAppDataFile(backupFileName, text);
     return true;
   } catch (err) {
     console.warn('[backup] the backup file in the app-data folder could not be written; it is out of date:', err);

@@ -12,7 +12,9 @@ import { backupFileName, storeKey, unusableFileName, unusableStoreKey } from './
 import { quitApp } from '../desktop/quitRequests';
 import { RecordStore, type RecordStoreOptions } from './recordStore';
 import { settingsKey } from './settings';
-import { domain, note, recordsAsFound } from './testFixtures';
+import { domain, note, recordsAsFound, storedRecords } from './testFixtures';
+import { journalKey } from './journal';
+import { dataOf } from './storeFile';
 import { startTimer, pauseTimer } from './timerOperations';
 import type { StoreData } from './types';
 
@@ -48,8 +50,9 @@ function fakeShell(files: Record<string, string> = {}) {
         writeFaults--;
         throw 'No space left on device';
       }
-      if (args.path === backupFileName) writes.push(args.data ?? '');
-      files[args.path] = args.data ?? '';
+      const data = (args as { append?: boolean }).append ? (files[args.path] ?? '') + (args.data ?? '') : (args.data ?? '');
+      if (args.path === backupFileName) writes.push(data);
+      files[args.path] = data;
       return null;
     }
     if (cmd === 'plugin:fs|rename') {
@@ -57,6 +60,8 @@ function fakeShell(files: Record<string, string> = {}) {
       if (failing.has(newPath) || !(oldPath in files)) throw `cannot rename /app/${oldPath}: Permission denied`;
       files[newPath] = files[oldPath];
       delete files[oldPath];
+      // A text written in parts reaches the backup file here.
+      if (newPath === backupFileName) writes.push(files[newPath]);
       return null;
     }
     if (cmd === 'plugin:process|exit') {
@@ -555,6 +560,71 @@ describe('starts that fail or end early while local storage is full lose nothing
     expect(state().notes.map((n) => n.id)).toEqual(ids);
     await vi.advanceTimersByTimeAsync(10);
     expect(status()).toBe('backup-only');
+  });
+});
+
+describe('a store larger than a slice at a pause', () => {
+  // About 900 K characters: several slices of the full write.
+  const notes = Array.from({ length: 300 }, (_, i) => note(`n${i}`, { body: `<p>${'ç'.repeat(3000)}</p>` }));
+  const titles = () => storedRecords()!.notes.slice(0, 2).map((n) => n.title);
+  const writesOfTheStore = () => vi.mocked(Storage.prototype.setItem).mock.calls.filter(([key]) => key === storeKey).length;
+
+  function openLarge(): void {
+    localStorage.setItem(storeKey, stored({ notes }));
+    vi.spyOn(Storage.prototype, 'setItem');
+    open();
+  }
+
+  it('is written in short tasks after the pause: the text that lands holds every record and the journal is gone', async () => {
+    openLarge();
+    await vi.advanceTimersByTimeAsync(3000);
+    store!.apply((s) => updateNote(s, 'n0', { title: 'bir' }, 1));
+    const before = writesOfTheStore();
+    // The pause's own task only begins the text.
+    vi.advanceTimersByTime(2000);
+    expect(writesOfTheStore()).toBe(before);
+    await vi.advanceTimersByTimeAsync(50);
+    expect(writesOfTheStore()).toBe(before + 1);
+    expect(local()).toBe(JSON.stringify(dataOf(state())));
+    expect(localStorage.getItem(journalKey)).toBeNull();
+  });
+
+  it('stops when a key comes between slices; the journal keeps both changes and the next pause writes them', async () => {
+    openLarge();
+    await vi.advanceTimersByTimeAsync(3000);
+    const old = local();
+    store!.apply((s) => updateNote(s, 'n0', { title: 'bir' }, 1));
+    vi.advanceTimersByTime(2000);
+    store!.apply((s) => updateNote(s, 'n1', { title: 'iki' }, 2));
+    await vi.advanceTimersByTimeAsync(50);
+    // What a start would read now, after a kill: the old text with the journal over it.
+    expect(local()).toBe(old);
+    expect(titles()).toEqual(['bir', 'iki']);
+    await vi.advanceTimersByTimeAsync(2100);
+    expect(local()).toBe(JSON.stringify(dataOf(state())));
+    expect(localStorage.getItem(journalKey)).toBeNull();
+    expect(titles()).toEqual(['bir', 'iki']);
+  });
+
+  it('inside the shell the backup file takes the very text local storage took, and a quit between slices writes both at once', async () => {
+    const shell = fakeShell();
+    openLarge();
+    await vi.advanceTimersByTimeAsync(3100);
+    shell.writes.length = 0;
+    store!.apply((s) => updateNote(s, 'n0', { title: 'bir' }, 1));
+    vi.advanceTimersByTime(1500);
+    await vi.advanceTimersByTimeAsync(100);
+    expect(shell.writes).toEqual([local()]);
+    expect(JSON.parse(shell.writes[0]).notes[0].title).toBe('bir');
+
+    store!.apply((s) => updateNote(s, 'n1', { title: 'iki' }, 2));
+    vi.advanceTimersByTime(1500);
+    const quit = quitApp();
+    await vi.advanceTimersByTimeAsync(50);
+    await quit;
+    expect(shell.exits).toHaveLength(1);
+    expect(shell.exits[0]).toBe(local());
+    expect(JSON.parse(shell.exits[0]!).notes[1].title).toBe('iki');
   });
 });
 

@@ -1,7 +1,8 @@
 // The live store behind StoreProvider: holds the state, applies operations, and saves. Each change goes to local
 // storage at once as a small journal entry; the whole `velora:v1` text is written at the next pause (2 s without a
-// change, with the backup file, when the journal grows large, and before anything can end the page). The backup
-// file follows 1.5 s after the last change, and only once the read of the backup file at start has ended. When
+// change, with the backup file, when the journal grows large, and before anything can end the page). At a pause
+// the whole text is built in short slices, so a key pressed then waits for a slice, not for the whole store. The
+// backup file follows 1.5 s after the last change, and only once the read of the backup file at start has ended. When
 // local storage refuses the text, the backup file becomes the copy that counts. Nothing that could replace the
 // user's records is written before the store knows where those records are.
 import { isDesktopShell } from '../desktop/shell';
@@ -9,6 +10,7 @@ import { readLocal, removeLocal, writeLocalOutcome, type WriteOutcome } from '..
 import { onQuitRequest } from '../desktop/quitRequests';
 import { BackupFileWriter, type BackupText } from './backupWriter';
 import { applyJournal, JournalChanges, journalKey, textTag } from './journal';
+import type { TextInSlices } from './serialize';
 import { startView } from './viewOperations';
 import {
   firstRunData,
@@ -44,6 +46,8 @@ export const backupReadPatienceMs = 3000;
 export const fullWritePauseMs = 2000;
 // A journal past this many characters costs a key press more than a full write spread over a pause: write in full.
 export const journalLimitChars = 256 * 1024;
+// The whole text at a pause is built this many characters at a time, each slice a task of a few milliseconds.
+export const fullWriteSliceChars = 256 * 1024;
 // A view that is not drawn (hidden at start) gets no frames: the first save then waits this long at most.
 const firstFrameLimitMs = 1000;
 // Stored records not yet asked for (the lock screen shows) are opened and saved this long after the start, once
@@ -79,6 +83,22 @@ function afterFirstFrame(run: () => void): void {
 }
 
 const pause = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
+
+// A full write in slices, one task each. It belongs to the change it started at: a later change makes it stop
+// (the journal holds that change, and the next pause starts again). `backup` is what follows a finished write:
+// the backup file now (the file's timer was waiting for this text), in the usual delay, or nothing.
+interface SlicedWrite {
+  slices: TextInSlices;
+  revision: number;
+  backup: 'now' | 'later' | 'none';
+  timer: ReturnType<typeof setTimeout> | null;
+}
+
+// Of two plans for the backup file after a write, the one that writes it sooner.
+function firstBackup(a: SlicedWrite['backup'], b: SlicedWrite['backup']): SlicedWrite['backup'] {
+  const order = ['now', 'later', 'none'] as const;
+  return order[Math.min(order.indexOf(a), order.indexOf(b))];
+}
 
 function collectionsDiffer(a: StoreState, b: StoreState): boolean {
   return collectionNames.some((name) => a[name] !== b[name]);
@@ -139,6 +159,9 @@ export class RecordStore {
   private fileRevision = -1;
   private fileFailed = false;
   private pauseTimer: ReturnType<typeof setTimeout> | null = null;
+  private sliced: SlicedWrite | null = null;
+  // The last full text written (or refused) and its change, for the backup file to take without building it again.
+  private lastText: { text: string; revision: number } | null = null;
   private onFirstRead: (() => void) | null = null;
   private readonly detach: (() => void)[] = [];
 
@@ -259,6 +282,7 @@ export class RecordStore {
 
   stop(): void {
     this.running = false;
+    this.dropSliced();
     this.backup.pause();
     this.clearPause();
     for (const undo of this.detach.splice(0)) undo();
@@ -336,7 +360,7 @@ export class RecordStore {
     } else {
       this.enter('saving');
       if (this.origin !== 'records') this.openFirstRun();
-      else if (this.running) this.writeFull(true);
+      else if (this.running) this.startSliced('later');
     }
     this.syncHeartbeat();
   }
@@ -397,7 +421,7 @@ export class RecordStore {
     this.pauseTimer = setTimeout(() => {
       this.pauseTimer = null;
       // After a refusal this is the one try of local storage per pause.
-      if (this.unsaved) this.writeFull(false);
+      if (this.unsaved) this.startSliced('none');
     }, fullWritePauseMs);
   }
 
@@ -406,13 +430,75 @@ export class RecordStore {
     this.pauseTimer = null;
   }
 
-  // The whole text to `velora:v1`; the journal then has nothing left to say. With `withBackup` the backup file
-  // follows as after any change.
-  private writeFull(withBackup: boolean): string {
-    const text = this.file.text(this.snapshot.state);
+  // The whole text to `velora:v1` at once, in place of a write in slices under way; the journal then has nothing
+  // left to say. With `withBackup` the backup file follows as after any change.
+  private writeFull(withBackup: boolean): void {
+    const waited = this.dropSliced();
+    this.writeText(this.file.text(this.snapshot.state), null, withBackup || waited);
+  }
+
+  // Starts a write in slices of the current records, unless one of them is under way already. One of older records
+  // gives way to it, and what was to follow that one follows this one.
+  private startSliced(backup: SlicedWrite['backup']): void {
+    const current = this.sliced;
+    if (current !== null && current.revision === this.revision) {
+      current.backup = firstBackup(current.backup, backup);
+      return;
+    }
+    const sliced: SlicedWrite = {
+      slices: this.file.slices(this.snapshot.state, fullWriteSliceChars),
+      revision: this.revision,
+      backup: firstBackup(this.endSliced() ?? 'none', backup),
+      timer: null,
+    };
+    this.sliced = sliced;
+    this.stepSliced(sliced);
+  }
+
+  // One slice a task. A store no larger than a slice is written within the task that began it, as one write.
+  private stepSliced(sliced: SlicedWrite): void {
+    sliced.timer = null;
+    if (this.sliced !== sliced) return;
+    if (!this.running || this.revision !== sliced.revision || this.phaseValue !== 'saving') {
+      this.dropSliced();
+      return;
+    }
+    const { slices } = sliced;
+    if (!slices.done) {
+      slices.step();
+      // A long finished text is written in a task of its own: local storage's write cannot be cut.
+      if (!slices.done || slices.length > fullWriteSliceChars) {
+        sliced.timer = setTimeout(() => this.stepSliced(sliced), 0);
+        return;
+      }
+    }
+    this.sliced = null;
+    this.writeText(slices.text, slices.tag, sliced.backup === 'later');
+    if (sliced.backup === 'now' && this.backupOpen) this.backup.schedule(0);
+  }
+
+  // Ends a write in slices; true when the backup file was to follow it, and so must be scheduled again.
+  private dropSliced(): boolean {
+    const backup = this.endSliced();
+    if (backup === 'now' && this.backupOpen && !this.backup.isPending) this.backup.schedule(backupDelayMs);
+    return backup !== null && backup !== 'none';
+  }
+
+  // Ends a write in slices, if one is under way, and tells what was to follow it.
+  private endSliced(): SlicedWrite['backup'] | null {
+    const sliced = this.sliced;
+    if (sliced === null) return null;
+    if (sliced.timer !== null) clearTimeout(sliced.timer);
+    this.sliced = null;
+    return sliced.backup;
+  }
+
+  // A finished full text (`tag` its tag, when already known) to `velora:v1`.
+  private writeText(text: string, tag: string | null, withBackup: boolean): void {
+    this.lastText = this.backupOpen ? { text, revision: this.revision } : null;
     const outcome = this.localLocked ? 'failed' : writeLocalOutcome(storeKey, text);
     if (outcome === 'ok') {
-      this.base = textTag(text);
+      this.base = tag ?? textTag(text);
       // The journal names the text it was written over; removing it only tidies up.
       removeLocal(journalKey);
       this.journal.clear();
@@ -421,7 +507,7 @@ export class RecordStore {
       this.clearPause();
       this.setSaveStatus(this.localStatus());
       if (withBackup && this.backupOpen) this.backup.schedule(backupDelayMs);
-      return text;
+      return;
     }
     const firstRefusal = this.lastLocal === 'ok';
     this.lastLocal = outcome;
@@ -433,18 +519,24 @@ export class RecordStore {
     if (!this.backupOpen) this.setSaveStatus('failed');
     else if (firstRefusal) this.backup.schedule(0);
     else if (this.fileRevision !== this.revision) this.backup.within(fallbackBackupDelayMs);
-    return text;
   }
 
-  // The text for the backup file, the store's latest. While the journal carries changes, local storage takes the
-  // same full text now: the pause has come.
-  private takeBackupText(): BackupText {
+  // The text for the backup file, the store's latest. While the journal carries changes, the pause has come: local
+  // storage takes the full text first, written in slices, and the file is scheduled again with that same text.
+  private takeBackupText(): BackupText | null {
     const revision = this.revision;
-    this.fileRevision = revision;
     if (this.unsaved && this.lastLocal === 'ok' && this.phaseValue === 'saving') {
-      return { text: this.writeFull(false), revision };
+      this.startSliced('none');
+      // A store larger than a slice is still being written: the file waits for that text.
+      if (this.sliced !== null) {
+        this.sliced.backup = 'now';
+        return null;
+      }
     }
-    return { text: this.file.text(this.snapshot.state), revision };
+    this.fileRevision = revision;
+    const last = this.lastText;
+    this.lastText = null;
+    return { text: last !== null && last.revision === revision ? last.text : this.file.text(this.snapshot.state), revision };
   }
 
   private backupWritten(taken: BackupText, ok: boolean): void {

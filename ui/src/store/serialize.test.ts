@@ -2,7 +2,8 @@ import { describe, expect, it } from 'vitest';
 import { deleteDomain } from './domainOperations';
 import { addNote, updateNote } from './noteOperations';
 import { dataOf } from './recordStore';
-import { StoreSerializer } from './serialize';
+import { StoreSerializer, TextInSlices } from './serialize';
+import { textTag } from './journal';
 import { domain, folder, note, storeState } from './testFixtures';
 
 describe('cached store text', () => {
@@ -27,5 +28,36 @@ describe('cached store text', () => {
     // Holes and entries that JSON writes as null inside arrays.
     s = { ...s, work: [undefined, () => 1] as never };
     check();
+  });
+});
+
+describe('store text built in slices', () => {
+  const data = dataOf(
+    storeState({
+      notes: [note('a', { body: '<p>"ş" \\ 😀</p>' }), note('b'), note('c', { tags: ['x'] })],
+      folders: [folder('f')],
+      domains: [domain(1), domain(2)],
+    }),
+  );
+  const whole = JSON.stringify(data);
+
+  // A slice of one character ends at every record; one larger than the store is a single step.
+  it.each([1, 40, 300, whole.length, 10 * whole.length])('slices of %d characters give the same text and tag', (sliceChars) => {
+    const slices = new TextInSlices(new StoreSerializer(), data, sliceChars);
+    let steps = 0;
+    while (!slices.done) {
+      slices.step();
+      steps++;
+      expect(steps).toBeLessThan(200);
+    }
+    expect(slices.text).toBe(whole);
+    expect(slices.tag).toBe(textTag(whole));
+    expect(steps > 1).toBe(sliceChars < whole.length);
+  });
+
+  it('an empty object is a whole text too', () => {
+    const slices = new TextInSlices(new StoreSerializer(), {} as never, 10);
+    slices.step();
+    expect([slices.done, slices.text, slices.tag]).toEqual([true, '{}', textTag('{}')]);
   });
 });

@@ -3,7 +3,7 @@
 // importing rule of it follows from the table of collections below.
 import { isRecord, type LooseRecord } from '../base/looseRecord';
 import { readCollection } from './recordMembers';
-import { StoreSerializer } from './serialize';
+import { StoreSerializer, TextInSlices } from './serialize';
 import type { CollectionName, StoreData, StoreState } from './types';
 import { startView } from './viewOperations';
 
@@ -119,6 +119,11 @@ export class StoreFileWriter {
 
   text(state: StoreData): string {
     return this.serializer.serialize(dataOf(state));
+  }
+
+  // The same text, built a slice at a time by its owner.
+  slices(state: StoreData, sliceChars: number): TextInSlices {
+    return new TextInSlices(this.serializer, dataOf(state), sliceChars);
   }
 
   // One record's JSON, cached with the full text's pieces (the journal writes the same records).
