@@ -1,6 +1,8 @@
 /* The yardstick of the start-up benchmark: the least a WebKitGTK program needs to show the built front end,
  * loaded from file://. Automation is allowed so the benchmark can read the page's timings the same way it does
- * for velora-crm. Usage: minimal_webkit /path/to/dist/index.html */
+ * for velora-crm. With a data folder, the website data (local storage among it) lives there, as the shell keeps
+ * its own in webdata/, so that what one start stores the next finds.
+ * Usage: minimal_webkit /path/to/dist/index.html [DATA_DIR] */
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -25,7 +27,17 @@ static void on_automation_started(WebKitWebContext *context, WebKitAutomationSes
 int main(int argc, char **argv) {
   if (argc < 2) return 2;
   gtk_init(NULL, NULL);
-  WebKitWebContext *context = webkit_web_context_get_default();
+  WebKitWebContext *context;
+  if (argc > 2) {
+    gchar *cache = g_build_filename(argv[2], "cache", NULL);
+    WebKitWebsiteDataManager *data = webkit_website_data_manager_new("base-data-directory", argv[2],
+                                                                     "base-cache-directory", cache, NULL);
+    context = webkit_web_context_new_with_website_data_manager(data);
+    g_object_unref(data);
+    g_free(cache);
+  } else {
+    context = webkit_web_context_get_default();
+  }
   webkit_web_context_set_automation_allowed(context, TRUE);
   g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), NULL);
   WebKitSettings *settings = webkit_settings_new();

@@ -6,17 +6,22 @@
 //   painted with it), beside the minimal program showing a page where React draws one focused password field.
 // On later starts of a profile whose master password is set, with 1,000 and with 5,000 notes stored, beside the same
 // with the first-run store: the time from process start to the lock screen being interactive (painted, then 50 ms
-// without a long task) and the processor time of all the app's processes until then.
+// without a long task) and the processor time of all the app's processes until then. Under those, the floor of the
+// 1,000 notes' line: the minimal program with a data folder of its own, its page reading one small local-storage
+// key and then drawing the React password field, with the 1,000 notes' text stored under another key beside the
+// same with nothing else stored: what any page of the engine pays for a large value in its origin's storage.
 // All are driven the same way, through WebDriver. Usage (under a display and a session bus):
-//   node bench/startup.mjs VELORA_EXE MINIMAL_EXE INDEX_HTML FIELD_HTML STORE_JSON [runs] [stored-records runs]
+//   node bench/startup.mjs VELORA_EXE MINIMAL_EXE INDEX_HTML FIELD_HTML FLOOR_HTML STORE_JSON [runs]
+//     [stored-records runs]
 // STORE_JSON is the 5,000 notes' store (bench/store/write_search_store.mjs); its first 1,000 notes make the other.
+// FLOOR_HTML is the field page that reads the key first (bench/startup/storage.html, built).
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
 import { frontEndMounted, makeProfile, pressKeys, setMasterPassword, startApp } from '../tests/e2e/harness.mjs';
 
-const [veloraExe, minimalExe, indexHtml, fieldHtml, storeFile, runsArg, storedRunsArg] = process.argv.slice(2);
+const [veloraExe, minimalExe, indexHtml, fieldHtml, floorHtml, storeFile, runsArg, storedRunsArg] = process.argv.slice(2);
 const runs = Number(runsArg ?? 5);
 // The stored records' starts differ by a few per cent, less than one start differs from the next on a busy
 // machine: more of them.
@@ -452,3 +457,98 @@ for (const store of stores.slice(1)) {
     );
   }
 }
+
+// The floor: the minimal program keeping its website data in a folder of the profile, as the shell keeps its own in
+// webdata/, and a page that reads the password's verifier (the one key the lock screen reads before it draws) and
+// then draws the React password field. One profile holds the verifier alone, the other the verifier and the 1,000
+// notes' text under velora:v1; each is filled by a start of its own that stores them through the page and ends
+// cleanly, and every timed start checks afterwards that the page found what was stored.
+const verifier = 'q3Jc0v8bXbqkP4mZ2yE1r9hTn6sWdA5uLfGiKoV7xQw=';
+const floorStores = [
+  { name: 'small', label: 'the small key alone', big: null },
+  { name: 'big', label: `with ${chars(stores[1].text)} under velora:v1`, big: stores[1].text },
+];
+const floorArgs = (store) => [floorHtml, path.join(store.profile.dir, 'webdata')];
+
+async function makeFloorProfile(store) {
+  store.profile = await makeProfile();
+  const app = await startApp({ profile: store.profile, executable: minimalExe, args: floorArgs(store), timeoutMs: 60000 });
+  try {
+    await app.waitFor(`document.querySelector('input[type=password]') !== null`, { timeoutMs: 60000 });
+    await app.execute(
+      `localStorage.setItem('velora:lock', arguments[0]);
+       if (arguments[1] !== null) localStorage.setItem('velora:v1', arguments[1]);`,
+      [verifier, store.big],
+    );
+  } catch (error) {
+    await app.stop();
+    throw error;
+  }
+  // SIGTERM ends the program's main loop: a clean exit, which keeps what the network process has yet to commit.
+  const ended = await app.stop();
+  if (ended.code !== 0) throw new Error(`floor, ${store.label}: the filling start did not end cleanly: ${JSON.stringify(ended)}`);
+  const file = path.join(store.profile.dir, 'webdata', 'localstorage', 'file__0.localstorage');
+  if (!fs.existsSync(file)) throw new Error(`floor, ${store.label}: no local storage file ${file} after the filling start`);
+}
+
+async function floorStart(store) {
+  const processor = watchProcessor(minimalExe);
+  let app = null;
+  try {
+    app = await startApp({ profile: store.profile, executable: minimalExe, args: floorArgs(store), timeoutMs: 60000 });
+    const ready = await lockScreenInteractive(app);
+    const result = {
+      ms: ready.interactiveAt - app.startedAt,
+      cpuMs: processor.msAt(ready.interactiveAt),
+      late: ready.late && ready.shown,
+    };
+    processor.stop();
+    const [lock, bigLength, read, readMs] = await app.execute(
+      `const big = localStorage.getItem('velora:v1');
+       return [localStorage.getItem('velora:lock'), big === null ? null : big.length,
+         document.querySelector('input[type=password]').dataset.set, window.__firstReadMs];`,
+    );
+    result.readMs = readMs;
+    const expected = store.big === null ? null : store.big.length;
+    if (lock !== verifier || bigLength !== expected || read !== 'true') {
+      throw new Error(
+        `floor, ${store.label}: the page found velora:lock ${JSON.stringify(lock)}, velora:v1 of ${bigLength} ` +
+          `characters (stored ${expected}), read before drawing ${read}`,
+      );
+    }
+    return result;
+  } finally {
+    processor.stop();
+    await app?.stop();
+  }
+}
+
+const floorResults = Object.fromEntries(floorStores.map((store) => [store.name, []]));
+try {
+  for (const store of floorStores) await makeFloorProfile(store);
+  // The first start after the filling one also folds the storage's journal into its database: a warm-up of each.
+  for (const store of floorStores) await floorStart(store);
+  for (let i = 0; i < storedRuns; i++) {
+    for (const store of floorStores) floorResults[store.name].push(await floorStart(store));
+  }
+} finally {
+  for (const store of floorStores) await store.profile?.remove();
+}
+const floorOf = (name, key) => median(floorResults[name].map((r) => r[key]));
+const floorLate = floorStores.reduce((n, s) => n + floorResults[s.name].filter((r) => r.late).length, 0);
+const [floorMs, floorBaseMs] = [floorOf('big', 'ms'), floorOf('small', 'ms')];
+const [floorCpu, floorBaseCpu] = [floorOf('big', 'cpuMs'), floorOf('small', 'cpuMs')];
+console.log(
+  `floor: a minimal WebKitGTK page reading one small key, ${floorStores[1].label} against ${floorStores[0].label}, ` +
+    `${storedRuns} starts each (medians)` +
+    (floorLate ? ` (${floorLate} runs found the field painted already and count from then)` : '') +
+    `: start to interactive ${floorMs.toFixed(0)} ms against ${floorBaseMs.toFixed(0)} ms, ratio ` +
+    `${(floorMs / floorBaseMs).toFixed(2)}; processor time ${floorCpu.toFixed(0)} ms against ${floorBaseCpu.toFixed(0)} ms, ` +
+    `ratio ${(floorCpu / floorBaseCpu).toFixed(2)}`,
+);
+// The page's one read on its own (the engine fetches the origin's storage at its first access, in that call); the
+// page's clock counts whole milliseconds.
+console.log(
+  `  of which the page's first local-storage read: ${floorOf('big', 'readMs').toFixed(0)} ms against ` +
+    `${floorOf('small', 'readMs').toFixed(0)} ms`,
+);
