@@ -331,6 +331,14 @@ export async function startApp({
   // page's web process; `newSession` opens another on the same app.
   app.newSession = async () => {
     const end = Date.now() + timeoutMs;
+    // The driver serves one session at a time and, on a busy machine, may not have noticed yet that the last one
+    // ended with its web process ("Maximum number of active sessions"): end it on the driver's side first.
+    if (app.session) {
+      await fetch(`${base}/session/${app.session.id}`, { method: 'DELETE', signal: AbortSignal.timeout(10000) })
+        .then((response) => response.text())
+        .catch(() => {});
+      app.session = null;
+    }
     for (;;) {
       const response = await fetch(`${base}/session`, {
         method: 'POST',
