@@ -434,7 +434,10 @@ export class RecordStore {
   // left to say. With `withBackup` the backup file follows as after any change.
   private writeFull(withBackup: boolean): void {
     const waited = this.dropSliced();
-    this.writeText(this.file.text(this.snapshot.state), null, withBackup || waited);
+    // One slice of any length: the text and its tag in one pass.
+    const whole = this.file.slices(this.snapshot.state, Infinity);
+    whole.step();
+    this.writeText(whole.text, whole.tag, withBackup || waited);
   }
 
   // Starts a write in slices of the current records, unless one of them is under way already. One of older records
@@ -493,12 +496,12 @@ export class RecordStore {
     return sliced.backup;
   }
 
-  // A finished full text (`tag` its tag, when already known) to `velora:v1`.
-  private writeText(text: string, tag: string | null, withBackup: boolean): void {
+  // A finished full text and its tag to `velora:v1`.
+  private writeText(text: string, tag: string, withBackup: boolean): void {
     this.lastText = this.backupOpen ? { text, revision: this.revision } : null;
     const outcome = this.localLocked ? 'failed' : writeLocalOutcome(storeKey, text);
     if (outcome === 'ok') {
-      this.base = tag ?? textTag(text);
+      this.base = tag;
       // The journal names the text it was written over; removing it only tidies up.
       removeLocal(journalKey);
       this.journal.clear();
