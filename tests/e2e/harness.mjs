@@ -456,10 +456,22 @@ class RunningApp {
     return Object.values(found)[0];
   }
 
-  // A real click through the view's input handling (a user gesture for the page).
-  async click(css) {
-    const element = await this.findElement(css);
-    await this.session.command('POST', `/element/${element}/click`, {});
+  // A real click through the view's input handling (a user gesture for the page). Like a user, it waits for the
+  // element to be there and uncovered: a screen may still be on its way after the front end mounted (the lock
+  // screen waits for the verifier's file, for one).
+  async click(css, { timeoutMs = 15000 } = {}) {
+    const end = Date.now() + timeoutMs;
+    for (;;) {
+      try {
+        const element = await this.findElement(css);
+        await this.session.command('POST', `/element/${element}/click`, {});
+        return;
+      } catch (error) {
+        const notYet = /no such element|stale element reference|element not interactable|element click intercepted/;
+        if (!notYet.test(error.message) || Date.now() > end) throw error;
+      }
+      await sleep(100);
+    }
   }
 
   // The app's mapped top-level windows on the display: [{ id, name, width, height }], main window first.
