@@ -117,15 +117,22 @@ std::string snippet(std::string_view body, std::string_view body_form, std::size
   return text;
 }
 
-// The first note from `from` on whose form holds key, or the number of notes.
+// What a search asks of each body's sketches before it looks at the body.
+struct key_sketches {
+  folded_notes::pair_sketch pairs;
+  std::vector<std::uint64_t> windows;
+};
+
+// The first note from `from` on whose form holds key, or the number of notes. Bodies are passed over by their
+// sketches (with `folded`), titles are all looked at.
 std::size_t next_hit(const std::vector<std::string_view>& forms, std::size_t from, std::string_view key,
-                     const folded_notes::pair_sketch* sketches, const folded_notes::pair_sketch& key_sketch) {
+                     const folded_notes* folded, const key_sketches& sketch) {
   for (std::size_t i = from; i < forms.size(); ++i) {
-    if (sketches != nullptr) {
+    if (folded != nullptr) {
       bool all = true;
       for (std::size_t w = 0; w < folded_notes::sketch_words; ++w)
-        all &= (sketches[i][w] & key_sketch[w]) == key_sketch[w];
-      if (!all) continue;
+        all &= (folded->sketches[i][w] & sketch.pairs[w]) == sketch.pairs[w];
+      if (!all || !folded->windows_may_hold(i, sketch.windows)) continue;
     }
     if (find_form(forms[i], key) != std::string_view::npos) return i;
   }
@@ -137,9 +144,9 @@ tool_reply search_notes(const share_file& share, const nlohmann::json& arguments
   const std::string key = norm(query);
   if (key.empty()) return {"query is required", true};
   const folded_notes& folded = share.folded();
-  const auto key_sketch = folded_notes::sketch_of(key);
+  const key_sketches key_sketch{folded_notes::sketch_of(key), folded_notes::window_hashes(key)};
   const std::size_t count = share.notes.size();
-  std::size_t in_body = next_hit(folded.bodies, 0, key, folded.sketches.data(), key_sketch);
+  std::size_t in_body = next_hit(folded.bodies, 0, key, &folded, key_sketch);
   std::size_t in_title = next_hit(folded.titles, 0, key, nullptr, key_sketch);
   std::vector<std::string> hits;
   while (hits.size() < search_limit) {
@@ -150,7 +157,7 @@ tool_reply search_notes(const share_file& share, const nlohmann::json& arguments
     if (i == in_body) {
       const std::string_view form = folded.bodies[i];
       hit += "\n  " + snippet(note.body, form, find_form(form, key), key);
-      in_body = next_hit(folded.bodies, i + 1, key, folded.sketches.data(), key_sketch);
+      in_body = next_hit(folded.bodies, i + 1, key, &folded, key_sketch);
     }
     if (i == in_title) in_title = next_hit(folded.titles, i + 1, key, nullptr, key_sketch);
     hits.push_back(std::move(hit));

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <mutex>
 
@@ -170,6 +171,47 @@ folded_notes::pair_sketch folded_notes::sketch_of(std::string_view form) {
   return sketch;
 }
 
+namespace {
+
+std::uint64_t window_hash(const char* at) {
+  std::uint64_t bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  return bytes * 0x9E3779B97F4A7C15u;
+}
+
+// Sets the bit of each window of form in a sketch of 2^shift bits.
+void add_windows(std::string_view form, unsigned shift, std::uint64_t* words) {
+  if (form.size() < folded_notes::window_bytes) return;
+  for (std::size_t i = 0; i + folded_notes::window_bytes <= form.size(); ++i) {
+    const std::uint64_t bit = window_hash(form.data() + i) >> (64 - shift);
+    words[bit / 64] |= std::uint64_t{1} << (bit % 64);
+  }
+}
+
+}  // namespace
+
+std::vector<std::uint64_t> folded_notes::window_hashes(std::string_view key) {
+  std::vector<std::uint64_t> hashes;
+  if (key.size() < window_bytes) return hashes;
+  // Any of its windows may rule a body out; of a long key, windows spread over it are enough.
+  const std::size_t windows = key.size() - window_bytes + 1;
+  const std::size_t step = (windows + key_window_limit - 1) / key_window_limit;
+  for (std::size_t i = 0; i < windows; i += step) hashes.push_back(window_hash(key.data() + i));
+  std::sort(hashes.begin(), hashes.end());
+  hashes.erase(std::unique(hashes.begin(), hashes.end()), hashes.end());
+  return hashes;
+}
+
+bool folded_notes::windows_may_hold(std::size_t i, const std::vector<std::uint64_t>& key_windows) const {
+  const std::uint64_t* words = window_words.data() + window_start[i];
+  const unsigned shift = window_shift[i];
+  for (const std::uint64_t hash : key_windows) {
+    const std::uint64_t bit = hash >> (64 - shift);
+    if ((words[bit / 64] & (std::uint64_t{1} << (bit % 64))) == 0) return false;
+  }
+  return true;
+}
+
 const folded_notes& share_file::folded() const {
   std::call_once(folded_->once, [this] {
     folded_notes& f = folded_->forms;
@@ -188,13 +230,23 @@ const folded_notes& share_file::folded() const {
     f.titles.reserve(notes.size());
     f.bodies.reserve(notes.size());
     f.sketches.reserve(notes.size());
+    f.window_start.reserve(notes.size());
+    f.window_shift.reserve(notes.size());
     std::size_t start = 0;
+    std::size_t words = 0;
     for (std::size_t i = 0; i < ends.size(); i += 2) {
       f.titles.emplace_back(f.texts.data() + start, ends[i] - start);
       f.bodies.emplace_back(f.texts.data() + ends[i], ends[i + 1] - ends[i]);
       f.sketches.push_back(folded_notes::sketch_of(f.bodies.back()));
+      const auto shift = std::max<std::size_t>(7, std::bit_width(f.bodies.back().size())) - 1;
+      f.window_start.push_back(words);
+      f.window_shift.push_back(static_cast<std::uint8_t>(shift));
+      words += (std::size_t{1} << shift) / 64;
       start = ends[i + 1];
     }
+    f.window_words.assign(words, 0);
+    for (std::size_t i = 0; i < f.bodies.size(); ++i)
+      add_windows(f.bodies[i], f.window_shift[i], f.window_words.data() + f.window_start[i]);
   });
   return folded_->forms;
 }

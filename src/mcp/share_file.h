@@ -40,17 +40,34 @@ struct share_domain {
   std::string_view mail_date;     // mail_bitis
 };
 
-// The comparison forms (norm) of every note's title and body, in note order, with a sketch of the byte
-// pairs of each body form: a key whose pairs are not all in the sketch cannot occur in that body.
+// The comparison forms (norm) of every note's title and body, in note order, with two sketches of each body
+// form: one of its byte pairs, and one of its 8-byte windows. A key with a pair or a window missing from a
+// sketch cannot occur in that body. The windows tell apart bodies made of the same common words: a key of
+// several such words is looked for only in the bodies that hold its words in its order.
 struct folded_notes {
   static constexpr std::size_t sketch_words = 8;
   using pair_sketch = std::array<std::uint64_t, sketch_words>;
+  static constexpr std::size_t window_bytes = 8;
+  static constexpr std::size_t key_window_limit = 64;
+
   std::vector<std::string_view> titles;
   std::vector<std::string_view> bodies;
   std::vector<pair_sketch> sketches;
   std::string texts;  // the forms above point into it
 
+  // Body i's window sketch: 2^window_shift[i] bits from word window_start[i] of window_words, between half a
+  // bit and one bit per byte of the form and at least 64. Smaller sketches would pass fewer bodies over;
+  // larger ones would add more to the kept forms than they save.
+  std::vector<std::uint64_t> window_words;
+  std::vector<std::size_t> window_start;
+  std::vector<std::uint8_t> window_shift;
+
   static pair_sketch sketch_of(std::string_view form);
+  // The hashes of the windows of a key (of at most key_window_limit of them, spread over it), repeats left
+  // out; none for a key shorter than a window.
+  static std::vector<std::uint64_t> window_hashes(std::string_view key);
+  // False when body i cannot hold a key with these window hashes.
+  bool windows_may_hold(std::size_t i, const std::vector<std::uint64_t>& key_windows) const;
 };
 
 // The texts above point into `texts`, which this value owns: the file's own text and its parsed document are

@@ -410,6 +410,43 @@ TEST(McpReadTools, SearchFromKeptFormsAgreesWithAFreshFold) {
   }
 }
 
+// Bodies made of the same few words, so every byte pair is in every body: a key of several words is found in
+// just the bodies that hold them in its order, however long the key, and a body that holds them is never
+// passed over.
+TEST(McpReadTools, SearchOfCommonWordsFindsEveryBodyThatHoldsThem) {
+  const char* const words[] = {"fatura", "toplant\u0131", "\u0130stanbul", "m\u00fc\u015fteri", "ve", "SEO"};
+  std::uint32_t seed = 7;
+  json notes = json::array();
+  for (int n = 0; n < 300; ++n) {
+    std::string body;
+    for (int w = 0; w < 40; ++w) {
+      seed = seed * 1103515245u + 12345u;
+      body += words[(seed >> 16) % std::size(words)];
+      body += w % 7 == 6 ? "\n- " : " ";
+    }
+    notes.push_back(note("n" + std::to_string(n), nullptr, body));
+  }
+  mcp_test::scratch_dir dir;
+  mcp_test::write_text(dir.path() / "paylasim.json", json({{"notlar", notes}}).dump());
+  // Longer than the windows a key is looked up by: twenty-odd words of one body, as they stand and with one
+  // word changed.
+  const std::string body = notes[150]["icerik"];
+  const std::size_t from = body.find(' ', 10) + 1;
+  const std::string long_query = body.substr(from, body.rfind(' ', from + 160) - from);
+  const std::size_t word = long_query.find(' ', 80) + 1;
+  const std::string changed = long_query.substr(0, word) + "xy" + long_query.substr(word);
+  for (const std::string& query : std::vector<std::string>{
+           long_query, changed, "fatura toplant\u0131 fatura toplant\u0131", "ve seo ve seo ve",
+           "istanbul m\u00fc\u015fteri ve fatura", "SEO - fatura", "toplant\u0131 istanbul SEO", "ve fatura",
+           "seo ve", "ve  seo", "fatura fatura fatura fatura",
+           "m\u00fc\u015fteri m\u00fc\u015fteri m\u00fc\u015fteri m\u00fc\u015fteri m\u00fc\u015fteri"}) {
+    SCOPED_TRACE(query);
+    const std::string expected = fresh_search(notes, query);
+    for (int call = 0; call < 2; ++call)
+      EXPECT_EQ(read_tool(dir.path(), "search_notes", {{"query", query}}, 0).text, expected);
+  }
+}
+
 TEST(McpReadTools, ReadNote) {
   json notes = json::array({note("Projeler 2025", "\u0130\u015f / Plan", "# G\u00f6vde\n- [ ] a"),
                             note("Eski projeler", nullptr, "eski", "2024"),
