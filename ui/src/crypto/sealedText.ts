@@ -2,24 +2,15 @@
 // sealed text, so a restored file carries what it needs; each sealing takes a fresh IV.
 import { gcm } from '@noble/ciphers/aes.js';
 import { base64ToBytes, bytesToBase64 } from './base64';
+import type { EncryptedBody } from './encryptedBody';
 
-export interface EncryptedBody {
-  ct: string;
-  iv: string;
-  salt: string;
-}
+export { isEncryptedBody, type EncryptedBody } from './encryptedBody';
 
 export const sealSaltBytes = 16;
 export const sealIvBytes = 12;
 
 function subtle(): SubtleCrypto {
   return globalThis.crypto.subtle;
-}
-
-export function isEncryptedBody(value: unknown): value is EncryptedBody {
-  if (typeof value !== 'object' || value === null) return false;
-  const v = value as Record<string, unknown>;
-  return typeof v.ct === 'string' && typeof v.iv === 'string' && typeof v.salt === 'string';
 }
 
 export function newSealSalt(bytes = sealSaltBytes): string {

@@ -7,7 +7,7 @@
 // one exception is the id, which every operation finds a record by: a missing, unsound or repeated one is replaced.
 // A record that needs no change keeps its identity (the save path caches records by identity).
 import { isRecord, type LooseRecord } from '../base/looseRecord';
-import { isEncryptedBody } from '../crypto/sealedText';
+import { isEncryptedBody } from '../crypto/encryptedBody';
 import { makeId } from './model';
 import type { CollectionName, Domain, StoreData } from './types';
 

@@ -1,7 +1,7 @@
 // Records of every collection, the saved StoreData object, Settings and the in-memory merge plan.
 // Every record is replaced, never changed in place: the save path caches each record's JSON by identity.
 
-import type { EncryptedBody } from '../crypto/sealedText';
+import type { EncryptedBody } from '../crypto/encryptedBody';
 
 export type { EncryptedBody };
 
