@@ -257,7 +257,7 @@ describe('phases', () => {
   it.each<[string, () => void, string[]]>([
     ['records in local storage', () => localStorage.setItem(storeKey, stored({ notes: [note('a')] })), ['waiting', 'saving']],
     ['nothing stored, outside the shell', () => {}, ['saving']],
-    ['nothing stored, inside the shell', () => fakeFiles(), ['finding', 'saving']],
+    ['nothing stored, inside the shell', () => fakeFiles(), ['waiting', 'finding', 'saving']],
   ])('%s', async (_name, arrange, phases) => {
     arrange();
     const frames: (() => void)[] = [];

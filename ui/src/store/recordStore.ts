@@ -271,8 +271,10 @@ export class RecordStore {
       this.enter('waiting');
       if (this.loaded === null) this.storedText = readLocal(storeKey);
       const nothingStored = this.loaded !== null ? this.origin === 'none' : !this.storedText;
-      // Nothing stored: the first-run content is small and goes to local storage at once.
-      if (nothingStored) this.open();
+      // Nothing stored outside the shell: the first-run content is small and goes to local storage at once. Inside
+      // it the backup file is read first, and that file may hold more records than local storage could: like
+      // records stored, it waits until the lock screen is up.
+      if (nothingStored && !isDesktopShell()) this.open();
       else this.afterFirstFrame(() => this.open());
     }
     this.backup.resume();
