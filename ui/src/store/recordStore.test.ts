@@ -297,6 +297,21 @@ describe('restore from the backup file', () => {
     expect(shell.writes).toEqual([file]);
   });
 
+  it("purges the file's old Trash entries as a start from local storage would", async () => {
+    const now = Date.now();
+    localStorage.setItem(settingsKey, JSON.stringify({ purgeDays: 10 }));
+    const shell = fakeShell({
+      [backupFileName]: stored({
+        notes: [note('old', { deleted: true, deletedAt: now - 11 * dayMs }), note('recent', { deleted: true, deletedAt: now - 9 * dayMs }), note('live')],
+      }),
+    });
+    open();
+    await vi.advanceTimersByTimeAsync(0);
+    expect([state().notes.map((n) => n.id), state().activeNoteId]).toEqual([['recent', 'live'], 'live']);
+    await vi.advanceTimersByTimeAsync(1500);
+    expect(JSON.parse(shell.writes[0]).notes.map((n: { id: string }) => n.id)).toEqual(['recent', 'live']);
+  });
+
   it('with empty notes keeps the welcome note but takes the other collections', async () => {
     fakeShell({ [backupFileName]: stored({ notes: [], domains: [domain(4)], work: [{ id: 'w', date: '2026-01-01', start: 1, seconds: 2, note: '' }] }) });
     open();

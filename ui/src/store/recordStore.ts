@@ -84,6 +84,11 @@ function afterFirstFrame(run: () => void): void {
 
 const pause = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
+function purgedTrash(state: StoreState, now: number): StoreState {
+  const notes = purgeTrash(state.notes, loadSettings().purgeDays, now);
+  return notes === state.notes ? state : { ...state, notes };
+}
+
 // A full write in slices, one task each. It belongs to the change it started at: a later change makes it stop
 // (the journal holds that change, and the next pause starts again). `backup` is what follows a finished write:
 // the backup file now (the file's timer was waiting for this text), in the usual delay, or nothing.
@@ -601,7 +606,9 @@ export class RecordStore {
     }
     this.enter('saving');
     const changes = this.revision;
-    if (file) this.apply((state) => restoredState(state, file), true);
+    // The start's Trash purge ran on the first-run content; the file's notes get it too, or a store kept in the
+    // file alone (local storage refusing it) would never have its Trash purged.
+    if (file) this.apply((state) => purgedTrash(restoredState(state, file), this.now()), true);
     // No file, an unusable one or one that changed nothing: the first-run content (with any change made
     // meanwhile) goes to local storage; the file is first written after the next change.
     if (this.revision === changes) this.writeFull(false);
