@@ -340,10 +340,16 @@ async function makeStoredProfile(store) {
     await until(() => fs.existsSync(path.join(profile.appDataDir, lockFileName)), 'the password file');
     if (text !== null) await until(() => mtimeOf(file) > seeded * 1000, 'the app to write the backup file', 60000);
     // Local storage holds the records (or, having refused them, none), no journal, and the password's verifier.
+    // The records are those of the file less what the start's Trash purge removed: notes deleted over 30 days ago.
+    const purgedBefore = Date.now() - 30 * 24 * 60 * 60 * 1000;
+    const kept =
+      text === null
+        ? store.notes
+        : JSON.parse(text).notes.filter((n) => !(n.deleted && n.deletedAt && n.deletedAt < purgedBefore)).length;
     await app.waitFor(
       `(() => { const t = localStorage.getItem('velora:v1');
         return localStorage.getItem('velora:lock') !== null && localStorage.getItem('velora:v1:journal') === null &&
-          (t === null ? ${text !== null} : JSON.parse(t).notes.length === ${store.notes}); })()`,
+          (t === null ? ${text !== null} : JSON.parse(t).notes.length === ${kept}); })()`,
       wait,
     );
     await recordsPath(app, store);

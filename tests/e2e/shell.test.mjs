@@ -36,6 +36,8 @@ describe('window main', () => {
   const running = appForSuite();
 
   test('shows the front end from the app origin at its configured size', async () => {
+    // The first screen is drawn once the verifier's file has been read, which may come after the mount.
+    await running.app.waitFor(`document.querySelector('#root').textContent.length > 0`);
     const page = await running.app.execute(`return {
       href: location.href, title: document.title, secure: isSecureContext, subtle: !!(crypto && crypto.subtle),
       width: innerWidth, height: innerHeight, root: document.querySelector('#root').textContent }`);

@@ -12,6 +12,8 @@ const running = appForSuite();
 test('without a notification service a due reminder stays set and each later check makes a new notice', async () => {
   const { app } = running;
   await setMasterPassword(app, password);
+  // A first start saves its records only once the lock screen is up: wait for them before changing them.
+  await app.waitFor(`localStorage.getItem('velora:v1') !== null`);
   // A due reminder in the stored records, read by the store when the page starts again behind the lock.
   await app.execute(`
     const data = JSON.parse(localStorage.getItem('velora:v1'));
