@@ -30,7 +30,7 @@ import { TimerHeartbeat } from './timerHeartbeat';
 import { tickTimer } from './timerOperations';
 import { ClockWatch } from './clockWatch';
 import { loadTimer, saveTimer, timerAcrossMove } from './timerState';
-import type { SaveStatus, StoreState } from './types';
+import type { SaveStatus, StoreData, StoreState } from './types';
 
 export { dataOf } from './storeFile';
 export { restoredState } from './storeFile';
@@ -84,9 +84,10 @@ function afterFirstFrame(run: () => void): void {
 
 const pause = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
-function purgedTrash(state: StoreState, now: number): StoreState {
-  const notes = purgeTrash(state.notes, loadSettings().purgeDays, now);
-  return notes === state.notes ? state : { ...state, notes };
+// The start's Trash purge, on the records a start read or restored; the same object when nothing goes.
+function purgedTrash<T extends Pick<StoreData, 'notes'>>(data: T, now: number): T {
+  const notes = purgeTrash(data.notes, loadSettings().purgeDays, now);
+  return notes === data.notes ? data : { ...data, notes };
 }
 
 // A full write in slices, one task each. It belongs to the change it started at: a later change makes it stop
@@ -251,7 +252,7 @@ export class RecordStore {
     const journalText = stored.kind === 'records' ? readLocal(journalKey) : null;
     if (journalText && text) data = applyJournal(data, journalText, textTag(text)) ?? data;
     const view = startView(data.notes);
-    data.notes = purgeTrash(data.notes, loadSettings().purgeDays, now);
+    data = purgedTrash(data, now);
     return {
       state: { ...data, screen: 'notes', activeFolderId: null, ...view, timer: loadTimer(now) },
       saveStatus: 'saved',
