@@ -8,6 +8,7 @@
 
 #include "common/unicode_text.h"
 #include "mcp/norm.h"
+#include "mcp/tool_table.h"
 
 namespace velora_crm_lib::mcp {
 namespace {
@@ -15,8 +16,6 @@ namespace {
 constexpr std::size_t list_limit = 300;
 constexpr std::size_t search_limit = 30;
 constexpr std::size_t suggestion_limit = 5;
-constexpr std::int64_t default_days = 30;
-constexpr std::int64_t max_days = 3650;
 
 // Dates are shown by their first ten characters: YYYY-MM-DD of an ISO time.
 std::string_view day_part(std::string_view iso) { return unicode::first_code_points(iso, 10); }
@@ -26,8 +25,10 @@ bool contains(std::string_view haystack, std::string_view needle) {
   return ::memmem(haystack.data(), haystack.size(), needle.data(), needle.size()) != nullptr;
 }
 
-tool_reply list_notes(const share_file& share, const nlohmann::json& arguments) {
-  const std::string folder = s(arguments, "folder");
+}  // namespace
+
+tool_reply list_notes(const share_file& share, const tool_arguments& arguments, std::int64_t) {
+  const std::string& folder = arguments.text("folder");
   const std::string key = norm(folder);
   const std::string suffix = "/ " + key;
   std::size_t count = 0;
@@ -48,6 +49,8 @@ tool_reply list_notes(const share_file& share, const nlohmann::json& arguments) 
   if (count == 0) return {key.empty() ? "No notes yet." : "No notes in folder \"" + folder + "\".", false};
   return {std::to_string(count) + " note(s):" + lines, false};
 }
+
+namespace {
 
 // The body with its white-space runs collapsed to one space and trimmed, one character at a time, without
 // building it: a snippet reads only as far as the text it shows.
@@ -139,8 +142,10 @@ std::size_t next_hit(const std::vector<std::string_view>& forms, std::size_t fro
   return forms.size();
 }
 
-tool_reply search_notes(const share_file& share, const nlohmann::json& arguments) {
-  const std::string query = s(arguments, "query");
+}  // namespace
+
+tool_reply search_notes(const share_file& share, const tool_arguments& arguments, std::int64_t) {
+  const std::string& query = arguments.text("query");
   const std::string key = norm(query);
   if (key.empty()) return {"query is required", true};
   const folded_notes& folded = share.folded();
@@ -168,8 +173,8 @@ tool_reply search_notes(const share_file& share, const nlohmann::json& arguments
   return {text, false};
 }
 
-tool_reply read_note(const share_file& share, const nlohmann::json& arguments) {
-  const std::string title = s(arguments, "title");
+tool_reply read_note(const share_file& share, const tool_arguments& arguments, std::int64_t) {
+  const std::string& title = arguments.text("title");
   const std::string key = norm(title);
   if (key.empty()) return {"title is required", true};
   norm_buffer buffer;
@@ -197,6 +202,8 @@ tool_reply read_note(const share_file& share, const nlohmann::json& arguments) {
   }
   return {text, true};
 }
+
+namespace {
 
 std::optional<std::int64_t> signed_decimal(std::string_view part) {
   std::string_view digits = part;
@@ -231,17 +238,11 @@ std::optional<std::int64_t> renewal_day(std::string_view date) {
   return days_from_civil(parts[0], parts[1], parts[2]);
 }
 
-tool_reply upcoming_renewals(const share_file& share, const nlohmann::json& arguments, std::int64_t today) {
-  std::int64_t limit = default_days;
-  if (arguments.is_object()) {
-    const auto it = arguments.find("days");
-    if (it != arguments.end() && it->is_number_integer()) {
-      limit = it->is_number_unsigned()
-                  ? static_cast<std::int64_t>(std::min<std::uint64_t>(it->get<std::uint64_t>(), max_days))
-                  : it->get<std::int64_t>();
-    }
-  }
-  limit = std::clamp<std::int64_t>(limit, 1, max_days);
+}  // namespace
+
+tool_reply upcoming_renewals(const share_file& share, const tool_arguments& arguments, std::int64_t today) {
+  // Held within its schema's bounds when read.
+  const std::int64_t limit = arguments.whole_number("days");
 
   struct entry {
     std::int64_t due;
@@ -278,8 +279,6 @@ tool_reply upcoming_renewals(const share_file& share, const nlohmann::json& argu
   return {text, false};
 }
 
-}  // namespace
-
 std::int64_t days_from_civil(std::int64_t y, std::int64_t m, std::int64_t d) {
   y -= m <= 2 ? 1 : 0;
   const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -296,16 +295,28 @@ std::string line_for(const share_note& note) {
   return line;
 }
 
+namespace {
+
+// The row of that name when it is a read tool's, or null.
+const tool_row* read_row(std::string_view name) {
+  const tool_row* row = find_tool(name);
+  return row != nullptr && std::holds_alternative<read_handler>(row->handler) ? row : nullptr;
+}
+
+}  // namespace
+
 tool_reply read_tool_on(const share_file& share, std::string_view name, const nlohmann::json& arguments,
                         std::int64_t today_days) {
-  if (name == "list_notes") return list_notes(share, arguments);
-  if (name == "search_notes") return search_notes(share, arguments);
-  if (name == "read_note") return read_note(share, arguments);
-  return upcoming_renewals(share, arguments, today_days);
+  const tool_row* row = read_row(name);
+  if (row == nullptr) return unknown_tool(name);
+  return std::get<read_handler>(row->handler)
+      .answer(share, tool_arguments(row->arguments, arguments), today_days);
 }
 
 tool_reply read_tool(const std::filesystem::path& data_dir, std::string_view name,
                      const nlohmann::json& arguments, std::int64_t today_days) {
+  // An unknown name reads nothing from the disk.
+  if (read_row(name) == nullptr) return unknown_tool(name);
   auto share = load_share(data_dir);
   if (!share) return {share.error(), true};
   return read_tool_on(*share.value(), name, arguments, today_days);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "mcp/share_file.h"
+#include "mcp/tool_arguments.h"
 #include "mcp/tool_reply.h"
 
 namespace velora_crm_lib::mcp {
@@ -15,7 +16,15 @@ namespace velora_crm_lib::mcp {
 // The list line of one note: "- title — folder (updated YYYY-MM-DD)".
 std::string line_for(const share_note& note);
 
-// today_days: whole days since 1970-01-01 in UTC, for the renewal due dates.
+// The handlers of the read tools' rows in the tool table.
+tool_reply list_notes(const share_file& share, const tool_arguments& arguments, std::int64_t today_days);
+tool_reply search_notes(const share_file& share, const tool_arguments& arguments, std::int64_t today_days);
+tool_reply read_note(const share_file& share, const tool_arguments& arguments, std::int64_t today_days);
+tool_reply upcoming_renewals(const share_file& share, const tool_arguments& arguments,
+                             std::int64_t today_days);
+
+// The read tool of that name, or the unknown-tool reply for a name that is no read tool's row. today_days:
+// whole days since 1970-01-01 in UTC, for the renewal due dates.
 tool_reply read_tool(const std::filesystem::path& data_dir, std::string_view name,
                      const nlohmann::json& arguments, std::int64_t today_days);
 // The same over a share file already loaded.

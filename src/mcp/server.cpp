@@ -12,6 +12,7 @@
 #include "mcp/mcp.h"
 #include "mcp/read_tools.h"
 #include "mcp/share_file.h"
+#include "mcp/tool_table.h"
 #include "mcp/write_tools.h"
 
 namespace velora_crm_lib::mcp {
@@ -156,13 +157,12 @@ json error(const json& id, int code, std::string_view message) {
 
 tool_reply call(const std::filesystem::path& data_dir, std::string_view name, const json& arguments,
                 std::uint64_t wait_ms, const system_seam& system) {
-  if (name == "list_notes" || name == "search_notes" || name == "read_note" || name == "upcoming_renewals") {
+  const tool_row* row = find_tool(name);
+  if (row == nullptr) return unknown_tool(name);
+  if (std::holds_alternative<read_handler>(row->handler)) {
     return read_tool(data_dir, name, arguments, days_since_epoch(system.unix_ms()));
   }
-  if (name == "create_note" || name == "append_to_note" || name == "check_tasks") {
-    return write_tool(data_dir, name, arguments, wait_ms, system);
-  }
-  return {"Unknown tool: " + std::string(name), true};
+  return write_tool(data_dir, name, arguments, wait_ms, system);
 }
 
 std::optional<json> handle(const std::filesystem::path& data_dir, const json& request, std::uint64_t wait_ms,

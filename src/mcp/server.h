@@ -32,6 +32,10 @@ struct server_settings {
 std::uint64_t parse_wait_ms(const std::optional<std::string>& value);
 server_settings settings_from_env(const env_lookup& env = process_env);
 
+// The member's value when value is an object holding that member as a JSON text, else the empty text: how
+// a request's method and a call's tool name are read. The tools' arguments are read by their schemas.
+std::string s(const nlohmann::json& value, std::string_view member);
+
 nlohmann::json ok(const nlohmann::json& id, nlohmann::json result);
 nlohmann::json error(const nlohmann::json& id, int code, std::string_view message);
 

@@ -68,49 +68,55 @@ void replace_lone_surrogate_escapes(std::string& json_text) {
 
 namespace {
 
-// Copies every member text into one block the share file owns, so the parser's memory can go.
-void own_texts(share_file& share) {
+template <typename Record, std::size_t N>
+std::size_t text_size(const std::vector<Record>& records, const share_member<Record> (&members)[N]) {
   std::size_t total = 0;
-  for (const share_note& n : share.notes)
-    total += n.title.size() + n.folder.size() + n.updated.size() + n.body.size();
-  for (const share_domain& d : share.domains) {
-    total += d.name.size() + d.registrar.size() + d.domain_date.size() + d.hosting.size() +
-             d.hosting_date.size() + d.mail.size() + d.mail_date.size();
+  for (const Record& record : records) {
+    for (const auto& member : members) total += (record.*member.text).size();
   }
-  share.texts = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(total, 1));
-  char* next = share.texts.get();
-  const auto take = [&next](std::string_view& text) {
-    if (text.empty()) {
-      text = {};
-      return;
-    }
-    std::memcpy(next, text.data(), text.size());
-    text = {next, text.size()};
-    next += text.size();
-  };
-  for (share_note& n : share.notes) {
-    take(n.title);
-    take(n.folder);
-    take(n.updated);
-    take(n.body);
-  }
-  for (share_domain& d : share.domains) {
-    for (std::string_view* text :
-         {&d.name, &d.registrar, &d.domain_date, &d.hosting, &d.hosting_date, &d.mail, &d.mail_date}) {
-      take(*text);
+  return total;
+}
+
+// Points every text of the records into the block at next, copying it there.
+template <typename Record, std::size_t N>
+void take_texts(std::vector<Record>& records, const share_member<Record> (&members)[N], char*& next) {
+  for (Record& record : records) {
+    for (const auto& member : members) {
+      std::string_view& text = record.*member.text;
+      if (text.empty()) {
+        text = {};
+        continue;
+      }
+      std::memcpy(next, text.data(), text.size());
+      text = {next, text.size()};
+      next += text.size();
     }
   }
 }
 
+// Copies every member text into one block the share file owns, so the parser's memory can go.
+void own_texts(share_file& share) {
+  const std::size_t total =
+      text_size(share.notes, share_note_members) + text_size(share.domains, share_domain_members);
+  share.texts = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(total, 1));
+  char* next = share.texts.get();
+  take_texts(share.notes, share_note_members, next);
+  take_texts(share.domains, share_domain_members, next);
+}
+
 // Reads the array `key` of the share file into records, one for each element.
-template <typename Record, typename Read>
-void read_records(simdjson::dom::object top, const char* key, std::vector<Record>& records, Read read) {
+template <typename Record, std::size_t N>
+void read_records(simdjson::dom::object top, const char* key, std::vector<Record>& records,
+                  const share_member<Record> (&members)[N]) {
   simdjson::dom::array array;
   if (top[key].get_array().get(array) != simdjson::SUCCESS) return;
   records.reserve(array.size());
   for (simdjson::dom::element entry : array) {
+    Record& record = records.emplace_back();
+    // A member that is not an object still takes its place, as a record of empty texts.
     simdjson::dom::object object;
-    records.push_back(entry.get_object().get(object) == simdjson::SUCCESS ? read(object) : Record{});
+    if (entry.get_object().get(object) != simdjson::SUCCESS) continue;
+    for (const auto& member : members) record.*member.text = text_member(object, member.key);
   }
 }
 
@@ -126,20 +132,8 @@ result<share_file> parse_padded(std::string& text) {
   share_file share;
   simdjson::dom::object top;
   if (root.get_object().get(top) != simdjson::SUCCESS) return share;
-  // A member that is not an object still takes its place, as a record of empty texts.
-  read_records(top, "notlar", share.notes, [](simdjson::dom::object object) {
-    return share_note{text_member(object, "baslik"), text_member(object, "klasor"),
-                      text_member(object, "guncellendi"), text_member(object, "icerik")};
-  });
-  read_records(top, "domainler", share.domains, [](simdjson::dom::object object) {
-    return share_domain{text_member(object, "ad"),
-                        text_member(object, "kurulus"),
-                        text_member(object, "domain_bitis"),
-                        text_member(object, "hosting"),
-                        text_member(object, "hosting_bitis"),
-                        text_member(object, "mail"),
-                        text_member(object, "mail_bitis")};
-  });
+  read_records(top, "notlar", share.notes, share_note_members);
+  read_records(top, "domainler", share.domains, share_domain_members);
   own_texts(share);
   return share;
 }

@@ -24,20 +24,45 @@ extern const std::string rewriting_text;
 
 // A member that is missing or not a JSON text reads as the empty text.
 struct share_note {
-  std::string_view title;    // baslik
-  std::string_view folder;   // klasor
-  std::string_view updated;  // guncellendi
-  std::string_view body;     // icerik
+  std::string_view title;
+  std::string_view folder;
+  std::string_view updated;
+  std::string_view body;
 };
 
 struct share_domain {
-  std::string_view name;          // ad
-  std::string_view registrar;     // kurulus
-  std::string_view domain_date;   // domain_bitis
-  std::string_view hosting;       // hosting
-  std::string_view hosting_date;  // hosting_bitis
-  std::string_view mail;          // mail
-  std::string_view mail_date;     // mail_bitis
+  std::string_view name;
+  std::string_view registrar;
+  std::string_view domain_date;
+  std::string_view hosting;
+  std::string_view hosting_date;
+  std::string_view mail;
+  std::string_view mail_date;
+};
+
+// A record's text members: the share file's name for each and where it goes. Reading a record and keeping
+// its texts both go by these lists, so a new member is one line here.
+template <typename Record>
+struct share_member {
+  const char* key;
+  std::string_view Record::*text;
+};
+
+inline constexpr share_member<share_note> share_note_members[] = {
+    {"baslik", &share_note::title},
+    {"klasor", &share_note::folder},
+    {"guncellendi", &share_note::updated},
+    {"icerik", &share_note::body},
+};
+
+inline constexpr share_member<share_domain> share_domain_members[] = {
+    {"ad", &share_domain::name},
+    {"kurulus", &share_domain::registrar},
+    {"domain_bitis", &share_domain::domain_date},
+    {"hosting", &share_domain::hosting},
+    {"hosting_bitis", &share_domain::hosting_date},
+    {"mail", &share_domain::mail},
+    {"mail_bitis", &share_domain::mail_date},
 };
 
 // The comparison forms (norm) of every note's title and body, in note order, with two sketches of each body

@@ -10,6 +10,7 @@
 #include "common/unicode_text.h"
 #include "mcp/norm.h"
 #include "mcp/share_file.h"
+#include "mcp/tool_table.h"
 
 namespace velora_crm_lib::mcp {
 namespace {
@@ -92,13 +93,6 @@ bool has_failure_marker(const std::filesystem::path& failures, const std::string
   return false;
 }
 
-std::string success_text(std::string_view tool, const std::string& title) {
-  if (tool == "create_note") return "Created the note \"" + title + "\" in Velora.";
-  if (tool == "append_to_note")
-    return "Added to \"" + title + "\" in Velora (a new note was created if none had that title).";
-  return "Ticked the task(s) in \"" + title + "\".";
-}
-
 std::string failure_text(const std::filesystem::path& data_dir, const std::string& title) {
   std::string text = "Nothing changed: at least one item didn't exactly match a task in \"" + title +
                      "\", or the note doesn't exist or is locked.";
@@ -170,25 +164,9 @@ std::string as_read_by_the_app(std::string_view text) {
   return out;
 }
 
-// The title the app gives the note of an item. Its reader trims the header value or the "# " line; a title
-// line loses a closing run of "#" that follows white space, and is no title line at all when it holds a
-// line or paragraph separator; a note left without a title is named after the item's file.
-std::string stored_title(std::string_view tool, const std::string& title, const std::string& stem) {
-  const std::string read = as_read_by_the_app(title);
-  if (tool == "check_tasks") return std::string(script_trim(read));
-  std::u32string text = code_points(script_trim(read));
-  if (tool == "create_note") {
-    if (text.find_first_of(U"\u2028\u2029") != std::u32string::npos) text.clear();
-    std::size_t end = text.size();
-    while (end > 0 && script_space(text[end - 1])) --end;
-    std::size_t hashes = end;
-    while (hashes > 0 && text[hashes - 1] == '#') --hashes;
-    std::size_t space = hashes;
-    while (space > 0 && script_space(text[space - 1])) --space;
-    // The "# " before the title counts as white space before a title made of "#" alone.
-    if (hashes < end && (space < hashes || hashes == 0)) text.resize(space);
-    text = code_points(script_trim(utf8_of(text)));
-  }
+// A stored title as the app keeps it: cut to its length, or named after the item's file when the app's
+// reader left the note without one.
+std::string title_or_stem(std::u32string text, const std::string& stem) {
   if (text.empty()) {
     std::string name;  // the file's stem with its runs of "-" and "_" as spaces
     for (char c : stem) {
@@ -202,7 +180,46 @@ std::string stored_title(std::string_view tool, const std::string& title, const 
   return utf8_of(cut_title(std::move(text)));
 }
 
+// The row of that name when it is a write tool's, or null.
+const tool_row* write_row(std::string_view name) {
+  const tool_row* row = find_tool(name);
+  return row != nullptr && std::holds_alternative<write_handler>(row->handler) ? row : nullptr;
+}
+
+// The title check every write tool shares, then the tool's own text.
+result<std::string> compose_for(const write_handler& handler, const std::string& title,
+                                const tool_arguments& arguments) {
+  // A title of byte-order marks alone is blank to the app's reader too.
+  if (unicode::is_blank(title, unicode::bom::with_bom)) return make_error("title is required");
+  return handler.compose(title, arguments);
+}
+
 }  // namespace
+
+// The app's inbox reader trims the header value or the "# " line. A title line loses a closing run of "#"
+// that follows white space, and is no title line at all when it holds a line or paragraph separator.
+std::string title_of_heading(const std::string& title, const std::string& stem) {
+  std::u32string text = code_points(script_trim(as_read_by_the_app(title)));
+  if (text.find_first_of(U"\u2028\u2029") != std::u32string::npos) text.clear();
+  std::size_t end = text.size();
+  while (end > 0 && script_space(text[end - 1])) --end;
+  std::size_t hashes = end;
+  while (hashes > 0 && text[hashes - 1] == '#') --hashes;
+  std::size_t space = hashes;
+  while (space > 0 && script_space(text[space - 1])) --space;
+  // The "# " before the title counts as white space before a title made of "#" alone.
+  if (hashes < end && (space < hashes || hashes == 0)) text.resize(space);
+  return title_or_stem(code_points(script_trim(utf8_of(text))), stem);
+}
+
+std::string title_of_header(const std::string& title, const std::string& stem) {
+  return title_or_stem(code_points(script_trim(as_read_by_the_app(title))), stem);
+}
+
+// The app looks the note up by this title and names no new note after it.
+std::string title_of_task_header(const std::string& title, const std::string&) {
+  return std::string(script_trim(as_read_by_the_app(title)));
+}
 
 std::string one_line(std::string_view text) {
   std::string flat(text);
@@ -231,39 +248,36 @@ std::string guard_header(std::string_view content) {
   return std::string(content);
 }
 
-result<std::string> compose(std::string_view tool, const nlohmann::json& arguments) {
-  const std::string title = one_line(s(arguments, "title"));
-  // A title of byte-order marks alone is blank to the app's reader too.
-  if (unicode::is_blank(title, unicode::bom::with_bom)) return make_error("title is required");
-  const std::string content = s(arguments, "content");
-  if (tool == "create_note") {
-    std::string header;
-    if (const std::string folder = one_line(s(arguments, "folder")); !folder.empty()) {
-      header = "klasor: " + folder + "\n";
-      const auto create = arguments.is_object() ? arguments.find("create_folder") : arguments.end();
-      if (arguments.is_object() && create != arguments.end() && create->is_boolean() && create->get<bool>()) {
-        header += "yeni-klasor: evet\n";
-      }
-    }
-    return header + "\n# " + title + "\n\n" + content + "\n";
+result<std::string> compose_create_note(const std::string& title, const tool_arguments& arguments) {
+  std::string header;
+  if (const std::string folder = one_line(arguments.text("folder")); !folder.empty()) {
+    header = "klasor: " + folder + "\n";
+    if (arguments.flag("create_folder")) header += "yeni-klasor: evet\n";
   }
-  if (tool == "append_to_note") {
-    if (unicode::is_blank(content)) return make_error("content is required");
-    return "ekle: " + title + "\n\n" + guard_header(content) + "\n";
-  }
+  return header + "\n# " + title + "\n\n" + arguments.text("content") + "\n";
+}
+
+result<std::string> compose_append_to_note(const std::string& title, const tool_arguments& arguments) {
+  const std::string& content = arguments.text("content");
+  if (unicode::is_blank(content)) return make_error("content is required");
+  return "ekle: " + title + "\n\n" + guard_header(content) + "\n";
+}
+
+result<std::string> compose_check_tasks(const std::string& title, const tool_arguments& arguments) {
   std::string lines;
-  if (arguments.is_object()) {
-    const auto items = arguments.find("items");
-    if (items != arguments.end() && items->is_array()) {
-      for (const auto& item : *items) {
-        if (!item.is_string()) continue;
-        const std::string name = one_line(item.get_ref<const std::string&>());
-        if (!name.empty()) lines += "- " + name + "\n";
-      }
-    }
+  for (const std::string& item : arguments.texts("items")) {
+    const std::string name = one_line(item);
+    if (!name.empty()) lines += "- " + name + "\n";
   }
   if (lines.empty()) return make_error("items must list at least one task");
   return "isaretle: " + title + "\n" + lines;
+}
+
+result<std::string> compose(std::string_view tool, const nlohmann::json& arguments) {
+  const tool_row* row = write_row(tool);
+  if (row == nullptr) return make_error(unknown_tool(tool).text);
+  const tool_arguments read(row->arguments, arguments);
+  return compose_for(std::get<write_handler>(row->handler), one_line(read.text("title")), read);
 }
 
 std::vector<std::string> open_tasks(const std::filesystem::path& data_dir, std::string_view title) {
@@ -284,16 +298,22 @@ std::vector<std::string> open_tasks(const std::filesystem::path& data_dir, std::
 
 tool_reply write_tool(const std::filesystem::path& data_dir, std::string_view name,
                       const nlohmann::json& arguments, std::uint64_t wait_ms, const system_seam& system) {
+  // An unknown name looks at nothing on the disk.
+  const tool_row* row = write_row(name);
+  if (row == nullptr) return unknown_tool(name);
+  const write_handler& handler = std::get<write_handler>(row->handler);
   const std::filesystem::path inbox = data_dir / inbox_folder_name;
   const bool sharing = files::exists(data_dir / share_file_name) || files::exists(data_dir / index_file_name);
   // The app takes its inbox only from a folder itself, never through a link to one elsewhere.
   if (!sharing || !files::is_real_directory(inbox)) return {not_sharing_text, true};
 
-  auto text = compose(name, arguments);
+  const tool_arguments read(row->arguments, arguments);
+  const std::string title_line = one_line(read.text("title"));
+  auto text = compose_for(handler, title_line, read);
   if (!text) return {text.error(), true};
   auto item = write_item(inbox, text.value(), system);
   if (!item) return {"Couldn't write to Velora's inbox: " + item.error(), true};
-  const std::string title = stored_title(name, one_line(s(arguments, "title")), item.value().stem);
+  const std::string title = handler.stored_title(title_line, item.value().stem);
 
   const auto deadline = saturating_deadline(system.monotonic_now(), wait_ms);
   while (files::exists(item.value().path)) {
@@ -309,7 +329,7 @@ tool_reply write_tool(const std::filesystem::path& data_dir, std::string_view na
   if (has_failure_marker(inbox / failure_folder_name, item.value().stem)) {
     return {failure_text(data_dir, title), true};
   }
-  return {success_text(name, title), false};
+  return {fill(handler.done_text, title), false};
 }
 
 }  // namespace velora_crm_lib::mcp

@@ -63,6 +63,81 @@ test('each request line gives exactly the reply line a client expects', async ()
   }
 });
 
+// The catalogue as clients read it, member for member and byte for byte: members in ascending order of their
+// names at every level, tools and required names in their order, no default anywhere.
+const text = { type: 'string' };
+const catalogueLine = JSON.stringify({
+  id: 1,
+  jsonrpc: '2.0',
+  result: {
+    tools: [
+      {
+        description: "List the user's Velora notes: title, folder and last update. Optionally only one folder.",
+        inputSchema: { properties: { folder: { description: "Folder name or 'Parent / Child' path", type: 'string' } }, type: 'object' },
+        name: 'list_notes',
+      },
+      {
+        description: 'Search note titles and contents. Returns matching titles with a short snippet.',
+        inputSchema: { properties: { query: text }, required: ['query'], type: 'object' },
+        name: 'search_notes',
+      },
+      {
+        description: "Read one note's full content as Markdown, by title (case-insensitive).",
+        inputSchema: { properties: { title: text }, required: ['title'], type: 'object' },
+        name: 'read_note',
+      },
+      {
+        description: "Create a new note in Velora. Content is Markdown; '- [ ] item' lines become clickable task checkboxes.",
+        inputSchema: {
+          properties: {
+            content: text,
+            create_folder: { description: "Create the folder if it doesn't exist", type: 'boolean' },
+            folder: {
+              description: "Folder name or 'Parent / Child' path. An unknown folder sends the note to 'Claude' unless create_folder is true.",
+              type: 'string',
+            },
+            title: text,
+          },
+          required: ['title', 'content'],
+          type: 'object',
+        },
+        name: 'create_note',
+      },
+      {
+        description: 'Append Markdown to the end of an existing note, by title. If there is no such note, a new note with that title is created.',
+        inputSchema: { properties: { content: text, title: text }, required: ['title', 'content'], type: 'object' },
+        name: 'append_to_note',
+      },
+      {
+        description: "Tick task checkboxes in a note. Each item must match a task's text exactly (case-insensitive). All or nothing: if any item doesn't match, nothing changes.",
+        inputSchema: {
+          properties: { items: { items: text, minItems: 1, type: 'array' }, title: text },
+          required: ['title', 'items'],
+          type: 'object',
+        },
+        name: 'check_tasks',
+      },
+      {
+        description: 'Domain, hosting and mail renewals due within the given number of days (default 30), soonest first. Overdue ones are included.',
+        inputSchema: { properties: { days: { maximum: 3650, minimum: 1, type: 'integer' } }, type: 'object' },
+        name: 'upcoming_renewals',
+      },
+    ],
+  },
+});
+
+test('tools/list gives exactly the catalogue line', async () => {
+  const folder = sharingFolder();
+  try {
+    const { code, stdout, stderr } = await runServer('{"jsonrpc":"2.0","id":1,"method":"tools/list"}\n', folder.dir);
+    assert.equal(stdout.toString('utf8'), `${catalogueLine}\n`);
+    assert.equal(stderr.length, 0);
+    assert.equal(code, 0);
+  } finally {
+    folder.remove();
+  }
+});
+
 test('bytes that are not UTF-8 end the server with status 0 after the earlier answers', async () => {
   const folder = sharingFolder();
   try {
