@@ -115,6 +115,39 @@ TEST(McpProtocol, DeepNestingIsRefusedWithTheRequestsId) {
   }
 }
 
+// The request object is the first level: 512 levels are answered, 513 refused, in arrays and in objects
+// alike.
+TEST(McpProtocol, NestingOf512LevelsIsAnsweredAnd513Refused) {
+  mcp_test::scratch_dir dir;
+  const auto in_arrays = [](std::size_t levels) {
+    return R"({"id":3,"method":"ping","x":)" + std::string(levels - 1, '[') + std::string(levels - 1, ']') +
+           "}";
+  };
+  const auto in_objects = [](std::size_t levels) {
+    std::string line = R"({"id":3,"method":"ping","x":)";
+    for (std::size_t i = 0; i < levels - 2; ++i) line += R"({"a":)";
+    line += "{}" + std::string(levels - 2, '}') + "}";
+    return line;
+  };
+  const std::string answered = R"({"id":3,"jsonrpc":"2.0","result":{}})";
+  const std::string refused =
+      R"({"error":{"code":-32600,"message":"Request too deep"},"id":3,"jsonrpc":"2.0"})";
+  const struct {
+    const char* label;
+    std::string line;
+    std::string reply;
+  } cases[] = {
+      {"512 levels of arrays", in_arrays(512), answered},
+      {"513 levels of arrays", in_arrays(513), refused},
+      {"512 levels of objects", in_objects(512), answered},
+      {"513 levels of objects", in_objects(513), refused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(handle_line(c.line, settings_for(dir.path())).reply, c.reply);
+  }
+}
+
 // A lone surrogate escape, as a client encodes a text cut inside a surrogate pair, reads as U+FFFD: the
 // request is carried out and answered with its id. A whole pair and an escaped backslash stay as they are.
 TEST(McpProtocol, LoneSurrogateEscapesReadAsReplacementCharacters) {

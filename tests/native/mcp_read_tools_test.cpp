@@ -335,6 +335,35 @@ TEST(McpReadTools, SearchNotes) {
   EXPECT_TRUE(text.ends_with("- hit29 (updated 2025-01-05)"));
 }
 
+// A query that ends exactly where a body or a title ends is found: the last byte pair and the last 8-byte
+// window of a text count as much as the others, and so does a query as long as the text. Fillers move the
+// end across the 16-byte blocks the search steps by; the last word ends in a character of two bytes.
+TEST(McpReadTools, SearchFindsAQueryEndingWhereTheTextEnds) {
+  const struct {
+    std::string query;
+    std::string ending;  // the end of the text, as written
+  } words[] = {
+      {"r", "r"},
+      {"er", "er"},
+      {"hedefler", "hedefler"},
+      {"HEDEFLERIM", "hedeflerim"},
+      {"TOPLANTI NOTLARI", "Toplant\u0131 Notlar\u0131"},
+  };
+  for (const std::size_t filler : {0, 1, 7, 8, 9, 15, 16, 17, 31, 40}) {
+    for (const auto& word : words) {
+      const std::string text = std::string(filler, 'x') + word.ending;
+      SCOPED_TRACE(text);
+      const json notes = json::array({note("n", nullptr, text), note(text, nullptr, "")});
+      const auto share = velora_crm_lib::mcp::parse_share(json({{"notlar", notes}}).dump());
+      ASSERT_TRUE(share);
+      const auto reply =
+          velora_crm_lib::mcp::read_tool_on(share.value(), "search_notes", {{"query", word.query}}, 0);
+      EXPECT_EQ(reply.text, "2 match(es):\n- n (updated 2025-01-05)\n  " + text + "\n- " + text +
+                                " (updated 2025-01-05)");
+    }
+  }
+}
+
 std::u32string code_points(const std::string& text) {
   std::u32string out;
   for (std::size_t pos = 0; pos < text.size();) out += velora_crm_lib::unicode::next_code_point(text, pos);
