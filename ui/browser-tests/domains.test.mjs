@@ -142,7 +142,15 @@ test('the screen at the smallest window size and in English', async () => {
   // Date fields left untouched show no date, and the domain is saved without one.
   const dateParts = dialog().locator('.date-field input.df-part');
   assert.deepEqual(await dateParts.evaluateAll((inputs) => inputs.map((i) => i.value)), ['', '', '', '', '', '']);
+  await shot('domains-form-dates-empty-en');
   assert.deepEqual(await dateParts.evaluateAll((inputs) => inputs.slice(0, 3).map((i) => i.placeholder)), ['dd', 'mm', 'yyyy']);
+  // A year button pressed right after a partly typed date lands there and goes on from today.
+  await dateParts.nth(3).click();
+  await page.keyboard.type('31');
+  await dialog().locator('.form-sec', { hasText: 'Hosting' }).getByRole('button', { name: '+1 Year', exact: true }).click();
+  const nextYear = String(new Date().getFullYear() + 1);
+  assert.equal(await dateParts.nth(5).inputValue(), nextYear);
+  await dialog().locator('.form-sec', { hasText: 'Hosting' }).getByRole('button', { name: 'None' }).click();
   await dialog().getByPlaceholder('e.g. ornekajans.com.tr').fill('tarihsiz.com');
   await dialog().getByRole('button', { name: 'Save' }).click();
   await page.locator('.table-scroll tbody .dom', { hasText: 'tarihsiz.com' }).waitFor();

@@ -131,6 +131,11 @@ test('a note goes to the trash and back, and the trash empties', async () => {
 
 test('a reminder in the past notifies and then leaves the note', async () => {
   await page.locator('.folder-item', { hasText: 'Tüm Notlar' }).click();
+  // A press on "İptal" right after a digit lands there, though the field then names its unfinished entry.
+  await menuItem('Toplantı', 'Hatırlatıcı kur');
+  await page.keyboard.type('3');
+  await page.getByRole('dialog').getByRole('button', { name: 'İptal' }).click();
+  await page.getByRole('dialog').waitFor({ state: 'detached' });
   await menuItem('Toplantı', 'Hatırlatıcı kur');
   const parts = page.getByRole('dialog').locator('input.df-part');
   const shown = () => parts.evaluateAll((inputs) => inputs.map((i) => i.value));

@@ -3,7 +3,7 @@
 // part by themselves; the calendar button beside the parts opens the engine's own date picker. The field hands its
 // owner the stored form of a whole value, "" when it is empty, or null while it is partly typed or names no real
 // day; a form refuses to save on null, and the field says so once it is left.
-import { useId, useRef, useState, type ClipboardEvent, type FocusEvent, type KeyboardEvent } from 'react';
+import { useEffect, useId, useRef, useState, type ClipboardEvent, type FocusEvent, type KeyboardEvent } from 'react';
 import { useTranslate } from '../i18n/LanguageProvider';
 import {
   canStillBe,
@@ -123,8 +123,42 @@ export function DateField({ value, onChange, label, withTime = false, autoFocus,
     const finished = finishPart(name, text);
     if (finished !== text) setPart(name, finished);
   };
+  // Left by a press elsewhere (a dialog's button, a year button), the field names a partly typed entry only once
+  // that press has ended: a message shown at the press would move what was pressed before the click lands on it.
+  const pressing = useRef(false);
+  useEffect(() => {
+    const down = () => {
+      pressing.current = true;
+    };
+    const up = () => {
+      pressing.current = false;
+    };
+    window.addEventListener('pointerdown', down, true);
+    window.addEventListener('pointerup', up, true);
+    window.addEventListener('pointercancel', up, true);
+    return () => {
+      window.removeEventListener('pointerdown', down, true);
+      window.removeEventListener('pointerup', up, true);
+      window.removeEventListener('pointercancel', up, true);
+    };
+  }, []);
   const onBlurField = (event: FocusEvent<HTMLDivElement>) => {
-    if (!event.currentTarget.contains(event.relatedTarget as Node | null)) setFocused(false);
+    if (event.currentTarget.contains(event.relatedTarget as Node | null)) return;
+    if (!pressing.current) {
+      setFocused(false);
+      return;
+    }
+    // The click follows the release in the same task; the timer runs after it.
+    const field = event.currentTarget;
+    const released = () => {
+      window.removeEventListener('pointerup', released, true);
+      window.removeEventListener('pointercancel', released, true);
+      setTimeout(() => {
+        if (!field.contains(document.activeElement)) setFocused(false);
+      }, 0);
+    };
+    window.addEventListener('pointerup', released, true);
+    window.addEventListener('pointercancel', released, true);
   };
 
   const openPicker = () => {
