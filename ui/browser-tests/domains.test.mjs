@@ -48,13 +48,13 @@ async function addDomain({ name, registrar, price, date, hosting }) {
   await form.getByPlaceholder('örn: ornekajans.com.tr').fill(name);
   if (registrar) await form.getByPlaceholder('örn: Namecheap, Spaceship').fill(registrar);
   if (price) await form.getByLabel('Domain Ücret').fill(price);
-  if (date) await form.getByLabel('Domain Tarihi').fill(date);
+  if (date) await form.getByLabel('Domain Tarihi: Gün', { exact: true }).fill(date);
   if (hosting) {
     await form.locator('.form-sec', { hasText: 'Hosting' }).getByRole('button', { name: 'Müşteride' }).click();
     await form.getByLabel('Hosting Ücret').fill(hosting.price);
     await form.locator('.form-sec', { hasText: 'Hosting' }).locator('.nselect-trigger').click();
     await form.getByRole('option', { name: 'TRY (₺)' }).click();
-    await form.getByLabel('Hosting Tarihi').fill(hosting.date);
+    await form.getByLabel('Hosting Tarihi: Gün', { exact: true }).fill(hosting.date);
   }
   await form.getByRole('button', { name: 'Kaydet' }).click();
   await page.locator('.table-scroll tbody .dom', { hasText: name }).waitFor();
@@ -139,7 +139,23 @@ test('the screen at the smallest window size and in English', async () => {
   await page.getByRole('button', { name: 'New domain' }).click();
   await dialog().locator('.form-sec', { hasText: 'Hosting' }).getByRole('button', { name: 'Ours' }).click();
   await shot('domains-form-small-en');
-  await dialog().getByRole('button', { name: 'Cancel' }).click();
+  // Date fields left untouched show no date, and the domain is saved without one.
+  const dateParts = dialog().locator('.date-field input.df-part');
+  assert.deepEqual(await dateParts.evaluateAll((inputs) => inputs.map((i) => i.value)), ['', '', '', '', '', '']);
+  await shot('domains-form-dates-empty-en');
+  assert.deepEqual(await dateParts.evaluateAll((inputs) => inputs.slice(0, 3).map((i) => i.placeholder)), ['dd', 'mm', 'yyyy']);
+  // A year button pressed right after a partly typed date lands there and goes on from today.
+  await dateParts.nth(3).click();
+  await page.keyboard.type('31');
+  await dialog().locator('.form-sec', { hasText: 'Hosting' }).getByRole('button', { name: '+1 Year', exact: true }).click();
+  const nextYear = String(new Date().getFullYear() + 1);
+  assert.equal(await dateParts.nth(5).inputValue(), nextYear);
+  await dialog().locator('.form-sec', { hasText: 'Hosting' }).getByRole('button', { name: 'None' }).click();
+  await dialog().getByPlaceholder('e.g. ornekajans.com.tr').fill('tarihsiz.com');
+  await dialog().getByRole('button', { name: 'Save' }).click();
+  await page.locator('.table-scroll tbody .dom', { hasText: 'tarihsiz.com' }).waitFor();
+  const undated = (await stored()).find((d) => d.name === 'tarihsiz.com');
+  assert.deepEqual([undated.domainDate, undated.hostingDate], [null, null]);
   await page.setViewportSize({ width: 1280, height: 800 });
   await shot('domains-en');
   assert.deepEqual(errors, []);

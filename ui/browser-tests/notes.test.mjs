@@ -131,10 +131,33 @@ test('a note goes to the trash and back, and the trash empties', async () => {
 
 test('a reminder in the past notifies and then leaves the note', async () => {
   await page.locator('.folder-item', { hasText: 'Tüm Notlar' }).click();
+  // A press on "İptal" right after a digit lands there, though the field then names its unfinished entry.
   await menuItem('Toplantı', 'Hatırlatıcı kur');
-  await page.getByRole('dialog').locator('input[type="datetime-local"]').fill('2024-05-01T09:30');
+  await page.keyboard.type('3');
+  await page.getByRole('dialog').getByRole('button', { name: 'İptal' }).click();
+  await page.getByRole('dialog').waitFor({ state: 'detached' });
+  await menuItem('Toplantı', 'Hatırlatıcı kur');
+  const parts = page.getByRole('dialog').locator('input.df-part');
+  const shown = () => parts.evaluateAll((inputs) => inputs.map((i) => i.value));
+  // An empty field shows no value, only what each part wants.
+  assert.deepEqual(await shown(), ['', '', '', '', '']);
+  assert.deepEqual(await parts.evaluateAll((inputs) => inputs.map((i) => i.placeholder)), ['gg', 'aa', 'yyyy', 'ss', 'dd']);
+  await shot('notes-reminder-empty');
+  // The hour alone: "Kur" names it at the field and the dialog stays.
+  await parts.nth(3).click();
+  await page.keyboard.type('09');
+  await page.getByRole('button', { name: 'Kur' }).click();
+  await page.getByRole('alert').filter({ hasText: 'Tarih ve saat eksik ya da geçersiz.' }).waitFor();
+  assert.equal(await page.getByRole('dialog').count(), 1);
+  await shot('notes-reminder-partial');
+  // Digits typed in a row fill every part.
+  await parts.nth(0).click();
+  await page.keyboard.type('010520240930');
+  assert.deepEqual(await shown(), ['01', '05', '2024', '09', '30']);
+  await page.getByRole('alert').waitFor({ state: 'detached' });
   await shot('notes-reminder');
   await page.getByRole('button', { name: 'Kur' }).click();
+  await page.getByRole('dialog').waitFor({ state: 'detached' });
   await noteRow('Toplantı').locator('.ni-rem').waitFor();
   // The service checks every 20 s.
   await page.waitForFunction(() => window.__notices.length > 0, null, { timeout: 30000 });

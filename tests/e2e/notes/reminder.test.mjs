@@ -7,7 +7,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { startFakeService } from '../fakeService.mjs';
-import { frontEndMounted, makeProfile, setMasterPassword, startApp, unlockWith, waitUntil } from '../harness.mjs';
+import { frontEndMounted, makeProfile, setMasterPassword, startApp, typeText, unlockWith, waitUntil } from '../harness.mjs';
 import { storedStoreText } from '../storedText.mjs';
 
 const password = 'hatirlat-parola-3';
@@ -41,7 +41,7 @@ test('a due reminder is shown by the desktop notification service and then clear
   await unlockWith(app, password);
   await app.waitFor(`document.querySelector('[data-note-id="n-welcome"]')`);
 
-  // The menu opens on the row's context-menu event; the reminder field takes its value as a user's input would.
+  // The menu opens on the row's context-menu event.
   await app.execute(`
     const row = document.querySelector('[data-note-id="n-welcome"]');
     const box = row.getBoundingClientRect();
@@ -49,13 +49,29 @@ test('a due reminder is shown by the desktop notification service and then clear
   `);
   await app.waitFor(`document.querySelector('.ctx-menu')`);
   await app.execute(`[...document.querySelectorAll('.ctx-item')].find((b) => b.textContent === 'Set reminder').click()`);
-  await app.waitFor(`document.querySelector('.modal-box input[type="datetime-local"]')`);
-  await app.execute(`
-    const field = document.querySelector('.modal-box input[type="datetime-local"]');
-    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(field, '2024-05-01T09:30');
-    field.dispatchEvent(new Event('input', { bubbles: true }));
-  `);
-  await app.execute(`[...document.querySelectorAll('.modal-box button')].find((b) => b.textContent === 'Set').click()`);
+  await app.waitFor(`document.querySelector('.modal-box .date-field input.df-day') === document.activeElement`);
+  const shown = `JSON.stringify([...document.querySelectorAll('.modal-box input.df-part')].map((p) => p.value))`;
+  const [window] = app.nativeWindows();
+
+  // Empty, the field shows no date or time, in the engine that shows today's in grey in its own field.
+  assert.equal(await app.execute(`return ${shown}`), JSON.stringify(['', '', '', '', '']));
+  await app.screenshot('notes-reminder-empty.png');
+
+  // The hour alone, typed on the keyboard, then "Set": the field says so and the dialog stays.
+  await app.click('.modal-box input.df-hour');
+  typeText(window, '09');
+  await app.waitFor(`${shown} === JSON.stringify(['', '', '', '09', ''])`);
+  await app.click('.modal-box .pill-btn.primary');
+  await app.waitFor(`document.querySelector('.modal-box .df-err')?.textContent.startsWith('The date and time are incomplete')`);
+  await app.screenshot('notes-reminder-partial.png');
+  assert.equal(await app.execute(`return !!document.querySelector('.modal-box')`), true);
+
+  // Digits typed in a row move on from part to part and fill the whole moment.
+  await app.click('.modal-box input.df-day');
+  typeText(window, '010520240930');
+  await app.waitFor(`${shown} === JSON.stringify(['01', '05', '2024', '09', '30'])`);
+  await app.waitFor(`!document.querySelector('.modal-box .df-err')`);
+  await app.click('.modal-box .pill-btn.primary');
   await app.waitFor(`document.querySelector('[data-note-id="n-welcome"] .ni-rem')`);
   const { reminder, title } = await welcome();
   assert.equal(new Date(reminder).getFullYear(), 2024);

@@ -1,4 +1,4 @@
-import { fireEvent, screen, within } from '@testing-library/react';
+import { act, fireEvent, screen, within } from '@testing-library/react';
 import { applyLang } from '../frame/i18n/translate';
 import type { Domain } from '../store/types';
 import { DomainForm } from './DomainForm';
@@ -16,6 +16,12 @@ function open(initial?: Domain, stored: Domain[] = initial ? [initial] : []) {
 const type = (label: string, value: string) => fireEvent.change(screen.getByLabelText(label), { target: { value } });
 const typeIn = (placeholder: string, value: string) =>
   fireEvent.change(screen.getByPlaceholderText(placeholder), { target: { value } });
+const dateParts = (label: string) => [...screen.getByRole('group', { name: label }).querySelectorAll<HTMLInputElement>('input.df-part')];
+const shownDate = (label: string) => dateParts(label).map((part) => part.value);
+const keys = (input: HTMLElement, digits: string) => {
+  act(() => input.focus());
+  for (const key of digits) fireEvent.keyDown(document.activeElement!, { key });
+};
 const press = (name: string) => fireEvent.click(screen.getByRole('button', { name }));
 const section = (word: string) => screen.getByText(word, { selector: '.form-sec-h span' }).closest('.form-sec') as HTMLElement;
 const owner = (word: string, label: string) =>
@@ -34,7 +40,7 @@ describe('DomainForm', () => {
     owner('Hosting', 'Bizde');
     expect(screen.getByLabelText('Hosting Ücret')).toHaveValue('');
     expect(screen.getByLabelText('Hosting Ücret')).toHaveAttribute('placeholder', '0.00');
-    expect(screen.getByLabelText('Hosting Tarihi')).toHaveValue('');
+    expect(shownDate('Hosting Tarihi')).toEqual(['', '', '']);
     expect(screen.queryByRole('button', { name: 'Sil' })).toBeNull();
   });
 
@@ -148,9 +154,9 @@ describe('DomainForm', () => {
     open(domain(1, { name: 'a.com', domainDate: '2024-02-29' }));
     const years = (word: string, n: string) => fireEvent.click(within(section(word)).getByRole('button', { name: n }));
     years('Domain', '+1 Yıl');
-    expect(screen.getByLabelText('Domain Tarihi')).toHaveValue('2025-02-28');
+    expect(shownDate('Domain Tarihi')).toEqual(['28', '02', '2025']);
     years('Domain', '+3 Yıl');
-    expect(screen.getByLabelText('Domain Tarihi')).toHaveValue('2028-02-28');
+    expect(shownDate('Domain Tarihi')).toEqual(['28', '02', '2028']);
     expect(within(section('Domain')).getAllByRole('button', { name: /Yıl$/ }).map((b) => b.textContent)).toEqual([
       '+1 Yıl',
       '+2 Yıl',
@@ -159,7 +165,42 @@ describe('DomainForm', () => {
     ]);
     owner('Mail', 'Bizde');
     years('Mail', '+1 Yıl');
-    expect(screen.getByLabelText('Mail Tarihi')).toHaveValue('2029-02-28');
+    expect(shownDate('Mail Tarihi')).toEqual(['28', '02', '2029']);
+  });
+
+  test('an untouched date shows empty and saves none; a partly typed one is named and keeps the form open', () => {
+    const onClose = open();
+    typeIn('örn: ornekajans.com.tr', 'a.com');
+    expect(shownDate('Domain Tarihi')).toEqual(['', '', '']);
+    expect(dateParts('Domain Tarihi').map((part) => part.placeholder)).toEqual(['gg', 'aa', 'yyyy']);
+    owner('Hosting', 'Bizde');
+    keys(dateParts('Hosting Tarihi')[0], '3101');
+    act(() => (document.activeElement as HTMLElement).blur());
+    press('Kaydet');
+    expect(onClose).not.toHaveBeenCalled();
+    expect(screen.getByRole('alert')).toHaveTextContent('Tarih eksik ya da geçersiz. Örnek: 31.01.2025');
+    // "Yok" takes the unfinished date away with the field.
+    owner('Hosting', 'Yok');
+    expect(screen.queryByRole('alert')).toBeNull();
+    press('Kaydet');
+    expect(onClose).toHaveBeenCalled();
+    expect(storedDomains()).toEqual([expect.objectContaining({ name: 'a.com', domainDate: null, hostingDate: null })]);
+  });
+
+  test('digits typed in a row fill the whole date, and a year button goes on from it', () => {
+    const onClose = open(domain(1, { name: 'a.com', domainDate: '2024-05-01' }));
+    const [day] = dateParts('Domain Tarihi');
+    // Typing into a whole part starts it again.
+    keys(day, '0903202');
+    expect(shownDate('Domain Tarihi')).toEqual(['09', '03', '202']);
+    fireEvent.click(within(section('Domain')).getByRole('button', { name: '+1 Yıl' }));
+    // The button goes on from the last whole date the field held (09.03.2024), replacing the unfinished entry.
+    expect(shownDate('Domain Tarihi')).toEqual(['09', '03', '2025']);
+    keys(day, '09032026');
+    expect(shownDate('Domain Tarihi')).toEqual(['09', '03', '2026']);
+    press('Kaydet');
+    expect(onClose).toHaveBeenCalled();
+    expect(storedDomains()[0].domainDate).toBe('2026-03-09');
   });
 
   test('"İptal" leaves the record as it was; "Sil" deletes at once', () => {

@@ -3,6 +3,7 @@ import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { DropdownSelect } from '../frame/ui/DropdownSelect';
 import { Icon } from '../frame/ui/Icon';
 import { FormDialog } from '../frame/ui/Modal';
+import { DateField } from '../frame/ui/DateField';
 import { useAmountField } from '../frame/ui/useAmountField';
 import { useStoreOps } from '../store/StoreProvider';
 import type { Currency, Domain, Owner } from '../store/types';
@@ -36,11 +37,21 @@ export function DomainForm({ initial, onClose }: DomainFormProps) {
   const { addDomain, updateDomain, deleteDomain } = useStoreOps();
   const [draft, setDraft] = useState<Draft>(() => ({ ...(initial ?? emptyDomain) }));
   const set = (patch: Partial<Draft>) => setDraft((d) => ({ ...d, ...patch }));
+  // Services whose date field is partly typed: the record keeps its last whole date, and is not saved meanwhile.
+  const [unfinishedDates, setUnfinishedDates] = useState<ReadonlySet<Service>>(() => new Set());
+  const markDate = (service: Service, unfinished: boolean) =>
+    setUnfinishedDates((was) => {
+      if (was.has(service) === unfinished) return was;
+      const next = new Set(was);
+      if (unfinished) next.add(service);
+      else next.delete(service);
+      return next;
+    });
 
   const save = () => {
     // A stored record may lack its name (absent or null): it cannot be saved until one is typed. A price whose
-    // text is no amount is named at its field and keeps the record from being saved.
-    if ((draft.name ?? '').trim() === '' || hasUnreadablePrice(draft)) return;
+    // text is no amount, or a date partly typed, is named at its field and keeps the record from being saved.
+    if ((draft.name ?? '').trim() === '' || hasUnreadablePrice(draft) || unfinishedDates.size > 0) return;
     if (initial) updateDomain(initial.id, draft);
     else addDomain(draft);
     onClose();
@@ -74,7 +85,14 @@ export function DomainForm({ initial, onClose }: DomainFormProps) {
           />
         </label>
         {services.map((service) => (
-          <ServiceSection key={service} service={service} draft={draft} set={set} />
+          <ServiceSection
+            key={service}
+            service={service}
+            draft={draft}
+            set={set}
+            unfinishedDate={unfinishedDates.has(service)}
+            markDate={markDate}
+          />
         ))}
         <div className="form-two">
           <label className="fld">
@@ -137,15 +155,21 @@ interface SectionProps {
   service: Service;
   draft: Draft;
   set: (patch: Partial<Draft>) => void;
+  unfinishedDate: boolean;
+  markDate: (service: Service, unfinished: boolean) => void;
 }
 
-function ServiceSection({ service, draft, set }: SectionProps) {
+function ServiceSection({ service, draft, set, unfinishedDate, markDate }: SectionProps) {
   const t = useTranslate();
   const label = serviceWords[service];
   const providerKey = service === 'domain' ? 'registrar' : (`${service}Provider` as const);
   const owner = draft[`${service}Owner`];
   const date = draft[`${service}Date`];
   const options = service === 'domain' ? ownerOptions.domain : ownerOptions.service;
+  const setDate = (day: string | null, unfinished: boolean) => {
+    set({ [`${service}Date`]: day });
+    markDate(service, unfinished);
+  };
   return (
     <div className="form-sec">
       <div className="form-sec-h">
@@ -176,18 +200,25 @@ function ServiceSection({ service, draft, set }: SectionProps) {
         <div className="form-col">
           <div className="fld">
             <span>{t('{label} Sahibi', { label })}</span>
-            <SegmentedControl<Owner> value={owner} options={options} onChange={(o) => set(ownerChange(service, o))} />
+            <SegmentedControl<Owner>
+              value={owner}
+              options={options}
+              onChange={(o) => {
+                set(ownerChange(service, o));
+                // "Yok" takes the date field away with the date.
+                if (o === 'yok') markDate(service, false);
+              }}
+            />
           </div>
           {owner !== 'yok' && (
             <div className="fld">
               <span>{t('{label} Tarihi', { label })}</span>
-              <input
-                type="date"
-                aria-label={t('{label} Tarihi', { label })}
-                value={date ?? ''}
-                onChange={(event) => set({ [`${service}Date`]: event.target.value || null })}
+              <DateField
+                label={t('{label} Tarihi', { label })}
+                value={unfinishedDate ? null : (date ?? '')}
+                onChange={(typed) => setDate(typed === null ? date : typed || null, typed === null)}
               />
-              <YearButtons onAdd={(years) => set({ [`${service}Date`]: addYears(date, years) })} />
+              <YearButtons onAdd={(years) => setDate(addYears(date, years), false)} />
             </div>
           )}
         </div>

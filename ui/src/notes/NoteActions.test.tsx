@@ -176,7 +176,13 @@ describe('the reminder dialog', () => {
   afterEach(() => {
     vi.unstubAllEnvs();
   });
-  const field = () => screen.getByRole('dialog').querySelector('input[type="datetime-local"]') as HTMLInputElement;
+  const parts = () => [...screen.getByRole('group').querySelectorAll<HTMLInputElement>('input.df-part')];
+  const shown = () => parts().map((p) => p.value);
+  // A whole moment arrives in the first part as a paste would bring it; "" empties every part.
+  const typeMoment = (text: string) => {
+    if (text === '') for (const part of parts()) fireEvent.change(part, { target: { value: '' } });
+    else fireEvent.change(parts()[0], { target: { value: text } });
+  };
 
   it('shows the stored moment in local time, sets a new one and removes it', () => {
     const { store } = mount([note('n', { title: 'Fatura', reminder: '2025-01-31T08:30:00.000Z' })]);
@@ -184,9 +190,9 @@ describe('the reminder dialog', () => {
     pick('Hatırlatıcıyı düzenle');
     const dialog = screen.getByRole('dialog', { name: 'Hatırlatıcı' });
     expect(dialog).toHaveTextContent('"Fatura" için tarih ve saat seç. Zamanı gelince bildirim alırsın.');
-    expect(field()).toHaveValue('2025-01-31T11:30');
-    expect(field()).toHaveFocus();
-    fireEvent.change(field(), { target: { value: '2025-02-01T09:05' } });
+    expect(shown()).toEqual(['31', '01', '2025', '11', '30']);
+    expect(parts()[0]).toHaveFocus();
+    typeMoment('2025-02-01T09:05');
     fireEvent.click(screen.getByRole('button', { name: 'Kur' }));
     expect(store.read().notes[0].reminder).toBe('2025-02-01T06:05:00.000Z');
     expect(rowOf('n').querySelector('.ni-rem')).toBeInTheDocument();
@@ -206,11 +212,36 @@ describe('the reminder dialog', () => {
     const { store } = mount([note('n', { reminder: stored })]);
     openMenu('n');
     pick('Hatırlatıcıyı düzenle');
-    if (typed === null) expect(field()).toHaveValue('');
-    else fireEvent.change(field(), { target: { value: typed } });
+    if (typed === null) expect(shown()).toEqual(['', '', '', '', '']);
+    else typeMoment(typed);
     fireEvent.click(screen.getByRole('button', { name: button }));
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(store.read().notes[0].reminder).toBe(after);
+  });
+
+  it.each([
+    ['tr', 'Hatırlatıcı kur', 'Kur', 'Tarih ve saat eksik ya da geçersiz. Örnek: 31.01.2025 09:30'],
+    ['en', 'Set reminder', 'Set', 'The date and time are incomplete or not valid. Example: 31.01.2025 09:30'],
+  ])('keeps the dialog open on "Kur" with the hour alone, saying so at the field (%s)', (lang, item, button, text) => {
+    applyLang(lang as 'tr' | 'en');
+    const { store } = mount([note('n')]);
+    openMenu('n');
+    pick(item);
+    const hour = parts()[3];
+    fireEvent.focus(hour);
+    fireEvent.keyDown(hour, { key: '0' });
+    fireEvent.keyDown(hour, { key: '9' });
+    expect(shown()).toEqual(['', '', '', '09', '']);
+    fireEvent.blur(hour);
+    fireEvent.click(screen.getByRole('button', { name: button }));
+    expect(screen.getByRole('dialog')).toBeInTheDocument();
+    expect(screen.getByRole('alert')).toHaveTextContent(text);
+    expect(store.read().notes[0].reminder).toBeNull();
+    // Finishing the moment lets it through.
+    typeMoment('2030-05-06T09:00');
+    fireEvent.click(screen.getByRole('button', { name: button }));
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(store.read().notes[0].reminder).toBe(new Date(2030, 4, 6, 9, 0).toISOString());
   });
 
   it('offers no "Kaldır" for a note without a reminder, and names an untitled note', () => {

@@ -157,6 +157,32 @@ describe('drag and drop', () => {
     expect(store.read().activeFolderId).toBeNull();
   });
 
+  // A restored file with A under B under A, a folder under itself, and D below the loop.
+  const looped = [folder('A', 'B'), folder('B', 'A'), folder('C', 'C'), folder('D', 'B')];
+  const treeShown = () =>
+    [...document.querySelectorAll<HTMLElement>('.folder-item[data-folder-id]')]
+      .map((row) => `${row.getAttribute('data-folder-id')}:${row.style.paddingLeft}`)
+      .filter((row) => !row.startsWith('__'));
+
+  it('shows every folder of a restored loop, the loop broken where it closes', () => {
+    const { store } = mount([note('a'), note('d', { folderId: 'D' })], []);
+    act(() => store.ops.importData({ notes: [note('a'), note('d', { folderId: 'D' })], folders: looped }));
+    expect(treeShown()).toEqual(['A:8px', 'B:24px', 'D:40px', 'C:8px']);
+    fireEvent.click(folderRow('D'));
+    expect(listed()).toContain('d');
+  });
+
+  it.each([
+    ['a folder of the loop to the top level', 'B', '__root__', { A: null, B: null, C: null, D: 'B' }],
+    ['a folder into one of the loop', 'C', 'D', { A: null, B: 'A', C: 'D', D: 'B' }],
+    ['the loop\'s top into its own subtree as shown: refused', 'A', 'D', { A: null, B: 'A', C: null, D: 'B' }],
+  ])('moves %s as the tree shows it', (_name, dragged, target, parents) => {
+    const { store } = mount([], looped);
+    dragFolder(dragged, folderRow(target));
+    expect(Object.fromEntries(store.read().folders.map((f) => [f.id, f.parentId]))).toEqual(parents);
+    expect(treeShown()).toHaveLength(4);
+  });
+
   it('starts a folder drag only at 5 px, and a shorter press is a click', () => {
     const { store } = mount([], tree);
     fireEvent.mouseDown(folderRow('b'), { button: 0, clientX: 10, clientY: 10 });

@@ -4,6 +4,7 @@ import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { useConfirm } from '../frame/ui/ConfirmProvider';
 import { BoldCount } from '../frame/ui/BoldCount';
 import { Icon } from '../frame/ui/Icon';
+import { loopClosers } from '../store/folderLoops';
 import { trashView, type Folder, type Note } from '../store/types';
 import { NoteEditor } from './editor/NoteEditor';
 import { exportNote } from './export/noteExport';
@@ -42,7 +43,15 @@ export function NotesScreen() {
   const [menu, setMenu] = useState<{ note: Note; x: number; y: number } | null>(null);
   const [showLinks, setShowLinks] = useState(false);
 
-  const drag = useNoteDrag(ops);
+  // The tree shows restored folder loops broken where they close; a folder move makes that break in the records
+  // first, so it acts on the tree as shown.
+  const drag = useNoteDrag({
+    ...ops,
+    moveFolder: (id, parentId) => {
+      for (const closer of loopClosers(folders)) ops.moveFolder(closer, null);
+      ops.moveFolder(id, parentId);
+    },
+  });
   const { pressNoteGrip, noteWasJustDragged } = drag;
   const [listed] = useState(() => new ListedNotes());
   const groups = useMemo(() => buildNoteList(notes, folders, view, search, listed), [notes, folders, view, search, listed]);

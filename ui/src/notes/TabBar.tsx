@@ -1,6 +1,6 @@
 // The open notes as tabs, in the order they were opened; an id that names no note draws no tab. Tabs that do not fit
 // scroll sideways: an arrow at an edge says more tabs lie beyond it (a click scrolls them in), the wheel scrolls the
-// row, and the active tab is always scrolled into view.
+// row, and a tab that becomes active is scrolled into view.
 import { memo, useCallback, useEffect, useLayoutEffect, useRef, useState, type WheelEvent } from 'react';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { Icon } from '../frame/ui/Icon';
@@ -39,21 +39,29 @@ export const TabBar = memo(function TabBar({ tabs, notes, activeNoteId, onActiva
     return () => observer.disconnect();
   }, [measure]);
 
-  // The active tab, and any change of the tabs or their titles, is followed by the row.
-  useLayoutEffect(() => {
+  // The row follows the active tab only when another note becomes active or the tabs change; between those the
+  // arrows and the wheel move it, and nothing moves it back. The active tab widening as its title is typed is
+  // followed too, but only while the tab's start is in view, so a row scrolled away from it stays where it is.
+  const shownIds = tabs.filter((id) => byId.has(id)).join('\n');
+  const activeTitle = activeNoteId ? (byId.get(activeNoteId)?.title ?? '') : '';
+  const reveal = useCallback((onlyIfStartShows: boolean) => {
     const el = row.current;
     const active = el?.querySelector<HTMLElement>('.tab.active');
-    if (el && active) {
-      const box = el.getBoundingClientRect();
-      const tab = active.getBoundingClientRect();
-      const roomLeft = el.scrollLeft > 0 || tab.left < box.left ? edgePx : 0;
-      if (tab.left < box.left + roomLeft) el.scrollLeft -= box.left + roomLeft - tab.left;
-      else if (tab.right > box.right - edgePx && el.scrollWidth > el.clientWidth) {
-        el.scrollLeft += Math.min(tab.right - (box.right - edgePx), tab.left - (box.left + edgePx));
-      }
+    if (!el || !active) return;
+    const box = el.getBoundingClientRect();
+    const tab = active.getBoundingClientRect();
+    if (onlyIfStartShows && (tab.left < box.left || tab.left >= box.right - edgePx)) return;
+    const roomLeft = el.scrollLeft > 0 || tab.left < box.left ? edgePx : 0;
+    if (tab.left < box.left + roomLeft) el.scrollLeft -= box.left + roomLeft - tab.left;
+    else if (tab.right > box.right - edgePx && el.scrollWidth > el.clientWidth) {
+      el.scrollLeft += Math.min(tab.right - (box.right - edgePx), tab.left - (box.left + edgePx));
     }
-    measure();
-  });
+  }, []);
+  useLayoutEffect(() => reveal(false), [reveal, activeNoteId, shownIds]);
+  useLayoutEffect(() => reveal(true), [reveal, activeTitle]);
+  // Titles change the row's width without resizing it, so the arrows are measured after every render; measuring
+  // never scrolls.
+  useLayoutEffect(measure);
 
   const scrollBy = (direction: -1 | 1) => {
     const el = row.current;

@@ -10,9 +10,15 @@ describe('the folder tree', () => {
     expect(folderIndent(2)).toBe(40);
   });
 
-  it('stops at a folder already visited, so cycles and repeated ids cannot hang or repeat it', () => {
+  it('shows a folder under itself at the top, and repeated ids once', () => {
     const folders = [folder('a'), folder('b', 'a'), folder('a', 'b'), folder('c', 'c'), { id: 'b', name: 'again', parentId: null }];
-    expect(rows(folderRows(folders))).toEqual(['a:0', 'b:1']);
+    expect(rows(folderRows(folders))).toEqual(['a:0', 'b:1', 'c:0']);
+  });
+
+  it('breaks a loop where it closes, so every folder of it is in the tree', () => {
+    // A under B under A, with D below B and E below D.
+    const folders = [folder('top'), folder('A', 'B'), folder('B', 'A'), folder('D', 'B'), folder('E', 'D')];
+    expect(rows(folderRows(folders))).toEqual(['top:0', 'A:0', 'B:1', 'D:2', 'E:3']);
   });
 
   it('walks a long chain without running out of stack', () => {

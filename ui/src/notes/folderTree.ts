@@ -1,5 +1,7 @@
-// The folder tree as rows with their depth. Restored data may hold cycles or repeated ids: every folder is
-// visited at most once, so such data can neither hang the walk nor draw a row twice.
+// The folder tree as rows with their depth. Restored data may hold loops or repeated ids: a loop is broken where it
+// closes, so each of its folders shows, and every folder is visited at most once, so repeated ids can neither hang
+// the walk nor draw a row twice.
+import { withoutFolderLoops } from '../store/folderLoops';
 import type { Folder } from '../store/types';
 
 export interface FolderRow {
@@ -7,9 +9,9 @@ export interface FolderRow {
   depth: number;
 }
 
-export function folderRows(folders: readonly Folder[]): FolderRow[] {
+export function folderRows(stored: Folder[]): FolderRow[] {
   const children = new Map<string | null, Folder[]>();
-  for (const f of folders) {
+  for (const f of withoutFolderLoops(stored)) {
     const parent = f.parentId ?? null;
     const list = children.get(parent);
     if (list) list.push(f);
