@@ -1,5 +1,6 @@
 import { useState } from 'react';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
+import { DateField } from '../frame/ui/DateField';
 import { DropdownSelect } from '../frame/ui/DropdownSelect';
 import { FormDialog } from '../frame/ui/Modal';
 import { useAmountField } from '../frame/ui/useAmountField';
@@ -36,8 +37,11 @@ export function FinanceEntryDialog({ initial, onClose, onAdd, onUpdate, onDelete
     onChange: (value) => set('amount', value),
   });
 
+  // A partly typed day keeps the entry from being saved; the field names it.
+  const [dateUnfinished, setDateUnfinished] = useState(false);
+
   const save = () => {
-    if (!canSave(draft)) return;
+    if (dateUnfinished || !canSave(draft)) return;
     if (initial) onUpdate(initial.id, { ...initial, ...draft, id: initial.id });
     else onAdd(draft);
     onClose();
@@ -74,10 +78,17 @@ export function FinanceEntryDialog({ initial, onClose, onAdd, onUpdate, onDelete
           </div>
           {amount.error}
         </div>
-        <label className="fld">
+        <div className="fld">
           <span>{t('Tarih')}</span>
-          <input type="date" value={draft.date ?? ''} onChange={(e) => set('date', e.target.value)} />
-        </label>
+          <DateField
+            label={t('Tarih')}
+            value={dateUnfinished ? null : draft.date}
+            onChange={(typed) => {
+              setDateUnfinished(typed === null);
+              if (typed !== null) set('date', typed);
+            }}
+          />
+        </div>
       </div>
       <div className="form-two">
         <div className="fld">

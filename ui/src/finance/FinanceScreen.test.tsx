@@ -107,6 +107,22 @@ describe('FinanceScreen', () => {
     expect(storedFinance().map((e) => e.amount)).toEqual([12.5]);
   });
 
+  it('does not save an entry whose day is partly typed, and saves the day once it is whole', async () => {
+    open();
+    fireEvent.click(screen.getByRole('button', { name: /Kayıt ekle/ }));
+    const dialog = fillDialog('40');
+    const [day] = within(screen.getByRole('group', { name: 'Tarih' })).getAllByRole('textbox');
+    act(() => day.focus());
+    for (const key of '0703202') fireEvent.keyDown(document.activeElement!, { key });
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Kaydet' }));
+    expect(storedFinance()).toEqual([]);
+    act(() => within(screen.getByRole('group', { name: 'Tarih' })).getAllByRole('textbox')[2].focus());
+    fireEvent.keyDown(document.activeElement!, { key: '6' });
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Kaydet' }));
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(storedFinance().map((e) => e.date)).toEqual(['2026-03-07']);
+  });
+
   it('keeps the rates on screen when a refresh fails, even when they never reached local storage', async () => {
     const setItem = Storage.prototype.setItem;
     vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key, value) {
@@ -160,13 +176,14 @@ describe('FinanceScreen', () => {
     vi.setSystemTime(new Date(2026, 2, 5, 23, 59));
     installFakeHttp(() => served);
     open();
-    const dateField = () => screen.getByRole('dialog').querySelector('input[type="date"]') as HTMLInputElement;
+    const dateField = () =>
+      [...within(screen.getByRole('group', { name: 'Tarih' })).getAllByRole('textbox')].map((part) => (part as HTMLInputElement).value).join('.');
     fireEvent.click(screen.getByRole('button', { name: /Kayıt ekle/ }));
-    expect(dateField().value).toBe('2026-03-05');
+    expect(dateField()).toBe('05.03.2026');
     fireEvent.click(screen.getByRole('button', { name: 'İptal' }));
     vi.setSystemTime(new Date(2026, 2, 6, 0, 1));
     fireEvent.click(screen.getByRole('button', { name: /Kayıt ekle/ }));
-    expect(dateField().value).toBe('2026-03-06');
+    expect(dateField()).toBe('06.03.2026');
   });
 
   it('converts into the chosen base currency and keeps the choice', async () => {
