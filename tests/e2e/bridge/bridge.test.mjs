@@ -220,7 +220,8 @@ describe('files that would block', () => {
     await run('mkfifo', [fifo]);
     try {
       const reply = await invoke('plugin:fs|read_text_file', { path: 'gelen/boru.md' });
-      assert.deepEqual(reply, { ok: false, type: 'string', error: `cannot read ${fifo}: not a file` });
+      // The page hears the file's name in the data folder, never where that folder is on the disk.
+      assert.deepEqual(reply, { ok: false, type: 'string', error: 'cannot read gelen/boru.md: not a file' });
       assert.equal(await value('plugin:app|version', {}), '0.6.2');
     } finally {
       fs.rmSync(fifo);
