@@ -323,11 +323,12 @@ describe('other origins', () => {
   });
 });
 
+// The app speaks English on this desktop, and the save dialog with it.
 describe('dialogs', () => {
   test('save: the chosen file is returned and may then be written, also a second time', async () => {
     const chosen = path.join(outside, 'velora-yedek.json');
     const pending = invoke('plugin:dialog|save', { defaultPath: 'velora-yedek.json', filters: [{ name: 'JSON', extensions: ['json'] }] });
-    await pressIn('Kaydet', 'ctrl+a', { type: chosen }, 'Return');
+    await pressIn('Save', 'ctrl+a', { type: chosen }, 'Return');
     assert.deepEqual(await pending, { ok: true, value: chosen });
     await value('plugin:fs|write_text_file', { path: chosen, data: '{"notes":[]}' });
     await value('plugin:fs|write_text_file', { path: chosen, data: '{"notes":[1]}' });
@@ -339,7 +340,7 @@ describe('dialogs', () => {
 
   test('save: a bare name opens in the Documents folder, and the new file is private', async () => {
     const pending = invoke('plugin:dialog|save', { defaultPath: 'velora-yedek.json', filters: [{ name: 'JSON', extensions: ['json'] }] });
-    await pressIn('Kaydet', 'Return');
+    await pressIn('Save', 'Return');
     const chosen = path.join(profile.dir, 'Belgeler', 'velora-yedek.json');
     assert.deepEqual(await pending, { ok: true, value: chosen });
     await value('plugin:fs|write_text_file', { path: chosen, data: '{"notes":[]}' });
@@ -357,7 +358,7 @@ describe('dialogs', () => {
 
   test('save: cancelling answers null', async () => {
     const pending = invoke('plugin:dialog|save', { defaultPath: 'not.md' });
-    await pressIn('Kaydet', 'Escape');
+    await pressIn('Save', 'Escape');
     assert.deepEqual(await pending, { ok: true, value: null });
   });
 
