@@ -212,6 +212,31 @@ describe('private records', () => {
     assert.equal(mode(path.join(appData, 'paylasim.json.tmp')), 0o600);
     fs.rmSync(path.join(appData, 'paylasim.json.tmp'));
   });
+
+  // The page appends to the backup's part file alone of the files it writes here; a part file planted as a second
+  // name of a file outside is never written through, and one planted open to others is the user's after an append.
+  test('appending reaches the part file only, never through a second name, and leaves it private', async () => {
+    const append = (file) => invoke('plugin:fs|write_text_file', { path: file, data: 'x', append: true });
+    for (const file of ['data-backup.json', 'app-lock.txt', 'data-unusable.json', 'paylasim.json.tmp', 'dizin.json.tmp']) {
+      assert.deepEqual(await append(file), { ok: false, type: 'string', error: `forbidden path: ${file}` });
+    }
+    const part = path.join(appData, 'data-backup.json.part');
+    fs.linkSync(path.join(outside, 'secret.txt'), part);
+    try {
+      assert.deepEqual(await append('data-backup.json.part'), {
+        ok: false, type: 'string', error: 'cannot write data-backup.json.part: the file has another name (a hard link)',
+      });
+      assert.equal(fs.readFileSync(path.join(outside, 'secret.txt'), 'utf8'), 'secret');
+    } finally {
+      fs.rmSync(part);
+    }
+    fs.writeFileSync(part, '{"notes":', { mode: 0o644 });
+    fs.chmodSync(part, 0o644);
+    assert.deepEqual(await append('data-backup.json.part'), { ok: true, value: null });
+    assert.equal(fs.readFileSync(part, 'utf8'), '{"notes":x');
+    assert.equal(mode(part), 0o600);
+    fs.rmSync(part);
+  });
 });
 
 describe('files that would block', () => {
