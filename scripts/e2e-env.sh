@@ -6,6 +6,11 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 export BUILD_DIR
 
+# The tests are written for a desktop that speaks no Turkish, where the app starts in English, and set up a Turkish
+# desktop themselves where they need one: the developer's own locale, Turkish or any other, changes nothing.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset LANGUAGE
+
 # e2e_require_built SUITE EXE...: stops the suite when one of the built executables is missing.
 e2e_require_built() {
   local suite=$1 exe

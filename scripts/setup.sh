@@ -41,6 +41,19 @@ install_system() {
   fi
 }
 
+# The app speaks Turkish and follows the desktop's locale where it has one: the tests need tr_TR.UTF-8 built, as a
+# Turkish desktop has it.
+install_locales() {
+  locale -a 2>/dev/null | grep -qix 'tr_TR.utf8' && return
+  echo "setup: generating the tr_TR.UTF-8 locale"
+  if grep -q '^# *tr_TR.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    as_root sed -i 's/^# *\(tr_TR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  elif ! grep -q '^tr_TR.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    echo 'tr_TR.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+  fi
+  as_root locale-gen
+}
+
 install_npm() {
   # Reinstall only when the lockfile changed since the last install.
   local stamp=ui/node_modules/.lock-stamp
@@ -51,8 +64,8 @@ install_npm() {
 }
 
 case "$what" in
-  system) install_system ;;
+  system) install_system; install_locales ;;
   npm) install_npm ;;
-  all) install_system; install_npm ;;
+  all) install_system; install_locales; install_npm ;;
   *) echo "usage: $0 [system|npm|all]" >&2; exit 2 ;;
 esac

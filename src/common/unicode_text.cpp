@@ -200,4 +200,12 @@ std::string_view first_code_points(std::string_view text, std::size_t n) {
   return text.substr(0, pos);
 }
 
+std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes) {
+  if (text.size() <= max_bytes) return text;
+  // Back off continuation bytes (10xxxxxx) until the cut falls before a code point's first byte.
+  std::size_t end = max_bytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
 }  // namespace velora_crm_lib::unicode

@@ -36,4 +36,7 @@ std::size_t code_point_count(std::string_view text);
 // The first n code points (all of the text when it is shorter).
 std::string_view first_code_points(std::string_view text, std::size_t n);
 
+// The longest start of the text of at most max_bytes bytes that does not end inside a code point.
+std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes);
+
 }  // namespace velora_crm_lib::unicode

@@ -42,7 +42,7 @@ inline const char* test_grant_json = R"({
     "4": {"allow": [{"path": "$APPDATA/data-backup.json"}, {"path": "$APPDATA/data-backup.json.part"}, {"path": "$APPDATA/gelen/*"}, {"path": "$APPDATA/gelen/hatali/*"}, {"path": "$APPDATA/paylasim.json"}, {"path": "$APPDATA/paylasim.json.tmp"}], "deny": []},
     "5": {"allow": [{"path": "$APPDATA"}, {"path": "$APPDATA/gelen"}, {"path": "$APPDATA/gelen/hatali"}], "deny": []},
     "6": {"allow": [{"path": "$APPDATA/data-backup.json"}, {"path": "$APPDATA/gelen/*"}], "deny": []},
-    "7": {"allow": [{"path": "$APPDATA/data-backup.json"}, {"path": "$APPDATA/data-backup.json.part"}, {"path": "$APPDATA/paylasim.json.tmp"}], "deny": [{"path": "$APPDATA/gelen/**"}]}
+    "7": {"allow": [{"path": "$APPDATA/data-backup.json"}, {"path": "$APPDATA/data-backup.json.part", "append": true}, {"path": "$APPDATA/paylasim.json.tmp"}], "deny": [{"path": "$APPDATA/gelen/**"}]}
   },
   "globalScopes": {
     "opener": {"allow": [{"url": "mailto:*"}, {"url": "tel:*"}, {"url": "http://*"}, {"url": "https://*"}], "deny": []}

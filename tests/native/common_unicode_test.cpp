@@ -36,6 +36,29 @@ TEST(CommonUnicode, Utf8ValidityAndReplacement) {
   }
 }
 
+// A cut never splits a code point: a text the toolkit takes must stay valid UTF-8.
+TEST(CommonUnicode, Utf8PrefixEndsOnACodePoint) {
+  const struct {
+    std::string in;
+    std::size_t max_bytes;
+    std::string out;
+  } cases[] = {
+      {"abc", 3, "abc"},
+      {"abc", 2, "ab"},
+      {"a\u00e7", 2, "a"},               // ç is two bytes
+      {"a\u00e7", 3, "a\u00e7"},
+      {"ab\u20ac", 4, "ab"},             // € is three bytes
+      {"a\U0001F600b", 4, "a"},          // an emoji is four
+      {"a\U0001F600b", 5, "a\U0001F600"},
+      {"\U0001F600", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in + " / " + std::to_string(c.max_bytes));
+    EXPECT_EQ(u::utf8_prefix(c.in, c.max_bytes), c.out);
+    EXPECT_TRUE(u::valid_utf8(u::utf8_prefix(c.in, c.max_bytes)));
+  }
+}
+
 TEST(CommonUnicode, WhiteSpace) {
   EXPECT_EQ(u::trim("\u3000\t a b\u00a0\u2029"), "a b");
   EXPECT_EQ(u::trim("\ufeffa\ufeff"), "\ufeffa\ufeff");

@@ -3,9 +3,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <string>
+#include <thread>
 
 #include "lib/platform/instance_lock.h"
 
@@ -37,6 +41,27 @@ TEST(InstanceLock, OneHolderPerFolderUntilItLetsGo) {
   EXPECT_EQ(instance_lock::try_take(folder.path / "missing").current(), state::unavailable);
 }
 
+// Whether process `pid` runs `program` and waits in it (state S in /proc/<pid>/stat), asked until it does; false
+// when the process ends first or it never does within a minute.
+bool runs_sleeping(pid_t pid, const std::string& program) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  const std::string stat_file = "/proc/" + std::to_string(pid) + "/stat";
+  while (std::chrono::steady_clock::now() < give_up) {
+    std::ifstream in(stat_file);
+    std::string line;
+    if (!std::getline(in, line)) return false;
+    // "<pid> (<name>) <state> …"
+    const auto open = line.find('(');
+    const auto close = line.rfind(')');
+    if (open != std::string::npos && close != std::string::npos && close + 2 < line.size() &&
+        line.substr(open + 1, close - open - 1) == program && line[close + 2] == 'S') {
+      return true;
+    }
+    std::this_thread::yield();
+  }
+  return false;
+}
+
 TEST(InstanceLock, AProgramStartedWhileHeldDoesNotKeepIt) {
   temp_folder folder;
   std::optional<instance_lock> lock = instance_lock::try_take(folder.path);
@@ -47,6 +72,9 @@ TEST(InstanceLock, AProgramStartedWhileHeldDoesNotKeepIt) {
   char seconds[] = "30";
   char* argv[] = {sleep_program, seconds, nullptr};
   ASSERT_EQ(::posix_spawnp(&child, "sleep", nullptr, nullptr, argv, environ), 0);
+  // The spawn returns once the child has begun its exec, a moment before the exec closes the child's copies of
+  // the close-on-exec descriptors. The child is the program once it has its name and sleeps in it.
+  ASSERT_TRUE(runs_sleeping(child, "sleep")) << "the started program never came to run";
   lock.reset();
   EXPECT_EQ(instance_lock::try_take(folder.path).current(), state::held);
   ::kill(child, SIGKILL);

@@ -148,7 +148,7 @@ TEST_F(FileService, SpecialFilesAreRefusedWithoutBlocking) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::ofstream(app / "gelen" / "not.md") << "# Not";
   EXPECT_EQ(error_of(call(router, "plugin:fs|read_text_file", {{"path", "gelen/boru.md"}})),
-            "cannot read " + fifo.string() + ": not a file");
+            "cannot read gelen/boru.md: not a file");
   EXPECT_EQ(call(router, "plugin:fs|read_text_file", {{"path", "gelen/not.md"}}).value(), "# Not");
   EXPECT_EQ(call(router, "plugin:fs|stat", {{"path", "gelen/boru.md"}}).value()["isFile"], false);
   // Lets a reader go that blocked all the same.
@@ -200,7 +200,7 @@ TEST_F(FileService, TextReadsKeepToTheirLimit) {
     if (wanted.rfind("invalid args", 0) == 0) {
       EXPECT_EQ(error.rfind(wanted, 0), 0u) << args.dump() << " → " << error;
     } else {
-      EXPECT_EQ(error, "cannot read " + (app / "gelen" / c.file).string() + ": " + wanted) << args.dump();
+      EXPECT_EQ(error, std::string("cannot read gelen/") + c.file + ": " + wanted) << args.dump();
     }
   }
 }
@@ -291,7 +291,7 @@ TEST_F(FileService, FailedWriteKeepsTheOldFileWhole) {
     services::register_fs_service(failing, {app, picked, step.seam});
     auto written = call(failing, "plugin:fs|write_text_file",
                         {{"path", "data-backup.json"}, {"data", std::string(100000, 'n')}});
-    EXPECT_EQ(error_of(written), "cannot write " + backup.string() + ": " + step.reason);
+    EXPECT_EQ(error_of(written), std::string("cannot write data-backup.json: ") + step.reason);
     EXPECT_EQ(read_all(backup), old_backup);
     EXPECT_EQ(std::distance(fs::directory_iterator(app), fs::directory_iterator()), 1);
   }
@@ -330,13 +330,97 @@ TEST_F(FileService, ATextInPartsReplacesTheBackupOnlyWhenWhole) {
   services::register_fs_service(failing, {app, picked, full_disk});
   auto appended = call(failing, "plugin:fs|write_text_file",
                        {{"path", "data-backup.json.part"}, {"data", "x"}, {"append", true}});
-  EXPECT_EQ(error_of(appended), "cannot write " + (app / "data-backup.json.part").string() + ": No space left on device");
+  EXPECT_EQ(error_of(appended), "cannot write data-backup.json.part: No space left on device");
   EXPECT_FALSE(
       call(router, "plugin:fs|write_text_file", {{"path", "data-backup.json.part"}, {"data", "x"}, {"append", "yes"}})
           .ok());
   // The part file is the backup's alone: no other name may be appended to.
   EXPECT_FALSE(
       call(router, "plugin:fs|write_text_file", {{"path", "gelen/a.md"}, {"data", "x"}, {"append", true}}).ok());
+}
+
+// The grant compiled into the app lets the page append to the backup's part file and the store's journal only,
+// though it may replace more files whole; a file the user picked is never appended to.
+TEST_F(FileService, AppendsGoOnlyToTheFilesTheAppAppendsTo) {
+  std::ifstream in(std::string(VELORA_TEST_SOURCE_DIR) + "/capabilities/main.json");
+  ASSERT_TRUE(in) << "capabilities/main.json is not in this tree";
+  std::stringstream text;
+  text << in.rdbuf();
+  auto grant = grant::parse_command_grant(text.str());
+  ASSERT_TRUE(grant.ok()) << grant.error();
+  bridge::command_router compiled{grant.value()};
+  services::register_fs_service(compiled, {app, picked});
+  ASSERT_TRUE(call(compiled, "plugin:fs|mkdir", {{"path", "."}, {"recursive", true}}).ok());
+  const fs::path chosen = root / "disari.txt";
+  picked->add(chosen);
+
+  struct append_case {
+    std::string path;
+    bool appends;
+  };
+  const append_case cases[] = {
+      {"data-backup.json.part", true}, {"data-journal.jsonl", true}, {"data-backup.json", false},
+      {"app-lock.txt", false},         {"data-unusable.json", false}, {"paylasim.json.tmp", false},
+      {"dizin.json.tmp", false},       {chosen.string(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto appended = call(compiled, "plugin:fs|write_text_file", {{"path", c.path}, {"data", "x"}, {"append", true}});
+    const fs::path file = fs::path(c.path).is_absolute() ? fs::path(c.path) : app / c.path;
+    if (c.appends) {
+      EXPECT_TRUE(appended.ok()) << appended.error();
+      EXPECT_EQ(read_all(file), "x");
+    } else {
+      EXPECT_EQ(error_of(std::move(appended)), "forbidden path: " + c.path);
+      EXPECT_FALSE(fs::exists(file));
+      // The whole write the grant allows is still taken.
+      EXPECT_TRUE(call(compiled, "plugin:fs|write_text_file", {{"path", c.path}, {"data", "y"}}).ok());
+      EXPECT_EQ(read_all(file), "y");
+    }
+  }
+}
+
+// A file of the data folder planted as a second name of a file outside it is written neither by an append nor by
+// a whole write; a planted part file open to others is the user's alone after one append; and an append never
+// grows a file past the largest read (1 GiB), which would leave it unreadable.
+TEST_F(FileService, AppendsKeepTheFileTheUsersAloneAndReadable) {
+  ASSERT_TRUE(call(router, "plugin:fs|mkdir", {{"path", "."}, {"recursive", true}}).ok());
+  const fs::path outside = root / "outside.txt";
+  std::ofstream(outside) << "secret";
+  fs::permissions(outside, fs::perms(0644));
+  struct linked_case {
+    const char* path;
+    bool append;
+  };
+  for (const auto& c : {linked_case{"data-backup.json.part", true}, linked_case{"data-backup.json", false}}) {
+    SCOPED_TRACE(c.path);
+    fs::create_hard_link(outside, app / c.path);
+    json args = {{"path", c.path}, {"data", "x"}};
+    if (c.append) args["append"] = true;
+    EXPECT_EQ(error_of(call(router, "plugin:fs|write_text_file", args)),
+              std::string("cannot write ") + c.path + ": the file has another name (a hard link)");
+    EXPECT_EQ(read_all(outside), "secret");
+    EXPECT_EQ(mode_of(outside), 0644u);
+    fs::remove(app / c.path);
+  }
+
+  const fs::path part = app / "data-backup.json.part";
+  std::ofstream(part) << "abc";
+  fs::permissions(part, fs::perms(0644));
+  ASSERT_TRUE(call(router, "plugin:fs|write_text_file", {{"path", "data-backup.json.part"}, {"data", "d"}, {"append", true}})
+                  .ok());
+  EXPECT_EQ(read_all(part), "abcd");
+  EXPECT_EQ(mode_of(part), 0600u);
+
+  // A file one byte short of the bound (sparse, so it costs no disk) takes one byte more, and no further.
+  fs::resize_file(part, (std::uintmax_t{1} << 30) - 1);
+  EXPECT_TRUE(call(router, "plugin:fs|write_text_file", {{"path", "data-backup.json.part"}, {"data", "x"}, {"append", true}})
+                  .ok());
+  EXPECT_EQ(error_of(call(router, "plugin:fs|write_text_file",
+                          {{"path", "data-backup.json.part"}, {"data", "y"}, {"append", true}})),
+            "cannot write data-backup.json.part: it would grow larger than 1073741824 bytes");
+  EXPECT_EQ(fs::file_size(part), std::uintmax_t{1} << 30);
+  fs::remove(part);
 }
 
 TEST(AtomicFile, ConcurrentWritesLeaveOneWholeText) {

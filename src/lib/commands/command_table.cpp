@@ -10,6 +10,7 @@
 #include "lib/services/fs_service.h"
 #include "lib/services/shell_services.h"
 #include "lib/shell/quit_paths.h"
+#include "lib/shell/shell_application.h"
 #include "lib/updater/update_commands.h"
 
 namespace velora_crm_lib::commands {
@@ -55,6 +56,7 @@ result<std::shared_ptr<const bridge::command_router>> build_command_router(const
       std::exit(code);
     }
   };
+  if (shell_application* app = running_shell()) shell.report = app->builder.automation;
   services::register_shell_services(*router, std::move(shell));
   // Further services add their commands here with router->add_service(service, command, handler); each is
   // reachable only as far as the grant allows it.

@@ -11,6 +11,7 @@
 #include "lib/platform/serial_worker.h"
 #include "lib/shell/quit_paths.h"
 #include "lib/shell/shell_language.h"
+#include "lib/shell/toolkit_text.h"
 #include "mcp/mcp.h"
 
 namespace velora_crm_lib::commands {
@@ -90,13 +91,14 @@ result<shell_texts> texts_arg(const command_call& call) {
       {"pasteAsPlainText", &shell_texts::paste_as_plain_text},
       {"delete", &shell_texts::delete_text},
       {"selectAll", &shell_texts::select_all},
+      {"save", &shell_texts::save},
   };
   for (const auto& [name, member] : members) {
     const auto value = found->find(name);
     if (value == found->end()) continue;
     if (!value->is_string() || value->get_ref<const std::string&>().empty())
       return bridge::argument_error(call, "texts", std::string(name) + " is not a text");
-    texts.*member = value->get<std::string>();
+    texts.*member = shown_label(value->get_ref<const std::string&>());
   }
   return texts;
 }
@@ -120,7 +122,7 @@ void register_native_commands(bridge::command_router& router, native_environment
       std::lock_guard lock(tray_hook_mutex);
       hook = tray_hook;
     }
-    if (hook) hook(text.value());
+    if (hook) hook(shown_message(text.value()));
     call.reply.send(nlohmann::json(nullptr));
   });
 

@@ -35,9 +35,17 @@ std::string expand_pattern(const std::string& pattern, const fs::path& app_data)
   return glob_escape(app_data.string()) + pattern.substr(token.size());
 }
 
-bool any_path_pattern(const scope_set* set, bool deny, const fs::path& app_data, const std::string& path) {
+bool marked_for_append(const nlohmann::json& entry) {
+  auto it = entry.find("append");
+  return it != entry.end() && it->is_boolean() && it->get<bool>();
+}
+
+// A deny entry refuses every use; an allow entry allows an append only when it is marked for one.
+bool any_path_pattern(const scope_set* set, bool deny, const fs::path& app_data, const std::string& path,
+                      path_use use) {
   if (set == nullptr) return false;
   for (const auto& entry : deny ? set->deny : set->allow) {
+    if (!deny && use == path_use::append && !marked_for_append(entry)) continue;
     auto it = entry.find("path");
     if (it == entry.end() || !it->is_string()) continue;
     if (glob_match_path(expand_pattern(it->get<std::string>(), app_data), path)) return true;
@@ -98,14 +106,15 @@ bool picked_paths::contains(const fs::path& resolved) const {
 }
 
 bool path_allowed(const granted_scopes& scopes, const fs::path& app_data, const picked_paths& picked,
-                  const fs::path& resolved) {
+                  const fs::path& resolved, path_use use) {
   const std::string path = resolved.string();
-  if (any_path_pattern(scopes.command, true, app_data, path) ||
-      any_path_pattern(scopes.global, true, app_data, path)) {
+  if (any_path_pattern(scopes.command, true, app_data, path, use) ||
+      any_path_pattern(scopes.global, true, app_data, path, use)) {
     return false;
   }
-  return any_path_pattern(scopes.command, false, app_data, path) ||
-         any_path_pattern(scopes.global, false, app_data, path) || picked.contains(resolved);
+  return any_path_pattern(scopes.command, false, app_data, path, use) ||
+         any_path_pattern(scopes.global, false, app_data, path, use) ||
+         (use == path_use::any && picked.contains(resolved));
 }
 
 }  // namespace velora_crm_lib::grant

@@ -33,10 +33,16 @@ class picked_paths {
   std::set<std::filesystem::path> paths_;
 };
 
+// How the command touches the path. Adding to a file's end is narrower than the rest: the app appends to a few
+// files of its own, and an allow entry lets a path be appended to only when it says so with "append": true.
+enum class path_use { any, append };
+
 // The decision for one resolved path: a deny pattern of either set refuses it; an allow pattern of either
-// set, or a dialog-picked path, allows it; everything else is refused. "$APPDATA" at the start of a pattern
-// stands for `app_data` (canonical), with its own glob characters escaped.
+// set (for an append, one marked so), or a dialog-picked path (not for an append), allows it; everything else
+// is refused. "$APPDATA" at the start of a pattern stands for `app_data` (canonical), with its own glob
+// characters escaped.
 bool path_allowed(const granted_scopes& scopes, const std::filesystem::path& app_data,
-                  const picked_paths& picked, const std::filesystem::path& resolved);
+                  const picked_paths& picked, const std::filesystem::path& resolved,
+                  path_use use = path_use::any);
 
 }  // namespace velora_crm_lib::grant

@@ -1,6 +1,7 @@
 #pragma once
 // The file service ("fs"): folder listing, file status, remove, rename, make folder, read and write text.
-// Every path passes the path rules and the command's scope before anything is touched.
+// Every path passes the path rules and the command's scope before anything is touched. Error texts name a file
+// of the data folder relative to it, never by its place on the disk.
 
 #include <filesystem>
 #include <memory>
@@ -26,7 +27,10 @@ struct fs_environment {
 //   read_text_file {path, limit?} → text  UTF-8; invalid sequences become U+FFFD. A file larger than `limit`
 //                                     bytes (a whole number up to 1 GiB, the default) is refused unread
 //   write_text_file {path, data, append?}  replaces the whole file through a temporary file; with append,
-//                                     adds data at the end of the file instead (made if missing), flushed to disk
+//                                     adds data at the end of the file instead (made if missing), flushed to disk,
+//                                     for the paths the scope marks for appending only and never past 1 GiB.
+//                                     A file of the data folder with a second name (a hard link) is refused;
+//                                     one written is 0600 afterwards
 void register_fs_service(bridge::command_router& router, fs_environment env);
 
 }  // namespace velora_crm_lib::services

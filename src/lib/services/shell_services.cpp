@@ -14,6 +14,8 @@
 #include "lib/platform/loop_callbacks.h"
 #include "lib/platform/signal_state.h"
 #include "lib/services/autostart_entry.h"
+#include "lib/shell/shell_language.h"
+#include "lib/shell/toolkit_text.h"
 
 namespace velora_crm_lib::services {
 namespace {
@@ -114,7 +116,7 @@ std::filesystem::path documents_or_home() {
 void add_filters(GtkFileChooser* chooser, const std::vector<file_filter>& filters) {
   for (const auto& filter : filters) {
     GtkFileFilter* f = gtk_file_filter_new();  // the chooser takes the floating reference
-    gtk_file_filter_set_name(f, filter.name.c_str());
+    gtk_file_filter_set_name(f, shown_label(filter.name).c_str());
     for (const auto& extension : filter.extensions)
       gtk_file_filter_add_pattern(f, ("*." + extension).c_str());
     gtk_file_chooser_add_filter(chooser, f);
@@ -130,8 +132,11 @@ void dialog_save(const shell_environment& env, command_call call) {
   if (!filters) return call.reply.send(make_error(filters.error()));
 
   GtkWindow* parent = env.main_window ? env.main_window() : nullptr;
+  // The title and the buttons speak the page's language, not the desktop's, which the toolkit's own follow.
+  const shell_texts& texts = current_shell_texts();
+  const std::string shown_title = shown_label(title.value().value_or(texts.save));
   auto owned = gobject_ref<GtkFileChooserNative>::adopt(gtk_file_chooser_native_new(
-      title.value().value_or("Kaydet").c_str(), parent, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr));
+      shown_title.c_str(), parent, GTK_FILE_CHOOSER_ACTION_SAVE, texts.save.c_str(), texts.cancel.c_str()));
   GtkFileChooserNative* chooser = owned.get();
   GtkFileChooser* as_chooser = GTK_FILE_CHOOSER(chooser);
   gtk_file_chooser_set_do_overwrite_confirmation(as_chooser, TRUE);
@@ -143,6 +148,7 @@ void dialog_save(const shell_environment& env, command_call call) {
       as_chooser, (suggested.is_absolute() ? suggested.parent_path() : documents_or_home()).c_str());
   if (!suggested.empty()) gtk_file_chooser_set_current_name(as_chooser, suggested.filename().c_str());
   add_filters(as_chooser, filters.value());
+  if (env.report) g_message("save dialog: %s|%s|%s", shown_title.c_str(), texts.cancel.c_str(), texts.save.c_str());
 
   connect_with_state(
       chooser, "response", G_CALLBACK(on_save_answered),
@@ -150,6 +156,7 @@ void dialog_save(const shell_environment& env, command_call call) {
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
 }
 
+// The answer is the label the page gave, as it gave it (its own words when it gave none), whatever was shown.
 struct message_dialog {
   bridge::reply_handle reply;
   std::string ok_label;
@@ -180,18 +187,27 @@ void dialog_message(const shell_environment& env, command_call call) {
                                              : GTK_MESSAGE_INFO;
   GtkWindow* parent = env.main_window ? env.main_window() : nullptr;
   const bool has_title = title.value() && !title.value()->empty();
+  const std::string shown_text = shown_message(message.value());
+  const std::string shown_title = has_title ? shown_label(*title.value()) : std::string();
   GtkWidget* dialog = gtk_message_dialog_new(
       parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), type,
-      GTK_BUTTONS_NONE, "%s", has_title ? title.value()->c_str() : message.value().c_str());
+      GTK_BUTTONS_NONE, "%s", has_title ? shown_title.c_str() : shown_text.c_str());
   if (has_title) {
-    gtk_window_set_title(GTK_WINDOW(dialog), title.value()->c_str());
-    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", message.value().c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), shown_title.c_str());
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", shown_text.c_str());
   }
+  // A button the page names nothing shows the page's language; the toolkit's stock texts follow the desktop's.
+  const shell_texts& texts = current_shell_texts();
+  const std::string shown_cancel = shown_label(cancel_label.value().value_or(texts.cancel));
+  const std::string shown_ok = shown_label(ok_label.value().value_or(texts.ok));
   auto state = std::make_unique<message_dialog>(message_dialog{
       std::move(call.reply), ok_label.value().value_or("OK"), cancel_label.value().value_or("Cancel")});
-  if (cancel_label.value())
-    gtk_dialog_add_button(GTK_DIALOG(dialog), state->cancel_label.c_str(), GTK_RESPONSE_CANCEL);
-  gtk_dialog_add_button(GTK_DIALOG(dialog), state->ok_label.c_str(), GTK_RESPONSE_OK);
+  if (cancel_label.value()) gtk_dialog_add_button(GTK_DIALOG(dialog), shown_cancel.c_str(), GTK_RESPONSE_CANCEL);
+  gtk_dialog_add_button(GTK_DIALOG(dialog), shown_ok.c_str(), GTK_RESPONSE_OK);
+  if (env.report) {
+    g_message("message box: %s%s%s (%zu bytes of text)", cancel_label.value() ? shown_cancel.c_str() : "",
+              cancel_label.value() ? "|" : "", shown_ok.c_str(), shown_text.size());
+  }
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
   // A dialog that goes with its window unanswered drops the state, and with it the page's call settles.
   connect_with_state(dialog, "response", G_CALLBACK(on_message_answered), std::move(state));

@@ -22,6 +22,7 @@ struct shell_environment {
   std::function<GtkWindow*()> main_window;      // may answer nullptr while no window exists
   std::function<void()> restart;                // replaces the running process; default: exec_self()
   std::function<void(int)> exit;                // ends the application with the status; default: std::exit
+  bool report = false;                          // test builds: each dialog's texts on standard error
 };
 
 // Commands and arguments:
@@ -29,6 +30,8 @@ struct shell_environment {
 //   plugin:dialog|save {defaultPath?, filters?: [{name, extensions}], title?} → chosen path or null
 //   plugin:dialog|message {message, title?, kind?: "info"|"warning"|"error", okLabel?, cancelLabel?}
 //        → the label of the pressed button ("OK" / "Cancel" without labels); closing the dialog is cancel
+//   Dialogs show a button or title the page left out in the page's language (shell_language.h), and every
+//   text cut to a length the toolkit lays out at once (toolkit_text.h).
 //   plugin:autostart|enable, |disable, |is_enabled → null, null, boolean
 //   plugin:process|restart                             answers null, then replaces the process
 //   plugin:process|exit {code?}                        answers null, then ends the application with the code

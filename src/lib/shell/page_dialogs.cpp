@@ -5,6 +5,7 @@
 
 #include "lib/platform/signal_state.h"
 #include "lib/shell/shell_language.h"
+#include "lib/shell/toolkit_text.h"
 
 namespace velora_crm_lib {
 
@@ -69,8 +70,9 @@ void on_box_answered(GtkDialog* widget, int response, gpointer data) {
   gtk_widget_destroy(GTK_WIDGET(widget));
 }
 
-// Test builds: the buttons of each box shown, "page box: Cancel|OK", on standard error.
-void report_buttons(GtkWidget* box) {
+// Test builds: the length of each box's text and its buttons, "page box: Cancel|OK", on standard error.
+void report_box(GtkWidget* box, const std::string& text) {
+  g_message("page box text: %zu bytes", text.size());
   std::string labels;
   for (int response : {GTK_RESPONSE_CANCEL, GTK_RESPONSE_OK}) {
     GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), response);
@@ -83,28 +85,30 @@ void report_buttons(GtkWidget* box) {
 }
 
 gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer report) {
-  const char* text = webkit_script_dialog_get_message(dialog);
+  const char* given = webkit_script_dialog_get_message(dialog);
+  const std::string text = shown_message(given != nullptr ? given : "");
   const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
   if (type == WEBKIT_SCRIPT_DIALOG_ALERT) {
     // Shown without holding the page: its script goes on at once.
-    GtkWidget* box = message_dialog(view, GTK_MESSAGE_INFO, false, text);
+    GtkWidget* box = message_dialog(view, GTK_MESSAGE_INFO, false, text.c_str());
     g_signal_connect(box, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
-    if (report != nullptr) report_buttons(box);
+    if (report != nullptr) report_box(box, text);
     gtk_widget_show(box);
     return TRUE;
   }
   auto pending = std::make_unique<pending_box>();
   pending->dialog.reset(webkit_script_dialog_ref(dialog));
-  GtkWidget* box = message_dialog(view, GTK_MESSAGE_QUESTION, true, text);
+  GtkWidget* box = message_dialog(view, GTK_MESSAGE_QUESTION, true, text.c_str());
   if (type == WEBKIT_SCRIPT_DIALOG_PROMPT) {
     pending->entry = gtk_entry_new();
-    gtk_entry_set_text(GTK_ENTRY(pending->entry), webkit_script_dialog_prompt_get_default_text(dialog));
+    const char* suggested = webkit_script_dialog_prompt_get_default_text(dialog);
+    gtk_entry_set_text(GTK_ENTRY(pending->entry), shown_message(suggested != nullptr ? suggested : "").c_str());
     gtk_entry_set_activates_default(GTK_ENTRY(pending->entry), TRUE);
     gtk_box_pack_end(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(box))), pending->entry, FALSE, FALSE, 0);
     gtk_widget_show(pending->entry);
   }
   connect_with_state(box, "response", G_CALLBACK(on_box_answered), std::move(pending));
-  if (report != nullptr) report_buttons(box);
+  if (report != nullptr) report_box(box, text);
   gtk_widget_show(box);
   return TRUE;
 }

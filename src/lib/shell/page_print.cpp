@@ -1,10 +1,16 @@
 #include "lib/shell/page_print.h"
 
+#include <gtk/gtkunixprint.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "lib/context/app_page.h"
+#include "lib/platform/gobject_ref.h"
+#include "lib/platform/loop_callbacks.h"
 #include "lib/platform/signal_state.h"
 
 namespace velora_crm_lib {
@@ -27,11 +33,11 @@ gboolean on_print_to_dialog(WebKitWebView* view, WebKitPrintOperation* operation
 }
 
 // GTK's file printer writes the pages to the output address in the chosen format.
-void print_to_pdf(WebKitPrintOperation* operation, const std::string& path) {
+void print_to_pdf_with(WebKitPrintOperation* operation, const std::string& path, const char* printer) {
   g_autofree char* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
   if (uri == nullptr) return;
   g_autoptr(GtkPrintSettings) settings = gtk_print_settings_new();
-  gtk_print_settings_set_printer(settings, "Print to File");
+  gtk_print_settings_set_printer(settings, printer);
   gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
   gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
   gtk_print_settings_set_print_pages(settings, GTK_PRINT_PAGES_ALL);
@@ -46,6 +52,39 @@ void print_to_pdf(WebKitPrintOperation* operation, const std::string& path) {
                    }),
                    nullptr);
   webkit_print_operation_print(operation);
+}
+
+// A print waiting for the toolkit to list its printers; it holds the operation until then.
+struct printer_search {
+  gobject_ref<WebKitPrintOperation> operation;
+  std::string path;
+  std::optional<std::string> printer;
+};
+
+// The file printer is told by its backend, never by its shown name, which the toolkit translates.
+gboolean on_printer_listed(GtkPrinter* printer, gpointer data) {
+  auto& search = *static_cast<printer_search*>(data);
+  GtkPrintBackend* backend = gtk_printer_get_backend(printer);
+  if (backend == nullptr || std::strcmp(G_OBJECT_TYPE_NAME(backend), "GtkPrintBackendFile") != 0) return FALSE;
+  search.printer = gtk_printer_get_name(printer);
+  return TRUE;
+}
+
+// The listing ends inside the backend's signal: the print, which lists the printers again to find its own, goes
+// from the main loop afterwards.
+void on_search_done(gpointer data) {
+  std::shared_ptr<printer_search> done(static_cast<printer_search*>(data));
+  if (!done->printer) {
+    g_printerr("print: the toolkit has no file printer\n");
+    return;
+  }
+  run_when_idle([done] { print_to_pdf_with(done->operation.get(), done->path, done->printer->c_str()); });
+}
+
+void print_to_pdf(WebKitPrintOperation* operation, const std::string& path) {
+  auto* search = new printer_search{
+      gobject_ref<WebKitPrintOperation>::adopt(WEBKIT_PRINT_OPERATION(g_object_ref(operation))), path, {}};
+  gtk_enumerate_printers(on_printer_listed, search, on_search_done, FALSE);
 }
 
 gboolean on_print_signal(WebKitWebView*, WebKitPrintOperation* operation, gpointer data) {

@@ -1,6 +1,6 @@
 #pragma once
 // The language the page shows, which the shell's own pieces follow: the page's alert, confirm and prompt boxes,
-// the text fields' edit menu, the toolkit's own texts and the date picker's month and day names. The page tells
+// the message and save dialogs' own texts, the text fields' edit menu, the toolkit's own texts and the date picker's month and day names. The page tells
 // it at load and at every switch; until then the texts are Turkish, the app's own language.
 
 #include <webkit2/webkit2.h>
@@ -22,6 +22,7 @@ struct shell_texts {
   std::string paste_as_plain_text = "Düz metin olarak yapıştır";
   std::string delete_text = "Sil";
   std::string select_all = "Tümünü seç";
+  std::string save = "Kaydet";  // the save dialog's title and button
 };
 
 const shell_texts& current_shell_texts();

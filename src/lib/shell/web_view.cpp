@@ -172,6 +172,18 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
                    data);
 }
 
+// The app's notices (reminders, renewals) are its own: the app origin holds the permission from the start, as
+// a desktop keeps a permission granted once, so a check made at once after an unlock finds it granted rather
+// than undecided. The engine asks for these before the page's first script.
+void on_initialize_notification_permissions(WebKitWebContext* context, gpointer) {
+  const std::string page = std::string(app_origin) + "/";
+  WebKitSecurityOrigin* origin = webkit_security_origin_new_for_uri(page.c_str());
+  GList* allowed = g_list_append(nullptr, origin);
+  webkit_web_context_initialize_notification_permissions(context, allowed, nullptr);
+  g_list_free(allowed);
+  webkit_security_origin_unref(origin);
+}
+
 WebKitWebContext* app_web_context(shell_application& shell) {
   if (shell.web_context) return shell.web_context.get();
   // The web view's storage holds the user's records: the data folder and the storage folder are the user's
@@ -196,6 +208,8 @@ WebKitWebContext* app_web_context(shell_application& shell) {
   webkit_web_context_register_uri_scheme(context, scheme.c_str(), serve_app_request, &shell, nullptr);
   shell.page_policy = page_content_policy(shell.ctx.config.content_security_policy, shell.builder.automation);
   g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), nullptr);
+  g_signal_connect(context, "initialize-notification-permissions",
+                   G_CALLBACK(on_initialize_notification_permissions), nullptr);
 
   if (shell.builder.automation) {
     webkit_web_context_set_automation_allowed(context, TRUE);

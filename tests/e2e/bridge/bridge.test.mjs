@@ -212,6 +212,31 @@ describe('private records', () => {
     assert.equal(mode(path.join(appData, 'paylasim.json.tmp')), 0o600);
     fs.rmSync(path.join(appData, 'paylasim.json.tmp'));
   });
+
+  // The page appends to the backup's part file alone of the files it writes here; a part file planted as a second
+  // name of a file outside is never written through, and one planted open to others is the user's after an append.
+  test('appending reaches the part file only, never through a second name, and leaves it private', async () => {
+    const append = (file) => invoke('plugin:fs|write_text_file', { path: file, data: 'x', append: true });
+    for (const file of ['data-backup.json', 'app-lock.txt', 'data-unusable.json', 'paylasim.json.tmp', 'dizin.json.tmp']) {
+      assert.deepEqual(await append(file), { ok: false, type: 'string', error: `forbidden path: ${file}` });
+    }
+    const part = path.join(appData, 'data-backup.json.part');
+    fs.linkSync(path.join(outside, 'secret.txt'), part);
+    try {
+      assert.deepEqual(await append('data-backup.json.part'), {
+        ok: false, type: 'string', error: 'cannot write data-backup.json.part: the file has another name (a hard link)',
+      });
+      assert.equal(fs.readFileSync(path.join(outside, 'secret.txt'), 'utf8'), 'secret');
+    } finally {
+      fs.rmSync(part);
+    }
+    fs.writeFileSync(part, '{"notes":', { mode: 0o644 });
+    fs.chmodSync(part, 0o644);
+    assert.deepEqual(await append('data-backup.json.part'), { ok: true, value: null });
+    assert.equal(fs.readFileSync(part, 'utf8'), '{"notes":x');
+    assert.equal(mode(part), 0o600);
+    fs.rmSync(part);
+  });
 });
 
 describe('files that would block', () => {
@@ -220,7 +245,8 @@ describe('files that would block', () => {
     await run('mkfifo', [fifo]);
     try {
       const reply = await invoke('plugin:fs|read_text_file', { path: 'gelen/boru.md' });
-      assert.deepEqual(reply, { ok: false, type: 'string', error: `cannot read ${fifo}: not a file` });
+      // The page hears the file's name in the data folder, never where that folder is on the disk.
+      assert.deepEqual(reply, { ok: false, type: 'string', error: 'cannot read gelen/boru.md: not a file' });
       assert.equal(await value('plugin:app|version', {}), '0.6.2');
     } finally {
       fs.rmSync(fifo);
@@ -322,11 +348,12 @@ describe('other origins', () => {
   });
 });
 
+// The app speaks English on this desktop, and the save dialog with it.
 describe('dialogs', () => {
   test('save: the chosen file is returned and may then be written, also a second time', async () => {
     const chosen = path.join(outside, 'velora-yedek.json');
     const pending = invoke('plugin:dialog|save', { defaultPath: 'velora-yedek.json', filters: [{ name: 'JSON', extensions: ['json'] }] });
-    await pressIn('Kaydet', 'ctrl+a', { type: chosen }, 'Return');
+    await pressIn('Save', 'ctrl+a', { type: chosen }, 'Return');
     assert.deepEqual(await pending, { ok: true, value: chosen });
     await value('plugin:fs|write_text_file', { path: chosen, data: '{"notes":[]}' });
     await value('plugin:fs|write_text_file', { path: chosen, data: '{"notes":[1]}' });
@@ -338,7 +365,7 @@ describe('dialogs', () => {
 
   test('save: a bare name opens in the Documents folder, and the new file is private', async () => {
     const pending = invoke('plugin:dialog|save', { defaultPath: 'velora-yedek.json', filters: [{ name: 'JSON', extensions: ['json'] }] });
-    await pressIn('Kaydet', 'Return');
+    await pressIn('Save', 'Return');
     const chosen = path.join(profile.dir, 'Belgeler', 'velora-yedek.json');
     assert.deepEqual(await pending, { ok: true, value: chosen });
     await value('plugin:fs|write_text_file', { path: chosen, data: '{"notes":[]}' });
@@ -356,7 +383,7 @@ describe('dialogs', () => {
 
   test('save: cancelling answers null', async () => {
     const pending = invoke('plugin:dialog|save', { defaultPath: 'not.md' });
-    await pressIn('Kaydet', 'Escape');
+    await pressIn('Save', 'Escape');
     assert.deepEqual(await pending, { ok: true, value: null });
   });
 

@@ -47,6 +47,7 @@ export interface ShellTexts {
   pasteAsPlainText: string;
   delete: string;
   selectAll: string;
+  save: string;
 }
 
 export interface ShellCommands {

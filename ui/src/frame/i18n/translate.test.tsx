@@ -149,6 +149,7 @@ describe('LanguageProvider', () => {
             pasteAsPlainText: 'Paste as plain text',
             delete: 'Delete',
             selectAll: 'Select all',
+            save: 'Save',
           },
         },
       ]);

@@ -32,6 +32,7 @@ export function tellShellCurrentLanguage(): void {
     pasteAsPlainText: translate('Düz metin olarak yapıştır'),
     delete: translate('Sil'),
     selectAll: translate('Tümünü seç'),
+    save: translate('Kaydet'),
   });
 }
 
