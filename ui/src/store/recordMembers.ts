@@ -8,6 +8,7 @@
 // A record that needs no change keeps its identity (the save path caches records by identity).
 import { isRecord, type LooseRecord } from '../base/looseRecord';
 import { isEncryptedBody } from '../crypto/encryptedBody';
+import { domainIdsBeside, isDomainId } from './domainIds';
 import { makeId } from './model';
 import type { CollectionName, Domain, StoreData } from './types';
 
@@ -127,17 +128,16 @@ function readRecord(record: LooseRecord, shape: Shape): LooseRecord {
 
 // A record's id as the store keys it: a non-empty text, or for domains a positive whole number; null otherwise.
 function soundId(shape: Shape, id: unknown): string | number | null {
-  if (shape.prefix === null) return Number.isSafeInteger(id) && (id as number) > 0 ? (id as number) : null;
+  if (shape.prefix === null) return isDomainId(id) ? id : null;
   return typeof id === 'string' && id !== '' ? id : null;
 }
 
 // Every record keeps its place. One whose id is missing, unsound or held by an earlier record gets a fresh one, so
 // an edit or a delete by id reaches that record alone, and references by id (a note's folder, a folder's parent)
-// keep pointing at the first record that held it. Domains count on from the highest id, as a new domain does.
+// keep pointing at the first record that held it. Domains take the free numbers a new domain would.
 function withUniqueIds(records: LooseRecord[], shape: Shape): LooseRecord[] | null {
   const taken = new Set<string | number>();
   const fresh: number[] = [];
-  let highest = 0;
   for (let i = 0; i < records.length; i++) {
     const id = soundId(shape, records[i].id);
     if (id === null || taken.has(id)) {
@@ -145,14 +145,15 @@ function withUniqueIds(records: LooseRecord[], shape: Shape): LooseRecord[] | nu
       continue;
     }
     taken.add(id);
-    if (typeof id === 'number' && id > highest) highest = id;
   }
   if (fresh.length === 0) return null;
   const out = records.slice();
+  const prefix = shape.prefix;
+  const nextDomainId = prefix === null ? domainIdsBeside(taken as Set<number>) : null;
   for (const i of fresh) {
     let id: string | number;
-    if (shape.prefix === null) id = ++highest;
-    else do id = makeId(shape.prefix);
+    if (nextDomainId) id = nextDomainId();
+    else do id = makeId(prefix ?? '');
     while (taken.has(id));
     taken.add(id);
     out[i] = { ...records[i], id };
