@@ -4,6 +4,7 @@ import { DropdownSelect } from '../frame/ui/DropdownSelect';
 import { Icon } from '../frame/ui/Icon';
 import { FormDialog } from '../frame/ui/Modal';
 import { useAmountField } from '../frame/ui/useAmountField';
+import { serviceMembers } from '../store/domainMembers';
 import { useStoreOps } from '../store/StoreProvider';
 import type { Currency, Domain, Owner } from '../store/types';
 import { addYears } from './domainList';
@@ -15,7 +16,7 @@ import {
   services,
   type Service,
 } from './domainRecord';
-import { hasUnreadablePrice, ownerChange, textOrNull, type Draft } from './domainDraft';
+import { hasUnreadablePrice, ownerChange, typedText, type Draft } from './domainDraft';
 import { SegmentedControl } from './SegmentedControl';
 import { YearButtons } from './YearButtons';
 
@@ -108,7 +109,7 @@ export function DomainForm({ initial, onClose }: DomainFormProps) {
             <input
               value={draft.nameservers ?? ''}
               placeholder="ns1.ornekhost.com, ns2.ornekhost.com"
-              onChange={(event) => set({ nameservers: textOrNull(event.target.value) })}
+              onChange={(event) => set({ nameservers: typedText('nameservers', event.target.value) })}
             />
           </label>
           <label className="fld">
@@ -116,7 +117,7 @@ export function DomainForm({ initial, onClose }: DomainFormProps) {
             <input
               value={draft.ip ?? ''}
               placeholder={t('ör: 192.0.2.10')}
-              onChange={(event) => set({ ip: textOrNull(event.target.value) })}
+              onChange={(event) => set({ ip: typedText('ip', event.target.value) })}
             />
           </label>
         </div>
@@ -125,7 +126,7 @@ export function DomainForm({ initial, onClose }: DomainFormProps) {
           <input
             value={draft.panelUrl ?? ''}
             placeholder="https://panel.ornekhost.com:2083"
-            onChange={(event) => set({ panelUrl: textOrNull(event.target.value) })}
+            onChange={(event) => set({ panelUrl: typedText('panelUrl', event.target.value) })}
           />
         </label>
       </div>
@@ -142,7 +143,7 @@ interface SectionProps {
 function ServiceSection({ service, draft, set }: SectionProps) {
   const t = useTranslate();
   const label = serviceWords[service];
-  const providerKey = service === 'domain' ? 'registrar' : (`${service}Provider` as const);
+  const providerKey = serviceMembers[service].provider;
   const owner = draft[`${service}Owner`];
   const date = draft[`${service}Date`];
   const options = service === 'domain' ? ownerOptions.domain : ownerOptions.service;
@@ -160,7 +161,7 @@ function ServiceSection({ service, draft, set }: SectionProps) {
             <input
               value={draft[providerKey] ?? ''}
               placeholder={t(providerPlaceholders[service])}
-              onChange={(event) => set({ [providerKey]: textOrNull(event.target.value) })}
+              onChange={(event) => set({ [providerKey]: typedText(providerKey, event.target.value) })}
             />
           </label>
           {owner !== 'yok' && (
