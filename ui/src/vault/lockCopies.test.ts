@@ -19,7 +19,8 @@ const alteredVerifier = 'nGkUYEZNGjrQw85VV+R01tZbt4D+nA59uplBSuV6QaN=';
 type Local = 'verifier' | 'absent' | 'unreadable' | 'damaged' | 'altered';
 type File = 'verifier' | 'absent' | 'unreadable' | 'damaged' | 'altered' | 'folder';
 
-// The data folder's files as the shell's file service keeps them; `refuse` makes every write fail as on a full disk.
+// The data folder's files as the shell's file service keeps them; `refuse` makes every write fail as on a full disk,
+// which still takes an empty file.
 // A folder in the verifier file's place can be neither read nor written; the folder's other files can.
 function dataFolder(initial: File, refuse = false) {
   const files = new Map<string, string>();
@@ -36,7 +37,7 @@ function dataFolder(initial: File, refuse = false) {
       return text;
     },
     'plugin:fs|write_text_file': ({ path, data }: { path: string; data: string }) => {
-      if (refuse) throw `cannot write ${path}: No space left on device`;
+      if (refuse && data !== '') throw `cannot write ${path}: No space left on device`;
       if (initial === 'folder' && path === 'app-lock.txt') throw `cannot write ${path}: Is a directory`;
       files.set(path, data);
       return null;

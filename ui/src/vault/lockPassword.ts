@@ -81,9 +81,10 @@ function writeLockFile(text: string): Promise<boolean> {
 
 // Whether a refused write of the verifier's file is the data folder refusing every write (full, read-only) or only
 // that file (another kind of file in its place). The backup's part file is the one other file the app may write
-// that holds nothing between two backup writes, and none runs before the lock's start is done.
+// that holds nothing between two backup writes, and none runs before the lock's start is done. The probe is as long
+// as the verifier: a full disk still takes an empty file.
 function dataFolderTakesWrites(): Promise<boolean> {
-  return writeAppDataFile(backupPartFileName, '');
+  return writeAppDataFile(backupPartFileName, ' '.repeat(44));
 }
 
 async function reportRefusedLockFile(): Promise<void> {
