@@ -103,7 +103,7 @@ export function DomainsScreen() {
   };
 
   return (
-    <div className="screen-col domains-screen">
+    <div className={selected.length > 0 ? 'screen-col domains-screen with-bulk' : 'screen-col domains-screen'}>
       <div className="sec-head dom-head">
         <div className="dom-head-text">
           <div className="h">Domain / Hosting / Mail</div>
