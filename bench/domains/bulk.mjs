@@ -84,6 +84,7 @@ try {
       await page.locator('.sec-head').getByText('0 kayıt', { exact: false }).waitFor();
     }
     const of = (list, key) => median(list.map((r) => r[key]));
+    if (process.env.BENCH_VERBOSE) console.log(size, JSON.stringify({ years, deletes }));
     results[size] = {
       years: { frame: of(years, 'frame'), longest: Math.max(...years.map((r) => r.longest)) },
       delete: { frame: of(deletes, 'frame'), longest: Math.max(...deletes.map((r) => r.longest)) },
