@@ -26,6 +26,8 @@ async function timed(selector, type, tableChanges, act) {
 try {
   await app.waitFor(frontEndMounted);
   await setMasterPassword(app, password);
+  // The first run writes its records a moment after the lock screen is up; the domains go in after them.
+  await app.waitFor(`localStorage.getItem('velora:v1') !== null`);
   await app.execute(
     `localStorage.setItem('velora:lang', 'tr');
      localStorage.setItem('velora:v1', JSON.stringify({ notes: [], folders: [], domains: arguments[0], finance: [], bookmarks: [], vault: [], work: [] }));

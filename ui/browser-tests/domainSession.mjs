@@ -26,6 +26,9 @@ export async function openDomainScreen(page, password, { domains } = {}) {
   await page.getByRole('button', { name: /Parolayı Kaydet/ }).click();
   if (domains) {
     await page.getByLabel('Parola', { exact: true }).waitFor();
+    // The first run writes its records a moment after the lock screen is up: the domains go in after them, or
+    // that write would take their place.
+    await page.waitForFunction(() => localStorage.getItem('velora:v1') !== null);
     await storeDomains(page, domains);
     await page.reload();
   }

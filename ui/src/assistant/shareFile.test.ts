@@ -1,4 +1,6 @@
 import { describe, expect, test } from 'vitest';
+import { expectedShareText, storedDomains } from '../store/domainOutputs.fixture';
+import { parseStoreObject, readStoreObject } from '../store/storeFile';
 import { domain, folder, note } from '../store/testFixtures';
 import type { Folder } from '../store/types';
 import { folderPathKeys, folderPathOf, folderPaths } from './folderPath';
@@ -150,5 +152,13 @@ describe('buildShare and buildIndex', () => {
     const edited = notes.map((n) => (n.id === 'old' ? { ...n, body: '<p>1b</p>', updated: 400 } : n.id === 'tie' ? { ...n, pinned: true } : n));
     check(edited, [...folders.slice(0, 2), named('Firmalar', 'm')]);
     expect(converted).toEqual(['<p>1b</p>']);
+  });
+});
+
+describe('the share file of domains as other builds left them', () => {
+  test('is byte for byte what it was', () => {
+    const stored = JSON.stringify({ notes: [], folders: [], domains: storedDomains });
+    const domains = readStoreObject(parseStoreObject(stored)!)!.domains;
+    expect(prettyText('2026-01-01T00:00:00.000Z', new SharePieces(md).share([], [], domains))).toBe(expectedShareText);
   });
 });

@@ -1,6 +1,7 @@
 // The two files the app publishes for the assistant: the share file (shared notes with their Markdown and the
 // domains) and the index file (folder paths, note titles, how to write into the inbox). Both are built here as
 // plain objects without their time stamp; the publisher adds it when it writes.
+import { shareMembers, type ShareMemberName } from '../store/domainMembers';
 import type { Domain, Folder, Note } from '../store/types';
 import { folderPaths } from './folderPath';
 
@@ -11,7 +12,7 @@ export interface ShareNote {
   icerik: string;
 }
 
-export type ShareDomain = Partial<Record<(typeof domainFields)[number][0], unknown>>;
+export type ShareDomain = Partial<Record<ShareMemberName, unknown>>;
 
 export interface ShareFile {
   notlar: ShareNote[];
@@ -24,17 +25,6 @@ export interface IndexFile {
   gelen_kutusu: { klasor: string; bicim: string };
 }
 
-// Share-file member and the Domain field it copies, in the order they are written.
-export const domainFields = [
-  ['ad', 'name'],
-  ['kurulus', 'registrar'],
-  ['domain_bitis', 'domainDate'],
-  ['domain_sahibi', 'domainOwner'],
-  ['hosting', 'hostingProvider'],
-  ['hosting_bitis', 'hostingDate'],
-  ['mail', 'mailProvider'],
-  ['mail_bitis', 'mailDate'],
-] as const satisfies readonly (readonly [string, keyof Domain])[];
 
 export const inboxFormat =
   "Her .md dosyası bir not olur. İsteğe bağlı ilk satırlar: 'klasor: <ad>' (yoksa 'Claude'), 'yeni-klasor: evet' " +
@@ -63,7 +53,7 @@ export function sharedNotesNewestFirst(notes: readonly Note[]): Note[] {
 export function shareDomain(domain: Domain): ShareDomain {
   const entry: ShareDomain = {};
   const record = domain as unknown as Record<string, unknown>;
-  for (const [member, field] of domainFields) {
+  for (const [member, field] of shareMembers) {
     if (record[field] !== undefined) entry[member] = record[field];
   }
   return entry;

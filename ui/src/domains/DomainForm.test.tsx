@@ -78,6 +78,13 @@ describe('DomainForm', () => {
       whatsapp: '532 000 00 00',
       panelUrl: null,
     });
+    // A new record's members in their order, the id given by the store last.
+    expect(Object.keys(saved)).toEqual([
+      'name', 'registrar', 'domainOwner', 'domainPrice', 'domainCurrency', 'domainDate',
+      'hostingProvider', 'hostingOwner', 'hostingPrice', 'hostingCurrency', 'hostingDate',
+      'mailProvider', 'mailOwner', 'mailPrice', 'mailCurrency', 'mailDate',
+      'notes', 'whatsapp', 'nameservers', 'ip', 'panelUrl', 'id',
+    ]);
   });
 
   test.each([

@@ -5,6 +5,7 @@ import { Icon } from '../frame/ui/Icon';
 import { FormDialog } from '../frame/ui/Modal';
 import { DateField } from '../frame/ui/DateField';
 import { useAmountField } from '../frame/ui/useAmountField';
+import { serviceMembers } from '../store/domainMembers';
 import { useStoreOps } from '../store/StoreProvider';
 import type { Currency, Domain, Owner } from '../store/types';
 import { addYears } from './domainList';
@@ -16,7 +17,7 @@ import {
   services,
   type Service,
 } from './domainRecord';
-import { hasUnreadablePrice, ownerChange, textOrNull, type Draft } from './domainDraft';
+import { hasUnreadablePrice, ownerChange, typedText, type Draft } from './domainDraft';
 import { SegmentedControl } from './SegmentedControl';
 import { YearButtons } from './YearButtons';
 
@@ -126,7 +127,7 @@ export function DomainForm({ initial, onClose }: DomainFormProps) {
             <input
               value={draft.nameservers ?? ''}
               placeholder="ns1.ornekhost.com, ns2.ornekhost.com"
-              onChange={(event) => set({ nameservers: textOrNull(event.target.value) })}
+              onChange={(event) => set({ nameservers: typedText('nameservers', event.target.value) })}
             />
           </label>
           <label className="fld">
@@ -134,7 +135,7 @@ export function DomainForm({ initial, onClose }: DomainFormProps) {
             <input
               value={draft.ip ?? ''}
               placeholder={t('ör: 192.0.2.10')}
-              onChange={(event) => set({ ip: textOrNull(event.target.value) })}
+              onChange={(event) => set({ ip: typedText('ip', event.target.value) })}
             />
           </label>
         </div>
@@ -143,7 +144,7 @@ export function DomainForm({ initial, onClose }: DomainFormProps) {
           <input
             value={draft.panelUrl ?? ''}
             placeholder="https://panel.ornekhost.com:2083"
-            onChange={(event) => set({ panelUrl: textOrNull(event.target.value) })}
+            onChange={(event) => set({ panelUrl: typedText('panelUrl', event.target.value) })}
           />
         </label>
       </div>
@@ -162,7 +163,7 @@ interface SectionProps {
 function ServiceSection({ service, draft, set, unfinishedDate, markDate }: SectionProps) {
   const t = useTranslate();
   const label = serviceWords[service];
-  const providerKey = service === 'domain' ? 'registrar' : (`${service}Provider` as const);
+  const providerKey = serviceMembers[service].provider;
   const owner = draft[`${service}Owner`];
   const date = draft[`${service}Date`];
   const options = service === 'domain' ? ownerOptions.domain : ownerOptions.service;
@@ -184,7 +185,7 @@ function ServiceSection({ service, draft, set, unfinishedDate, markDate }: Secti
             <input
               value={draft[providerKey] ?? ''}
               placeholder={t(providerPlaceholders[service])}
-              onChange={(event) => set({ [providerKey]: textOrNull(event.target.value) })}
+              onChange={(event) => set({ [providerKey]: typedText(providerKey, event.target.value) })}
             />
           </label>
           {owner !== 'yok' && (

@@ -57,19 +57,27 @@ export const DomainPrintReport = memo(function DomainPrintReport({
         </thead>
         <tbody>
           {rows.map((d) => (
-            <tr key={d.id}>
-              <td>{d.name}</td>
-              <td>{d.registrar ?? '—'}</td>
-              <td>{dateOrDash(d.domainDate)}</td>
-              <td>{d.hostingProvider ?? '—'}</td>
-              <td>{dateOrDash(d.hostingDate)}</td>
-              <td>{dateOrDash(d.mailDate)}</td>
-              <td>{formatTotals(renewalTotalsByCurrency(d))}</td>
-            </tr>
+            <ReportRow key={d.id} domain={d} />
           ))}
         </tbody>
       </table>
     </div>,
     document.body,
+  );
+});
+
+// A row of its own, drawn again only when its record changes; a render of the whole report gives way to input
+// between rows.
+const ReportRow = memo(function ReportRow({ domain: d }: { domain: Domain }) {
+  return (
+    <tr>
+      <td>{d.name}</td>
+      <td>{d.registrar ?? '—'}</td>
+      <td>{dateOrDash(d.domainDate)}</td>
+      <td>{d.hostingProvider ?? '—'}</td>
+      <td>{dateOrDash(d.hostingDate)}</td>
+      <td>{dateOrDash(d.mailDate)}</td>
+      <td>{formatTotals(renewalTotalsByCurrency(d))}</td>
+    </tr>
   );
 });

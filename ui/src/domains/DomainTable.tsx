@@ -6,14 +6,13 @@ import { formatTotals, renewalTotalsByCurrency } from '../store/model';
 import type { Domain } from '../store/types';
 import { DateCell, OwnerChip, PriceCell } from './cells';
 import type { Sort, SortKey } from './domainList';
+import { serviceOf, services, type Service } from './domainRecord';
 import { useScrollView, visibleRows, windowFrom } from './rowWindow';
 
 // The height every row of a long (windowed) table is held at, flat or folded: its cells never take more.
 const rowHeight = 58;
 
 type Translate = ReturnType<typeof useTranslate>;
-type Service = 'domain' | 'hosting' | 'mail';
-const services: readonly Service[] = ['domain', 'hosting', 'mail'];
 
 // The three header texts of one service, as the flat table writes them in three columns.
 // The fixed English words carry lang="en", so upper case gives "HOSTING", not the Turkish dotted "HOSTİNG".
@@ -24,16 +23,6 @@ function serviceHeads(service: Service, t: Translate): { provider: ReactNode; fe
 }
 
 const dateKeys = { domain: 'domainDate', hosting: 'hostingDate', mail: 'mailDate' } as const;
-
-function serviceOf(d: Domain, service: Service) {
-  if (service === 'domain') {
-    return { text: d.registrar, owner: d.domainOwner, price: d.domainPrice, currency: d.domainCurrency, date: d.domainDate };
-  }
-  if (service === 'hosting') {
-    return { text: d.hostingProvider, owner: d.hostingOwner, price: d.hostingPrice, currency: d.hostingCurrency, date: d.hostingDate };
-  }
-  return { text: d.mailProvider, owner: d.mailOwner, price: d.mailPrice, currency: d.mailCurrency, date: d.mailDate };
-}
 
 interface DomainTableProps {
   rows: readonly Domain[];
@@ -166,7 +155,7 @@ function ServiceCells({ domain, service, folded }: { domain: Domain; service: Se
       <td className="svc-cell">
         <div className="svc-line">
           <span className="svc-prov">
-            <Provider text={s.text} owner={s.owner} />
+            <Provider text={s.provider} owner={s.owner} />
           </span>
           <PriceCell v={s.price} c={s.currency} />
         </div>
@@ -177,7 +166,7 @@ function ServiceCells({ domain, service, folded }: { domain: Domain; service: Se
   return (
     <>
       <td>
-        <Provider text={s.text} owner={s.owner} />
+        <Provider text={s.provider} owner={s.owner} />
       </td>
       <td>
         <PriceCell v={s.price} c={s.currency} />

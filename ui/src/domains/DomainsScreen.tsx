@@ -1,4 +1,4 @@
-import { memo, useCallback, useMemo, useState } from 'react';
+import { memo, useCallback, useDeferredValue, useMemo, useState } from 'react';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { DropdownSelect } from '../frame/ui/DropdownSelect';
 import { BoldCount } from '../frame/ui/BoldCount';
@@ -64,9 +64,13 @@ export function DomainsScreen() {
     () => filterDomains(sorted, { search, registrar: shownRegistrar, status }),
     [sorted, search, shownRegistrar, status],
   );
-  const totals = useMemo(() => yearlyTotals(domains), [domains]);
-  const soon = useMemo(() => dueSoonCount(domains), [domains]);
-  const upcoming = useMemo(() => upcomingRenewals(domains), [domains]);
+  // The figures of the whole list (the header's totals, the upcoming panel, the print report) follow a change in a
+  // render of their own after the table's, which gives way to input: a bulk change of thousands of rows draws the
+  // table in one short task and these in others.
+  const listed = useDeferredValue(domains);
+  const totals = useMemo(() => yearlyTotals(listed), [listed]);
+  const soon = useMemo(() => dueSoonCount(listed), [listed]);
+  const upcoming = useMemo(() => upcomingRenewals(listed), [listed]);
   // Ids of domains deleted elsewhere (the form's "Sil") neither count nor take part in a bulk action.
   const selected = useMemo(() => {
     const existing = new Set(domains.map((d) => d.id));
@@ -103,12 +107,12 @@ export function DomainsScreen() {
   };
 
   return (
-    <div className="screen-col domains-screen">
+    <div className={selected.length > 0 ? 'screen-col domains-screen with-bulk' : 'screen-col domains-screen'}>
       <div className="sec-head dom-head">
         <div className="dom-head-text">
           <div className="h">Domain / Hosting / Mail</div>
           <div className="sub">
-            {t('{count} kayıt · {soon} yenileme yaklaşıyor · {total}/yıl', { count: domains.length, soon, total })}
+            {t('{count} kayıt · {soon} yenileme yaklaşıyor · {total}/yıl', { count: listed.length, soon, total })}
           </div>
           <div className="sub sub2">{t('Bizde: {bizde}/yıl · Müşteride: {musteride}/yıl', { bizde, musteride })}</div>
         </div>
@@ -207,7 +211,7 @@ export function DomainsScreen() {
           </div>
         </Modal>
       )}
-      <DomainPrintReport domains={domains} total={total} bizde={bizde} musteride={musteride} />
+      <DomainPrintReport domains={listed} total={total} bizde={bizde} musteride={musteride} />
     </div>
   );
 }

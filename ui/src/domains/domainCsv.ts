@@ -2,27 +2,10 @@
 // no byte-order mark; all domains in store order.
 import { saveTextFile } from '../desktop';
 import { translate } from '../frame/i18n/translate';
+import { csvColumns, type CsvColumn } from '../store/domainMembers';
 import type { Domain } from '../store/types';
 import { priceAmount } from './cells';
 import { serviceOf, type Service } from './domainRecord';
-
-// Dictionary keys, except the fixed words.
-const headers = [
-  'Domain',
-  'Kuruluş',
-  'D.Ücret',
-  'Domain Tarihi',
-  'Hosting',
-  'H.Ücret',
-  'Hosting Tarihi',
-  'Mail',
-  'M.Ücret',
-  'Mail Tarihi',
-  'Nameserver',
-  'IP',
-  'Panel',
-];
-const fixed = new Set(['Domain', 'Hosting', 'Mail', 'Nameserver', 'IP', 'Panel']);
 
 function quoted(field: string): string {
   return `"${field.replace(/"/g, '""')}"`;
@@ -43,25 +26,13 @@ function fee(domain: Domain, service: Service): string {
   return price > 0 ? `${priceAmount(price)} ${currency}` : '';
 }
 
+function cell(domain: Domain, column: CsvColumn): string {
+  return column.cell === 'fee' ? fee(domain, column.service) : text(domain[column.name]);
+}
+
 export function domainsCsv(domains: readonly Domain[]): string {
-  const lines = [headers.map((h) => (fixed.has(h) ? h : translate(h)))];
-  for (const d of domains) {
-    lines.push([
-      text(d.name),
-      text(d.registrar),
-      fee(d, 'domain'),
-      text(d.domainDate),
-      text(d.hostingProvider),
-      fee(d, 'hosting'),
-      text(d.hostingDate),
-      text(d.mailProvider),
-      fee(d, 'mail'),
-      text(d.mailDate),
-      text(d.nameservers),
-      text(d.ip),
-      text(d.panelUrl),
-    ]);
-  }
+  const lines = [csvColumns.map((c) => (c.fixed ? c.header : translate(c.header)))];
+  for (const d of domains) lines.push(csvColumns.map((c) => cell(d, c)));
   return lines.map((fields) => fields.map(quoted).join(',')).join('\n');
 }
 

@@ -1,13 +1,15 @@
 // What the domain form stores for each input.
+import type { DomainMemberName } from '../store/domainMembers';
 import type { Domain, Owner } from '../store/types';
-import { services, type Service } from './domainRecord';
+import { emptyDomain, services, type Service } from './domainRecord';
 
 // The form's working copy: a copy of the edited record (its id included) or of the new-record defaults.
 export type Draft = Omit<Domain, 'id'> & { id?: number };
 
-// An emptied optional text is stored as null, never as the empty text.
-export function textOrNull(text: string): string | null {
-  return text === '' ? null : text;
+// A text field stores what was typed; emptied, it stores the new record's value: null for an optional text (never
+// the empty text), the empty text for the others.
+export function typedText(member: DomainMemberName, text: string): string | null {
+  return text === '' ? (emptyDomain[member] === null ? null : '') : text;
 }
 
 // A price field whose text is no amount hands the draft NaN; a hidden one ("yok") was set to 0 with its owner.

@@ -5,6 +5,11 @@ import { applyLang } from '../frame/i18n/translate';
 import { domainsCsv, exportDomainsCsv } from './domainCsv';
 import { DomainPrintReport } from './DomainPrintReport';
 import { importedDomain } from './importRows';
+import { addDomain } from '../store/domainOperations';
+import { expectedCsv, expectedFormAdded, expectedImportAdded, storedDomains } from '../store/domainOutputs.fixture';
+import { parseStoreObject, readStoreObject } from '../store/storeFile';
+import { storeState } from '../store/testFixtures';
+import { emptyDomain } from './domainRecord';
 import { domain } from './testFixtures';
 
 beforeEach(() => applyLang('tr'));
@@ -138,5 +143,23 @@ describe('print report', () => {
     const report = document.body.querySelector(':scope > .print-report') as HTMLElement;
     const shown = [...report.querySelectorAll('tbody tr')].map((tr) => tr.children[0].textContent);
     expect(shown).toEqual(expected.map(String));
+  });
+});
+
+describe('the files and records made from the domain members', () => {
+  const stored = JSON.stringify({ notes: [], folders: [], domains: storedDomains });
+  const read = readStoreObject(parseStoreObject(stored)!)!.domains;
+
+  test.each(['tr', 'en'] as const)('the CSV in %s is byte for byte what it was', (lang) => {
+    applyLang(lang);
+    expect(domainsCsv(read)).toBe(expectedCsv[lang]);
+  });
+
+  test('a record saved from the form and one added by the import keep their members and order', () => {
+    const state = storeState({ domains: read });
+    const draft = { ...emptyDomain, name: ' yeni.com ', registrar: 'Namecheap', domainPrice: 9.99, hostingOwner: 'bizde' as const, hostingDate: '2027-05-05' };
+    expect(JSON.stringify(addDomain(state, draft).domains.at(-1))).toBe(expectedFormAdded);
+    const row = { name: 'bulk.com', registrar: null, expiry: '2027-06-01', status: 'bulundu' } as const;
+    expect(JSON.stringify(addDomain(state, importedDomain(row)).domains.at(-1))).toBe(expectedImportAdded);
   });
 });

@@ -1,7 +1,9 @@
-// The Domain record's defaults and choices, shared by the list, the form and the import.
+// The Domain record's defaults and choices, shared by the list, the form and the import; its members are described
+// in the store's table of them.
+import { newDomainMembers, serviceMembers, type Service } from '../store/domainMembers';
 import type { Currency, Domain, Owner } from '../store/types';
 
-export type Service = 'domain' | 'hosting' | 'mail';
+export type { Service } from '../store/domainMembers';
 
 export const services: readonly Service[] = ['domain', 'hosting', 'mail'];
 
@@ -12,30 +14,8 @@ export const serviceWords: Readonly<Record<Service, 'Domain' | 'Hosting' | 'Mail
   mail: 'Mail',
 };
 
-// A new record's members in their stored order; the store puts `id` before them.
-export const emptyDomain: Readonly<Omit<Domain, 'id'>> = {
-  name: '',
-  registrar: null,
-  domainOwner: 'bizde',
-  domainPrice: 0,
-  domainCurrency: 'USD',
-  domainDate: null,
-  hostingProvider: null,
-  hostingOwner: 'yok',
-  hostingPrice: 0,
-  hostingCurrency: 'USD',
-  hostingDate: null,
-  mailProvider: null,
-  mailOwner: 'yok',
-  mailPrice: 0,
-  mailCurrency: 'USD',
-  mailDate: null,
-  notes: '',
-  whatsapp: '',
-  nameservers: null,
-  ip: null,
-  panelUrl: null,
-};
+// A new record's members in their stored order; the store adds `id` after them.
+export const emptyDomain: Readonly<Omit<Domain, 'id'>> = newDomainMembers();
 
 export interface Option<T> {
   value: T;
@@ -74,13 +54,15 @@ export interface ServiceFields {
 // is not a number is none (records restored from a backup are not checked).
 export function serviceOf(domain: Domain, service: Service): ServiceFields {
   const d = domain as unknown as Record<string, unknown>;
-  const provider = service === 'domain' ? d.registrar : d[`${service}Provider`];
-  const price = d[`${service}Price`];
-  const currency = d[`${service}Currency`];
-  const date = d[`${service}Date`];
+  const members = serviceMembers[service];
+  const provider = d[members.provider];
+  const owner = d[members.owner];
+  const price = d[members.price];
+  const currency = d[members.currency];
+  const date = d[members.date];
   return {
     provider: typeof provider === 'string' ? provider : null,
-    owner: typeof d[`${service}Owner`] === 'string' ? (d[`${service}Owner`] as string) : null,
+    owner: typeof owner === 'string' ? owner : null,
     price: typeof price === 'number' && Number.isFinite(price) ? price : 0,
     currency: typeof currency === 'string' && currency !== '' ? currency : 'USD',
     date: typeof date === 'string' && date !== '' ? date : null,

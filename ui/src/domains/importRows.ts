@@ -1,6 +1,6 @@
 // The import dialog's rows and the records it adds for them.
+import { newDomainMembers } from '../store/domainMembers';
 import type { Domain } from '../store/types';
-import { emptyDomain } from './domainRecord';
 import type { LookupResult } from './rdap';
 
 export type ImportStatus = 'zaten-var' | 'bekliyor' | 'bulundu' | 'yok' | 'denenemedi';
@@ -35,14 +35,8 @@ export function namesWith(rows: readonly ImportRow[], status: ImportStatus): str
   return rows.filter((row) => row.status === status).map((row) => row.name);
 }
 
-// The new-record defaults without nameservers, ip and panelUrl, which imported records do not carry.
-const importDefaults: Omit<Domain, 'id'> = (() => {
-  const defaults: Omit<Domain, 'id'> = { ...emptyDomain };
-  delete defaults.nameservers;
-  delete defaults.ip;
-  delete defaults.panelUrl;
-  return defaults;
-})();
+// The new-record defaults without the members imported records do not carry.
+const importDefaults: Omit<Domain, 'id'> = newDomainMembers(true);
 
 // The defaults' members in their order, with the name, the registrar and the date found; the store adds the id.
 export function importedDomain(row: ImportRow): Omit<Domain, 'id'> {

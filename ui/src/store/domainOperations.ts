@@ -1,13 +1,14 @@
-// Domains: numeric ids, the next one above the highest number present.
-import { mapWhere, patched, setIf, withNewId, withoutWhere, type Patch } from './recordChanges';
+// Domains: whole-number ids, the next one above the highest present while there is room.
+import { domainIdsBeside } from './domainIds';
+import { mapWhere, patched, setIf, withoutWhere, type Patch } from './recordChanges';
 import type { Domain, NewRecord, StoreState } from './types';
 
+// A new domain keeps its members in the order given and gets its id last, replacing any id the caller passed.
 export function addDomain(state: StoreState, domain: NewRecord<Domain>): StoreState {
-  let highest = 0;
-  for (const d of state.domains) {
-    if (typeof d.id === 'number' && Number.isFinite(d.id) && d.id > highest) highest = d.id;
-  }
-  return { ...state, domains: [...state.domains, withNewId<Domain>(domain, highest + 1)] };
+  const rest: Record<string, unknown> = { ...domain };
+  delete rest.id;
+  const id = domainIdsBeside(state.domains.map((d) => d.id))();
+  return { ...state, domains: [...state.domains, { ...rest, id } as unknown as Domain] };
 }
 
 export function updateDomain(state: StoreState, id: number, patch: Patch<Domain>): StoreState {

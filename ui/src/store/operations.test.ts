@@ -1,9 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import { addBookmark, updateBookmark } from './bookmarkOperations';
-import { addDomain, updateDomain } from './domainOperations';
+import { addDomain, deleteDomain, updateDomain } from './domainOperations';
 import { addFinance, deleteFinance } from './financeOperations';
 import { addFolder, deleteFolder, moveFolder, renameFolder } from './folderOperations';
 import { importData } from './importOperations';
+import { dataOf, parseStoreObject, readStoreObject } from './storeFile';
 import { addNote, deleteNote, deleteNotes, duplicateNote, emptyTrash, mergeNotes, moveNoteToFolder, moveNotesToFolder, purgeNote, reorderNote, restoreNote, toggleArchive, togglePin, updateNote } from './noteOperations';
 import { addVault } from './vaultOperations';
 import { closeTab, openNote, openNoteByTitle } from './viewOperations';
@@ -247,12 +248,17 @@ describe('other collections', () => {
     [[3, 7], 8],
     [[], 1],
     [['9', 2, Number.NaN], 3],
-  ])('addDomain after ids %j takes id %i, first member, appended', (existing, expected) => {
+    // No room above the highest id: the lowest free number.
+    [[9007199254740991], 1],
+    [[9007199254740991, 1, 2, 4], 3],
+    [[9007199254740992, 1.5, -3, 5], 6],
+  ])('addDomain after ids %j takes id %i, last member, appended', (existing, expected) => {
     const domains = existing.map((id) => domain(id as number));
     const s = addDomain(storeState({ domains }), { ...domain(0, { name: 'yeni.com' }), id: 42 });
     const added = s.domains[s.domains.length - 1];
     expect(added.id).toBe(expected);
-    expect(Object.keys(added)[0]).toBe('id');
+    expect(Object.keys(added).at(-1)).toBe('id');
+    expect(Object.keys(added).slice(0, 2)).toEqual(['name', 'registrar']);
     expect(added.name).toBe('yeni.com');
   });
 
@@ -298,6 +304,28 @@ describe('importData', () => {
     expect([ids(s), s.tabs]).toEqual([['keep'], ['keep']]);
     expect(s.domains.map((d) => d.id)).toEqual([2]);
     expect(s.bookmarks).toEqual([]);
+  });
+
+  it('gives odd domain ids free numbers that stay unique through a delete, a restart and an add', () => {
+    const restored = [9007199254740991, null, 'x', 0, 9007199254740992, 1.5, -2, 9007199254740991].map((id, i) => ({
+      ...domain(0, { name: `d${i}.com` }),
+      id,
+    }));
+    let s = importData(current, { notes: [note('n')], domains: restored });
+    const unique = (state: StoreState) => new Set(state.domains.map((d) => d.id)).size === state.domains.length;
+    expect(s.domains).toHaveLength(8);
+    expect(s.domains[0].id).toBe(9007199254740991);
+    expect(s.domains.every((d) => Number.isSafeInteger(d.id) && d.id > 0)).toBe(true);
+    expect(unique(s)).toBe(true);
+    const gone = s.domains[2];
+    s = deleteDomain(s, gone.id);
+    expect(s.domains.map((d) => d.name)).toEqual(['d0.com', 'd1.com', 'd3.com', 'd4.com', 'd5.com', 'd6.com', 'd7.com']);
+    // A restart reads the stored text again: the ids it was given are kept.
+    const again = readStoreObject(parseStoreObject(JSON.stringify(dataOf(s)))!)!;
+    expect(again.domains.map((d) => d.id)).toEqual(s.domains.map((d) => d.id));
+    s = addDomain({ ...s, domains: again.domains }, domain(0, { name: 'yeni.com' }));
+    expect(unique(s)).toBe(true);
+    expect(s.domains).toHaveLength(8);
   });
 
   it('reads every imported member through its type, keeping null and absent members as they are', () => {

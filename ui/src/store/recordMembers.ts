@@ -7,36 +7,11 @@
 // one exception is the id, which every operation finds a record by: a missing, unsound or repeated one is replaced.
 // A record that needs no change keeps its identity (the save path caches records by identity).
 import { isRecord, type LooseRecord } from '../base/looseRecord';
-import { isEncryptedBody } from '../crypto/encryptedBody';
+import { domainIdsBeside, isDomainId } from './domainIds';
+import { domainReaders, filledFromLocal } from './domainMembers';
+import { bool, number, numberOrNull, sealedOrNull, sealedOrText, text, textOf, textOrNull, texts, wholeNumber, type Reader } from './memberReaders';
 import { makeId } from './model';
 import type { CollectionName, Domain, StoreData } from './types';
-
-// The value itself when it has the member's type, else what a reader can take; never called for null or absent.
-type Reader = (value: unknown) => unknown;
-
-const isFiniteNumber = (v: unknown): v is number => typeof v === 'number' && Number.isFinite(v);
-
-// A number where a text belongs (a hand-edited password or title) keeps its digits rather than being lost.
-const text: Reader = (v) => (typeof v === 'string' ? v : isFiniteNumber(v) ? String(v) : '');
-const textOrNull: Reader = (v) => (typeof v === 'string' ? v : isFiniteNumber(v) ? String(v) : null);
-const number: Reader = (v) => (isFiniteNumber(v) ? v : 0);
-const numberOrNull: Reader = (v) => (isFiniteNumber(v) ? v : null);
-const wholeNumber: Reader = (v) => (Number.isInteger(v) ? v : 0);
-const bool: Reader = (v) => (typeof v === 'boolean' ? v : false);
-const sealedOrNull: Reader = (v) => (isEncryptedBody(v) ? v : null);
-const sealedOrText: Reader = (v) => (isEncryptedBody(v) ? v : text(v));
-
-const texts: Reader = (v) => {
-  if (!Array.isArray(v)) return [];
-  return v.every((item) => typeof item === 'string') ? v : v.filter((item) => typeof item === 'string');
-};
-
-// Any text is kept, also one outside the known values; a value that is no text reads as the new record's value.
-function textOf(fallback: string): Reader {
-  return (v) => (typeof v === 'string' ? v : fallback);
-}
-
-const currency = textOf('USD');
 
 interface Shape {
   members: Readonly<Record<string, Reader>>;
@@ -66,33 +41,7 @@ const shapes: Readonly<Record<CollectionName, Shape>> = {
     },
   },
   folders: { prefix: 'f', members: { id: text, name: text, parentId: textOrNull } },
-  domains: {
-    prefix: null,
-    members: {
-      id: wholeNumber,
-      name: text,
-      registrar: textOrNull,
-      domainOwner: textOf('bizde'),
-      domainPrice: number,
-      domainCurrency: currency,
-      domainDate: textOrNull,
-      hostingProvider: textOrNull,
-      hostingOwner: textOf('yok'),
-      hostingPrice: number,
-      hostingCurrency: currency,
-      hostingDate: textOrNull,
-      mailProvider: textOrNull,
-      mailOwner: textOf('yok'),
-      mailPrice: number,
-      mailCurrency: currency,
-      mailDate: textOrNull,
-      notes: text,
-      whatsapp: text,
-      nameservers: textOrNull,
-      ip: textOrNull,
-      panelUrl: textOrNull,
-    },
-  },
+  domains: { prefix: null, members: { id: wholeNumber, ...domainReaders } },
   finance: {
     prefix: 'f',
     members: {
@@ -127,17 +76,16 @@ function readRecord(record: LooseRecord, shape: Shape): LooseRecord {
 
 // A record's id as the store keys it: a non-empty text, or for domains a positive whole number; null otherwise.
 function soundId(shape: Shape, id: unknown): string | number | null {
-  if (shape.prefix === null) return Number.isSafeInteger(id) && (id as number) > 0 ? (id as number) : null;
+  if (shape.prefix === null) return isDomainId(id) ? id : null;
   return typeof id === 'string' && id !== '' ? id : null;
 }
 
 // Every record keeps its place. One whose id is missing, unsound or held by an earlier record gets a fresh one, so
 // an edit or a delete by id reaches that record alone, and references by id (a note's folder, a folder's parent)
-// keep pointing at the first record that held it. Domains count on from the highest id, as a new domain does.
+// keep pointing at the first record that held it. Domains take the free numbers a new domain would.
 function withUniqueIds(records: LooseRecord[], shape: Shape): LooseRecord[] | null {
   const taken = new Set<string | number>();
   const fresh: number[] = [];
-  let highest = 0;
   for (let i = 0; i < records.length; i++) {
     const id = soundId(shape, records[i].id);
     if (id === null || taken.has(id)) {
@@ -145,14 +93,15 @@ function withUniqueIds(records: LooseRecord[], shape: Shape): LooseRecord[] | nu
       continue;
     }
     taken.add(id);
-    if (typeof id === 'number' && id > highest) highest = id;
   }
   if (fresh.length === 0) return null;
   const out = records.slice();
+  const prefix = shape.prefix;
+  const nextDomainId = prefix === null ? domainIdsBeside(taken as Set<number>) : null;
   for (const i of fresh) {
     let id: string | number;
-    if (shape.prefix === null) id = ++highest;
-    else do id = makeId(shape.prefix);
+    if (nextDomainId) id = nextDomainId();
+    else do id = makeId(prefix ?? '');
     while (taken.has(id));
     taken.add(id);
     out[i] = { ...records[i], id };
@@ -189,18 +138,16 @@ export function soundRecord(name: CollectionName, value: unknown): LooseRecord |
   return readRecord(value, shape) === value && soundId(shape, value.id) !== null ? value : null;
 }
 
-const currencyMembers = ['domainCurrency', 'hostingCurrency', 'mailCurrency'] as const;
-
-// Domains read from local storage at start get "USD" for a currency member that is absent or null; a currency
-// outside the three stays as written. Same array when nothing was missing.
+// Domains read from local storage at start get the default for a member that is absent or null (the currencies,
+// "USD"); a currency outside the three stays as written. Same array when nothing was missing.
 export function withCurrencyDefaults(domains: Domain[]): Domain[] {
   let changed = false;
   const out = domains.map((domain) => {
     const d = domain as unknown as LooseRecord;
-    if (currencyMembers.every((name) => d[name] !== undefined && d[name] !== null)) return domain;
+    if (filledFromLocal.every(({ name }) => d[name] !== undefined && d[name] !== null)) return domain;
     changed = true;
     const filled: LooseRecord = { ...d };
-    for (const name of currencyMembers) filled[name] ??= 'USD';
+    for (const { name, initial } of filledFromLocal) filled[name] ??= initial;
     return filled as unknown as Domain;
   });
   return changed ? out : domains;

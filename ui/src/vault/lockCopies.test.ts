@@ -13,24 +13,32 @@ import {
 const oldVerifier = 'nGkUYEZNGjrQw85VV+R01tZbt4D+nA59uplBSuV6QaM=';
 const slow = 20000;
 
-type Local = 'verifier' | 'absent' | 'unreadable' | 'damaged';
-type File = 'verifier' | 'absent' | 'unreadable' | 'damaged';
+// The same with one character changed: still 44 Base64 characters, so only the password tells it is wrong.
+const alteredVerifier = 'nGkUYEZNGjrQw85VV+R01tZbt4D+nA59uplBSuV6QaN=';
 
-// The data folder's files as the shell's file service keeps them; `refuse` makes every write fail as on a full disk.
+type Local = 'verifier' | 'absent' | 'unreadable' | 'damaged' | 'altered';
+type File = 'verifier' | 'absent' | 'unreadable' | 'damaged' | 'altered' | 'folder';
+
+// The data folder's files as the shell's file service keeps them; `refuse` makes every write fail as on a full disk,
+// which still takes an empty file.
+// A folder in the verifier file's place can be neither read nor written; the folder's other files can.
 function dataFolder(initial: File, refuse = false) {
   const files = new Map<string, string>();
   if (initial === 'verifier') files.set('app-lock.txt', `${oldVerifier}\n`);
   if (initial === 'damaged') files.set('app-lock.txt', 'nGkUYEZNGjrQw85VV+R0');
+  if (initial === 'altered') files.set('app-lock.txt', `${alteredVerifier}\n`);
   const invoke = installFakeShell({
     'plugin:fs|mkdir': null,
     'plugin:fs|read_text_file': ({ path }: { path: string }) => {
       if (initial === 'unreadable') throw `cannot read ${path}: Permission denied`;
+      if (initial === 'folder' && path === 'app-lock.txt') throw `cannot read ${path}: Invalid argument`;
       const text = files.get(path);
       if (text === undefined) throw `cannot read ${path}: No such file or directory`;
       return text;
     },
     'plugin:fs|write_text_file': ({ path, data }: { path: string; data: string }) => {
-      if (refuse) throw `cannot write ${path}: No space left on device`;
+      if (refuse && data !== '') throw `cannot write ${path}: No space left on device`;
+      if (initial === 'folder' && path === 'app-lock.txt') throw `cannot write ${path}: Is a directory`;
       files.set(path, data);
       return null;
     },
@@ -41,6 +49,7 @@ function dataFolder(initial: File, refuse = false) {
 function prepareLocal(local: Local) {
   if (local === 'verifier') localStorage.setItem('velora:lock', oldVerifier);
   if (local === 'damaged') localStorage.setItem('velora:lock', 'not a verifier');
+  if (local === 'altered') localStorage.setItem('velora:lock', alteredVerifier);
   if (local === 'unreadable') {
     vi.spyOn(Storage.prototype, 'getItem').mockImplementation(() => {
       throw new DOMException('The operation is insecure.', 'SecurityError');
@@ -101,6 +110,55 @@ describe('a start with the two copies of the verifier', () => {
     await expect(loadLockVerifier()).resolves.toBe(true);
     expect(storageUnwritable()).toBe(true);
     await expect(checkLockPassword('velora-test')).resolves.toBe(true);
+  }, slow);
+
+  it.each<[Local, File]>([
+    ['altered', 'verifier'],
+    ['verifier', 'altered'],
+  ])(
+    'local storage %s, file %s: both are kept until the right password opens one, which then goes into both',
+    async (local, file) => {
+      const folder = dataFolder(file);
+      prepareLocal(local);
+      const localBefore = localStorage.getItem('velora:lock');
+      const fileBefore = folder.files.get('app-lock.txt')?.trim();
+      await expect(loadLockVerifier()).resolves.toBe(true);
+      expect(localStorage.getItem('velora:lock')).toBe(localBefore);
+      expect(folder.files.get('app-lock.txt')?.trim()).toBe(fileBefore);
+      await expect(checkLockPassword('yeni-parola-1')).resolves.toBe(false);
+      expect(localStorage.getItem('velora:lock')).toBe(localBefore);
+      expect(folder.files.get('app-lock.txt')?.trim()).toBe(fileBefore);
+      await expect(checkLockPassword('velora-test')).resolves.toBe(true);
+      expect(localStorage.getItem('velora:lock')).toBe(oldVerifier);
+      expect(folder.files.get('app-lock.txt')).toBe(oldVerifier);
+      // The next start finds one verifier in both places.
+      forgetLockFileCopy();
+      await expect(loadLockVerifier()).resolves.toBe(true);
+      await expect(checkLockPassword('velora-test')).resolves.toBe(true);
+    },
+    slow,
+  );
+
+  it('a password typed before the file is read is checked against both copies', async () => {
+    dataFolder('verifier');
+    prepareLocal('altered');
+    const loading = loadLockVerifier();
+    const checked = checkLockPassword('velora-test');
+    await loading;
+    await expect(checked).resolves.toBe(true);
+  }, slow);
+
+  it('a folder in the verifier file\'s place is not a data folder that takes no write', async () => {
+    const folder = dataFolder('folder');
+    prepareLocal('verifier');
+    await expect(loadLockVerifier()).resolves.toBe(true);
+    expect(storageUnwritable()).toBe(false);
+    await expect(checkLockPassword('velora-test')).resolves.toBe(true);
+    // A change of password is refused, since one copy cannot take it, and says nothing about saving.
+    await expect(setLockPassword('yeni-parola-1')).resolves.toBe(false);
+    expect(storageUnwritable()).toBe(false);
+    expect(localStorage.getItem('velora:lock')).toBe(oldVerifier);
+    expect(folder.files.has('app-lock.txt')).toBe(false);
   }, slow);
 
   it('says so outside the shell when local storage refuses a small write', async () => {

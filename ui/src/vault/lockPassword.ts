@@ -7,6 +7,7 @@ import { bytesToBase64 } from '../crypto/base64';
 import { invoke, isDesktopShell, isMissingFileError, shellAnswersYes } from '../desktop/shell';
 import { readLocalChecked, writeLocal } from '../desktop/localStore';
 import { localStorageTakesWrites, reportStorageUnwritable } from '../desktop/storageHealth';
+import { backupPartFileName } from '../store/persistence';
 
 const lockKey = 'velora:lock';
 // Written through a temporary file and a rename by the shell's file service, readable by the user alone.
@@ -33,16 +34,20 @@ function asVerifier(text: unknown): string | null {
   return typeof text === 'string' && verifierShape.test(text) ? text : null;
 }
 
-// The file's copy as this start read it; it stands in while local storage holds none or cannot be read.
+// The file's copy as the shell last read or wrote it. The two copies may differ (one of them damaged, or written by
+// a run that could write only one): both are kept until a password opens one of them, and neither is ever written
+// over the other, since only the password tells which one is right.
 let fileCopy: string | null = null;
+// The start's read of the file, which a password check waits for: a check before it would see one copy only.
+let startRead: Promise<unknown> | null = null;
 
 function localCopy(): string | null {
   const read = readLocalChecked(lockKey);
   return read.kind === 'text' ? asVerifier(read.text) : null;
 }
 
-function storedVerifier(): string | null {
-  return localCopy() ?? fileCopy;
+function storedVerifiers(): string[] {
+  return [localCopy(), fileCopy].filter((copy): copy is string => copy !== null);
 }
 
 type FileRead = { kind: 'text'; text: string } | { kind: 'absent' } | { kind: 'failed' };
@@ -56,18 +61,34 @@ async function readLockFile(): Promise<FileRead> {
   }
 }
 
-async function writeLockFile(text: string): Promise<boolean> {
+async function writeAppDataFile(path: string, text: string): Promise<boolean> {
   try {
     await invoke('plugin:fs|mkdir', { path: '.', recursive: true });
   } catch {
     // The folder usually exists already; the write below tells.
   }
   try {
-    await invoke('plugin:fs|write_text_file', { path: lockFileName, data: text });
+    await invoke('plugin:fs|write_text_file', { path, data: text });
     return true;
   } catch {
     return false;
   }
+}
+
+function writeLockFile(text: string): Promise<boolean> {
+  return writeAppDataFile(lockFileName, text);
+}
+
+// Whether a refused write of the verifier's file is the data folder refusing every write (full, read-only) or only
+// that file (another kind of file in its place). The backup's part file is the one other file the app may write
+// that holds nothing between two backup writes, and none runs before the lock's start is done. The probe is as long
+// as the verifier: a full disk still takes an empty file.
+function dataFolderTakesWrites(): Promise<boolean> {
+  return writeAppDataFile(backupPartFileName, ' '.repeat(44));
+}
+
+async function reportRefusedLockFile(): Promise<void> {
+  if (!(await dataFolderTakesWrites())) reportStorageUnwritable();
 }
 
 // Whether the start already knows: true with a verifier in local storage, false outside the shell without one, null
@@ -77,10 +98,16 @@ export function lockPasswordKnownNow(): boolean | null {
   return isDesktopShell() ? null : false;
 }
 
-// Once at start: takes local storage's verifier or, when it has none or cannot be read, the file's, and puts the one
-// taken into both copies. When neither copy takes the write, the start reports that changes cannot be saved.
-// Resolves whether an app password exists.
-export async function loadLockVerifier(): Promise<boolean> {
+// Once at start: reads both copies. A copy that is missing or cannot be read takes the other one; two copies that
+// differ both stay as they are until a password opens one. When neither local storage nor the data folder takes a
+// write, the start reports that changes cannot be saved. Resolves whether an app password exists.
+export function loadLockVerifier(): Promise<boolean> {
+  const loading = loadBothCopies();
+  startRead = loading;
+  return loading;
+}
+
+async function loadBothCopies(): Promise<boolean> {
   const local = localCopy();
   let localTakesWrites = localStorageTakesWrites();
   if (!isDesktopShell()) {
@@ -89,7 +116,7 @@ export async function loadLockVerifier(): Promise<boolean> {
   }
   const read = await readLockFile();
   fileCopy = read.kind === 'text' ? asVerifier(read.text.trim()) : null;
-  const verifier = local ?? fileCopy;
+  const verifier = fileCopy ?? local;
   if (verifier === null) {
     if (!localTakesWrites) reportStorageUnwritable();
     return false;
@@ -97,26 +124,37 @@ export async function loadLockVerifier(): Promise<boolean> {
   if (local === null) localTakesWrites = writeLocal(lockKey, verifier) && localTakesWrites;
   // Written at every start, also when it holds the same text: it is the one write that reaches the disk before
   // anything else, so it tells whether this run can keep anything (the web view accepts writes it cannot commit).
+  // A file that differs from local storage gets its own text back, never local storage's.
   const fileTakesWrites = await writeLockFile(verifier);
   if (fileTakesWrites) fileCopy = verifier;
-  if (!fileTakesWrites || !localTakesWrites) reportStorageUnwritable();
+  if (!localTakesWrites) reportStorageUnwritable();
+  else if (!fileTakesWrites) await reportRefusedLockFile();
   return true;
 }
 
 // For tests: forgets what a start read from the file.
 export function forgetLockFileCopy(): void {
   fileCopy = null;
+  startRead = null;
 }
 
 export function hasLockPassword(): boolean {
-  return storedVerifier() !== null;
+  return storedVerifiers().length > 0;
 }
 
-// Rejects when the derivation fails; with no verifier stored every text is wrong.
+// Rejects when the derivation fails; with no verifier stored every text is wrong. A password that opens one of two
+// differing copies is right, and that copy then goes into the other place too.
 export async function checkLockPassword(password: string): Promise<boolean> {
   const verifier = await hashLockPassword(password);
-  const stored = storedVerifier();
-  return stored !== null && verifier === stored;
+  await startRead;
+  if (!storedVerifiers().includes(verifier)) return false;
+  await healCopies(verifier);
+  return true;
+}
+
+async function healCopies(verifier: string): Promise<void> {
+  if (localCopy() !== verifier) writeLocal(lockKey, verifier);
+  if (isDesktopShell() && fileCopy !== verifier && (await writeLockFile(verifier))) fileCopy = verifier;
 }
 
 // Resolves true once the new verifier is in every copy, false when the derivation or a write failed: then the
@@ -129,10 +167,10 @@ export async function setLockPassword(password: string): Promise<boolean> {
     return false;
   }
   if (!isDesktopShell()) return writeLocal(lockKey, verifier);
-  const before = storedVerifier();
+  const before = fileCopy;
   if (!(await writeLockFile(verifier))) {
     // On a first run this is the first write that reaches the disk: the screen then says why.
-    reportStorageUnwritable();
+    await reportRefusedLockFile();
     return false;
   }
   if (!writeLocal(lockKey, verifier)) {
