@@ -1,5 +1,6 @@
 import { folder } from './testFixtures';
 import { loopClosers, withoutFolderLoops } from './folderLoops';
+import { readStoreObject } from './storeFile';
 import type { Folder } from './types';
 
 describe('folder loops', () => {
@@ -25,5 +26,10 @@ describe('folder loops', () => {
   it('walks a long chain that closes on itself', () => {
     const ring = Array.from({ length: 20000 }, (_, i) => folder(`f${i}`, `f${(i + 1) % 20000}`));
     expect(loopClosers(ring)).toEqual(['f0']);
+  });
+
+  it('is broken in the records a start or a restore reads, so they are stored without it', () => {
+    const read = readStoreObject({ notes: [], domains: [], folders: [folder('A', 'B'), folder('B', 'A'), folder('c', 'c'), folder('d', 'A')] });
+    expect(read?.folders.map((f) => [f.id, f.parentId])).toEqual([['A', null], ['B', 'A'], ['c', null], ['d', 'A']]);
   });
 });

@@ -9,9 +9,10 @@
 import { isRecord, type LooseRecord } from '../base/looseRecord';
 import { domainIdsBeside, isDomainId } from './domainIds';
 import { domainReaders, filledFromLocal } from './domainMembers';
+import { withoutFolderLoops } from './folderLoops';
 import { bool, number, numberOrNull, sealedOrNull, sealedOrText, text, textOf, textOrNull, texts, wholeNumber, type Reader } from './memberReaders';
 import { makeId } from './model';
-import type { CollectionName, Domain, StoreData } from './types';
+import type { CollectionName, Domain, Folder, StoreData } from './types';
 
 interface Shape {
   members: Readonly<Record<string, Reader>>;
@@ -125,9 +126,9 @@ export function readCollection<K extends CollectionName>(name: K, value: unknown
     if (read !== item) changed = true;
     out.push(read);
   }
-  const unique = withUniqueIds(out, shape);
-  if (unique) return unique as unknown as StoreData[K];
-  return (changed ? out : value) as StoreData[K];
+  const read = withUniqueIds(out, shape) ?? (changed ? out : value);
+  // A restored folder loop would keep its folders out of the tree: it is broken where it closes.
+  return (name === 'folders' ? withoutFolderLoops(read as Folder[]) : read) as StoreData[K];
 }
 
 // One record as a stored collection holds it, or null when the readers would have to change any of its members
