@@ -11,7 +11,9 @@ import { noteExtensions } from './extensions';
 import { imageFilesOf, readImageAsDataUrl } from './readImageAsDataUrl';
 
 interface EngineHandlers {
-  onChange: (html: string) => void;
+  // A change of the document; the host decides when to build its HTML.
+  onChange: () => void;
+  onBlur: () => void;
   onWikilink: (title: string) => void;
 }
 
@@ -58,7 +60,8 @@ export function useNoteEngine(initialBody: string, handlers: EngineHandlers): Ed
         handlePaste: (_view: EditorView, event: ClipboardEvent) => takeImages(event, event.clipboardData?.files),
       },
       onMount: ({ editor }) => settleLoadedDocument(editor),
-      onUpdate: ({ editor }) => latest.current.onChange(editor.getHTML()),
+      onUpdate: () => latest.current.onChange(),
+      onBlur: () => latest.current.onBlur(),
     };
   });
   const editor = useEditor(options, []);
