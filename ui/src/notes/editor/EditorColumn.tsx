@@ -43,13 +43,14 @@ export function EditorColumn(props: EditorColumnProps) {
   const held = useRef(startBody);
   const buildHtml = useRef<ReturnType<typeof bodyHtmlBuilder> | null>(null);
   const handOver = useBodyHandOver(() => {
+    loader.current.finish();
     buildHtml.current ??= bodyHtmlBuilder(editor.schema);
     const html = buildHtml.current(editor.state.doc);
     held.current = html;
     setBodyHtml(html);
     onBody(html);
   }, flushSaves);
-  const editor = useNoteEngine(startBody, {
+  const { editor, loader } = useNoteEngine(startBody, {
     // A locked note's text goes to its encryption at once, which keeps its own delay and seals on leaving.
     onChange: () => handOver.changed(!note.locked && held.current.length >= largeBodyChars),
     onBlur: () => handOver.handOver(),
@@ -65,9 +66,10 @@ export function EditorColumn(props: EditorColumnProps) {
     if (body === held.current) return;
     held.current = body;
     handOver.drop();
+    loader.current.stop();
     reloadBody(editor, body);
     setBodyHtml(body);
-  }, [note.body, note.locked, editor, handOver]);
+  }, [note.body, note.locked, editor, handOver, loader]);
 
   const title = textOf(note.title);
   const tags = tagsOf(note);
@@ -130,7 +132,7 @@ export function EditorColumn(props: EditorColumnProps) {
   );
 }
 
-function useFindBar(editor: ReturnType<typeof useNoteEngine>) {
+function useFindBar(editor: Editor) {
   const [open, setOpen] = useState(false);
   const [text, setText] = useState('');
   const [tick, setTick] = useState(0);

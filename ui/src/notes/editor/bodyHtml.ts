@@ -1,6 +1,8 @@
 // The body's HTML as the engine's getHTML() gives it, built one top-level block at a time and kept per block. The
 // engine's documents share every block a change did not touch, so after a key only the changed block is serialised
 // again: a body with pasted pictures (megabytes of data URLs) costs a join, not a new serialisation of each picture.
+// One difference: a font size is written as the stored vocabulary has it, "font-size: 18px", where the browser's
+// style text would end in a semicolon.
 import { DOMSerializer, Fragment, type Node as DocNode, type Schema } from '@tiptap/pm/model';
 
 export function bodyHtmlBuilder(schema: Schema): (doc: DocNode) => string {
@@ -13,6 +15,9 @@ export function bodyHtmlBuilder(schema: Schema): (doc: DocNode) => string {
       let html = byBlock.get(block);
       if (html === undefined) {
         container.replaceChildren(serializer.serializeFragment(Fragment.from(block), { document: container.ownerDocument }));
+        for (const span of container.querySelectorAll('span[style]')) {
+          span.setAttribute('style', (span.getAttribute('style') ?? '').replace(/;\s*$/, ''));
+        }
         html = container.innerHTML;
         byBlock.set(block, html);
       }
