@@ -17,6 +17,7 @@ import {
   ratioLine,
   report,
   sizeRatioLine,
+  storeAtReload,
   timedCount,
 } from './measure.mjs';
 
@@ -91,16 +92,17 @@ const imageNotes = [
   { id: 'img-2m', label: 'a note of 2 M characters', chars: 2_000_000 },
 ];
 
-async function imagePage() {
+// The other pages share its local storage: they are closed first, so none of them writes over its store.
+async function imagePage(others) {
+  for (const other of others) await other.close();
   const page = await browser.context.newPage();
   await page.goto(server.url);
+  await page.bringToFront();
+  await page.waitForSelector('.tiptap');
   const text = storeText([benchNote(0), { ...benchNote(1), body: `${benchNote(1).body}<p>SON</p>` }, ...imageNotes.map((n) => imageNote(n.id, n.chars))]);
-  await page.evaluate((t) => {
-    localStorage.clear();
-    localStorage.setItem('velora:v1', t);
-  }, text);
-  await page.reload();
-  await page.waitForSelector('.tiptap p');
+  // The page may be gone before the call answers.
+  await page.evaluate(`(function () { ${storeAtReload} }).call(null, ${JSON.stringify(text)})`).catch(() => {});
+  await page.waitForFunction(() => !window.__old && document.querySelector('.tiptap p') !== null);
   await page.evaluate(installProbe);
   return page;
 }
@@ -137,8 +139,8 @@ async function imageBlock(page, count) {
   return page.evaluate((from) => window.__editorBench.slice(from), start);
 }
 
-async function imageRounds() {
-  const page = await imagePage();
+async function imageRounds(others) {
+  const page = await imagePage(others);
   const keys = imageNotes.map(() => []);
   const opened = imageNotes.map(() => []);
   const plainOpened = [];
@@ -173,7 +175,7 @@ try {
     console.log(report('Chromium', `store of ${store.count} notes (${(store.bytes / 1048576).toFixed(2)} M characters)`, results[i]));
   }
   for (let i = 1; i < stores.length; i++) console.log(ratioLine('Chromium', results[0], results[i], `${stores[i].count} notes`));
-  await imageRounds();
+  await imageRounds([...stores.map((store) => store.page), barePage]);
 } finally {
   await browser.close();
   await server.close();

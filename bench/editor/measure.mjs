@@ -99,6 +99,19 @@ export const largestStoreProbe = `
   finally { localStorage.removeItem('bench:room'); }
 `;
 
+// Stores the store text (arguments[0]) as the page goes, after the store's own last writes, so no change still
+// pending in the page (the keys just typed) is written over it, and reloads.
+export const storeAtReload = `
+  const text = arguments[0];
+  window.addEventListener('pagehide', () => {
+    localStorage.clear();
+    localStorage.setItem('velora:v1', text);
+  });
+  window.__old = true;
+  location.reload();
+  return true;
+`;
+
 export function summarise(samples) {
   const sorted = [...samples].sort((a, b) => a - b);
   const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];

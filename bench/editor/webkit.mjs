@@ -23,6 +23,7 @@ import {
   ratioLine,
   report,
   sizeRatioLine,
+  storeAtReload,
   timedCount,
   wallClockProbe,
 } from './measure.mjs';
@@ -80,11 +81,11 @@ async function installProbes() {
   await app.execute(wallClockProbe);
 }
 
-// Stores the given store text and reloads; false when local storage does not take it.
-async function loadText(text, probe = largestStoreProbe) {
+// Stores the given store text with room to spare and reloads; false when local storage does not take it.
+async function loadText(text) {
   await app.waitFor('document.querySelector(".tiptap") !== null');
   await app.execute('localStorage.clear()');
-  const stored = await app.execute(probe, [text]);
+  const stored = await app.execute(largestStoreProbe, [text]);
   if (!stored) return false;
   await app.execute('window.__old = true; location.reload();');
   await app.waitFor('!window.__old && document.querySelector(".tiptap p") !== null');
@@ -141,7 +142,6 @@ const imageNotes = [
   { id: 'img-200k', label: 'a note of 200 K characters', chars: 200_000 },
   { id: 'img-2m', label: 'a note of 2 M characters', chars: 2_000_000 },
 ];
-const storeAll = `try { localStorage.setItem('velora:v1', arguments[0]); return true; } catch { return false; }`;
 
 // Opens the note from another plain one, so each opening starts alike.
 async function openImageNote(id) {
@@ -168,10 +168,9 @@ async function imageBlock(count) {
 
 async function imageRounds() {
   const text = storeText([benchNote(0), { ...benchNote(1), body: `${benchNote(1).body}<p>SON</p>` }, ...imageNotes.map((n) => imageNote(n.id, n.chars))]);
-  if (!(await loadText(text, storeAll))) {
-    console.log('WebKitGTK: local storage did not take the picture notes');
-    return;
-  }
+  await app.execute(storeAtReload, [text]);
+  await app.waitFor('!window.__old && document.querySelector(".tiptap p") !== null');
+  await installProbes();
   const keyed = imageNotes.map(() => []);
   const opened = imageNotes.map(() => []);
   const plainOpened = [];
