@@ -58,12 +58,14 @@ describe('a long body loaded a piece at a time', () => {
     expect(engine.state.doc.toJSON()).toEqual(whole.state.doc.toJSON());
   });
 
-  it('cuts pieces of the size asked for, a picture whole', () => {
+  it('cuts pieces of the size asked for, a large picture in a piece of its own', () => {
     const paragraph = (i: number) => `<p>${'x'.repeat(90)} ${String(i).padStart(2, '0')}</p>`;
     const body = Array.from({ length: 40 }, (_, i) => paragraph(i)).join('') + picture(7);
     const pieces = bodyPieces(body, 1000);
     expect(pieces.slice(0, -1).map((piece) => piece.length)).toEqual([1000, 1000, 1000, 1000]);
     expect(pieces.at(-1)).toBe(picture(7));
+    const large = `<img src="data:image/png;base64,${'B'.repeat(2000)}">`;
+    expect(bodyPieces(`<p>a</p>${large}<p>b</p>`, 1000)).toEqual(['<p>a</p>', large, '<p>b</p>']);
   });
 
   it('keeps what is typed while loading in place, and loads the rest at once on finish', () => {

@@ -72,8 +72,8 @@ function readItem(html: string, at: number): { end: number; name: string } | nul
   }
 }
 
-// The body in pieces of about `pieceChars` characters or more (a picture larger than that is a piece of its own),
-// each cut between two top-level block elements; the whole body as its one piece when it cannot be cut.
+// The body in pieces of about `pieceChars` characters or more, a block larger than that (a picture) in a piece of
+// its own, each cut between two top-level block elements; the whole body as its one piece when it cannot be cut.
 export function bodyPieces(html: string, pieceChars: number): string[] {
   const pieces: string[] = [];
   let pieceStart = 0;
@@ -91,7 +91,9 @@ export function bodyPieces(html: string, pieceChars: number): string[] {
     const item = readItem(html, i);
     if (!item) return [html];
     const block = blockElements.has(item.name);
-    if (block && afterBlock && i - pieceStart >= pieceChars) {
+    // A block as large as a piece (a picture, mostly) starts a piece of its own, so the first piece stays quick.
+    const large = item.end - i >= pieceChars;
+    if (block && afterBlock && i > pieceStart && (i - pieceStart >= pieceChars || large)) {
       pieces.push(html.slice(pieceStart, i));
       pieceStart = i;
     }
