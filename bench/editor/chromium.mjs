@@ -1,10 +1,25 @@
 // Key press to the next painted frame while typing 40 ms apart, in Chromium against the built editor page (the real
 // editor in the real store), with a store of one note, of 1,000 notes and of the largest store the quota takes (up
-// to 2,000 notes); all measured in the same run, in alternating blocks.
+// to 2,000 notes); all measured in the same run, in alternating blocks. Then the same key in a note whose body holds
+// pictures, 2 M characters against 200 K, and the opening of each.
 // Usage: node bench/editor/chromium.mjs PAGE_DIR [presses per block]
 import { serveDist, startBrowser } from '../../ui/browser-tests/harness.mjs';
-import { benchNotes, storeText } from './data.mjs';
-import { bareLine, bareProbe, installProbe, largestStoreProbe, ratioLine, report } from './measure.mjs';
+import { benchNote, benchNotes, storeText } from './data.mjs';
+import { imageNote } from './imageNote.mjs';
+import {
+  bareLine,
+  bareProbe,
+  imageNoteLine,
+  installProbe,
+  largestStoreProbe,
+  openLine,
+  openProbe,
+  ratioLine,
+  report,
+  sizeRatioLine,
+  storeAtReload,
+  timedCount,
+} from './measure.mjs';
 
 const [pageDir, pressesArg] = process.argv.slice(2);
 const presses = Number(pressesArg ?? 100);
@@ -42,14 +57,14 @@ async function largestStore(limit) {
 async function block(store, count) {
   const { page } = store;
   await page.bringToFront();
-  const start = await page.evaluate(() => window.__editorBench.length);
+  const start = await page.evaluate(timedCount('__editorBench'));
   let next = Date.now();
   for (let i = 0; i < count; i++) {
     await page.keyboard.press(i % 2 === 0 ? 'a' : 'Backspace');
     next += 40;
     await sleep(Math.max(0, next - Date.now()));
   }
-  await page.waitForFunction((n) => window.__editorBench.length >= n, start + count);
+  await page.waitForFunction(`${timedCount('__editorBench')} >= ${start + count}`);
   const samples = await page.evaluate((from) => window.__editorBench.slice(from), start);
   // A press whose body had not reached the store by its frame measures nothing of the store: named, not counted.
   const missed = samples.filter((s) => !s.stored).length;
@@ -67,8 +82,82 @@ async function bareBlock(page, count) {
     next += 40;
     await sleep(Math.max(0, next - Date.now()));
   }
-  await page.waitForFunction((n) => window.__bareBench.length >= n, count);
-  return page.evaluate(() => window.__bareBench.splice(0));
+  await page.waitForFunction(`${timedCount('__bareBench')} >= ${count}`);
+  return page.evaluate(() => window.__bareBench.splice(0).filter(Boolean));
+}
+
+// The picture notes: a page whose store holds a plain note (open at the start) and the two picture notes.
+const imageNotes = [
+  { id: 'img-200k', label: 'a note of 200 K characters', chars: 200_000 },
+  { id: 'img-2m', label: 'a note of 2 M characters', chars: 2_000_000 },
+];
+
+// The other pages share its local storage: they are closed first, so none of them writes over its store.
+async function imagePage(others) {
+  for (const other of others) await other.close();
+  const page = await browser.context.newPage();
+  await page.goto(server.url);
+  await page.bringToFront();
+  await page.waitForSelector('.tiptap');
+  const text = storeText([benchNote(0), { ...benchNote(1), body: `${benchNote(1).body}<p>SON</p>` }, ...imageNotes.map((n) => imageNote(n.id, n.chars))]);
+  // The page may be gone before the call answers.
+  await page.evaluate(`(function () { ${storeAtReload} }).call(null, ${JSON.stringify(text)})`).catch(() => {});
+  await page.waitForFunction(() => !window.__old && document.querySelector('.tiptap p') !== null);
+  await page.evaluate(installProbe);
+  return page;
+}
+
+// Opens the note from another plain one, so each opening starts alike.
+async function openImageNote(page, id) {
+  await page.evaluate((from) => window.__openNote(from), id === 'n-00000' ? 'n-00001' : 'n-00000');
+  await page.waitForFunction(() => document.querySelector('.tiptap')?.lastElementChild?.textContent !== 'SON');
+  await page.evaluate(`(function () { ${openProbe} }).apply(null, ${JSON.stringify([id, 'SON'])})`);
+  await page.waitForFunction(() => window.__opened !== null, null, { timeout: 60000 });
+  return page.evaluate(() => window.__opened);
+}
+
+// Keys 40 ms apart at the end of the note's first paragraph, every press counted, and a last "a" whose body the
+// block waits to see in the store, so the next block starts with nothing held.
+async function imageBlock(page, count) {
+  await page.bringToFront();
+  await page.click('.tiptap p');
+  await page.keyboard.press('End');
+  const length = await page.evaluate(() => Number(document.querySelector('.host-state').dataset.bodyLength));
+  const start = await page.evaluate(timedCount('__editorBench'));
+  let next = Date.now();
+  for (let i = 0; i <= count; i++) {
+    await page.keyboard.press(i % 2 === 0 ? 'a' : 'Backspace');
+    next += 40;
+    await sleep(Math.max(0, next - Date.now()));
+  }
+  await page.waitForFunction(`${timedCount('__editorBench')} >= ${start + count + 1}`);
+  await page.waitForFunction(
+    (n) => Number(document.querySelector('.host-state').dataset.bodyLength) === n,
+    length + 1,
+    { timeout: 60000 },
+  );
+  return page.evaluate((from) => window.__editorBench.slice(from), start);
+}
+
+async function imageRounds(others) {
+  const page = await imagePage(others);
+  const keys = imageNotes.map(() => []);
+  const opened = imageNotes.map(() => []);
+  const plainOpened = [];
+  for (let round = 0; round < 4; round++) {
+    plainOpened.push(await openImageNote(page, 'n-00001'));
+    for (const [i, note] of imageNotes.entries()) {
+      opened[i].push(await openImageNote(page, note.id));
+      // The first block of a note warms its engine up and is not counted.
+      const samples = await imageBlock(page, round === 0 ? 10 : presses / 2);
+      if (round > 0) keys[i].push(...samples);
+    }
+  }
+  for (const [i, note] of imageNotes.entries()) console.log(imageNoteLine('Chromium', note.label, keys[i]));
+  console.log(sizeRatioLine('Chromium', keys[0], keys[1], '200 K', '2 M'));
+  console.log(openLine('Chromium', 'a plain note of 2.5 K characters (baseline)', plainOpened));
+  for (const [i, note] of imageNotes.entries()) console.log(openLine('Chromium', note.label, opened[i]));
+  await page.close();
 }
 
 try {
@@ -86,6 +175,7 @@ try {
     console.log(report('Chromium', `store of ${store.count} notes (${(store.bytes / 1048576).toFixed(2)} M characters)`, results[i]));
   }
   for (let i = 1; i < stores.length; i++) console.log(ratioLine('Chromium', results[0], results[i], `${stores[i].count} notes`));
+  await imageRounds([...stores.map((store) => store.page), barePage]);
 } finally {
   await browser.close();
   await server.close();

@@ -167,7 +167,7 @@ test('a note written with every block survives a reload as stored', async () => 
   const before = await shownBlocks(page);
   const body = await storedBody(page, 'Main');
   for (const piece of [
-    '<p>Plain <strong>bold</strong> <em>italic</em> <u>under</u> <s>struck</s> <span style="font-size: 24px;">large</span></p>',
+    '<p>Plain <strong>bold</strong> <em>italic</em> <u>under</u> <s>struck</s> <span style="font-size: 24px">large</span></p>',
     '<h1>Heading one</h1><h2>Heading two</h2>',
     '<ul data-type="taskList"><li data-checked="false" data-type="taskItem">',
     '<ul><li><p>bullet</p></li></ul><ol><li><p>numbered</p></li></ol><blockquote><p>quoted</p></blockquote>',

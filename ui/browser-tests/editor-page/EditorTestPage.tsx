@@ -18,7 +18,11 @@ function EditorHost() {
   const notes = useStoreValue((s) => s.notes);
   const activeNoteId = useStoreValue((s) => s.activeNoteId);
   const screen = useStoreValue((s) => s.screen);
-  const { updateNote } = useStoreOps();
+  const { updateNote, setActiveNoteId } = useStoreOps();
+  // The benchmark opens another note as a tab of the notes screen would.
+  useLayoutEffect(() => {
+    Object.assign(window, { __openNote: setActiveNoteId });
+  }, [setActiveNoteId]);
   const [showLinks, setShowLinks] = useState(false);
   const [events, setEvents] = useState<string[]>([]);
   useLayoutEffect(() => {

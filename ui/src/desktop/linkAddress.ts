@@ -23,3 +23,14 @@ export function isAllowedAddress(address: string | null | undefined): boolean {
   const scheme = schemePattern.exec(cleaned);
   return scheme === null || linkSchemes.includes(scheme[1].toLowerCase());
 }
+
+// Which addresses a picture in a note may carry: one inside the body (a data URL, as pasted and picked pictures are
+// kept) or on the web. A local path (file:) or any other scheme names something only this machine may have, and
+// would leave with every export of the note: the editor refuses it as it arrives, so an export keeps every picture
+// the editor shows.
+const imageSchemes = /^(data|https?):/i;
+
+export function isAllowedImageAddress(address: string | null | undefined): boolean {
+  if (!address) return false;
+  return imageSchemes.test(trimControlsAndBlanks(address).replace(tabsAndBreaks, ''));
+}

@@ -1,7 +1,7 @@
 // A note body cleaned for a file that leaves the app: only the markup the note editor itself writes survives, so a
 // body restored from elsewhere carries no script, handler, frame, object, form or foreign address into an export.
 import DOMPurify, { type DOMPurify as Purifier } from 'dompurify';
-import { isAllowedAddress } from './linkAddress';
+import { isAllowedAddress, isAllowedImageAddress } from './linkAddress';
 
 // What the editor's nodes and marks serialise to.
 const tags = [
@@ -16,7 +16,6 @@ const attributes = [
 
 // Font sizes on spans and widths of tables and columns, each a plain value: no url(), quotes or escapes.
 const styleDeclaration = /^(font-size|min-width|width)\s*:\s*[\w.%-]+$/i;
-const imageSource = /^(data:|https?:)/i;
 
 function isEditorStyle(style: string): boolean {
   const declarations = style.split(';').map((d) => d.trim()).filter((d) => d !== '');
@@ -25,7 +24,7 @@ function isEditorStyle(style: string): boolean {
 
 function keepsAttribute(name: string, value: string): boolean {
   if (name === 'href') return isAllowedAddress(value);
-  if (name === 'src') return imageSource.test(value.trim());
+  if (name === 'src') return isAllowedImageAddress(value);
   if (name === 'style') return isEditorStyle(value);
   return true;
 }

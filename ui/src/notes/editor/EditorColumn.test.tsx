@@ -309,6 +309,19 @@ describe('toolbar and find bar', () => {
     expect(marked()).toBe('Varsayılan');
   });
 
+  it.each([
+    { stored: 'without a closing semicolon', body: '<p><span style="font-size: 18px">big</span> plain</p>' },
+    { stored: 'with a closing semicolon, as bodies were once written', body: '<p><span style="font-size: 18px;">big</span> plain</p>' },
+  ])('stores a font size as "font-size: 18px", from the size menu and from a body $stored', async ({ body }) => {
+    const mounted = mountEditor(mockNote('n1', { body }));
+    act(() => void mounted.editor().commands.setTextSelection({ from: 5, to: 10 }));
+    await userEvent.click(screen.getByRole('button', { name: 'Yazı boyutu' }));
+    await userEvent.click(screen.getByRole('button', { name: '24px' }));
+    expect(mounted.props.onBody).toHaveBeenLastCalledWith(
+      '<p><span style="font-size: 18px">big</span> <span style="font-size: 24px">plain</span></p>',
+    );
+  });
+
   it('opens the find bar with Ctrl+F, steps with Enter, and keeps its text after Escape', async () => {
     const mounted = mountEditor(mockNote('n1', { body: '<p>Ilık İstanbul, ılık istanbul</p>' }));
     fireEvent.keyDown(window, { key: 'F', ctrlKey: true });

@@ -5,6 +5,8 @@ import { TextSelection } from '@tiptap/pm/state';
 import { EditorContent } from '@tiptap/react';
 import { useEffect, useLayoutEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
 import type { Editor } from '@tiptap/core';
+import { largeBodyChars } from './bodyHandOver';
+import { bodyHtmlBuilder } from './bodyHtml';
 import { useEditorStore } from './editorStore';
 import { BacklinksPanel } from './BacklinksPanel';
 import { TagRow, TitleField } from './DocHeader';
@@ -16,6 +18,7 @@ import type { EditorColumnProps } from './noteEditorProps';
 import { backlinksOf } from './noteLinks';
 import { tagsOf, textOf } from './noteFields';
 import { imageFilesOf } from './readImageAsDataUrl';
+import { useBodyHandOver } from './useBodyHandOver';
 import { insertImageFiles, reloadBody, useNoteEngine } from './useNoteEngine';
 
 // A click in the empty space below the last block puts the cursor at the end, in the paragraph that always follows a
@@ -33,17 +36,24 @@ function clickBelowLastBlock(editor: Editor, event: MouseEvent<HTMLDivElement>):
 
 export function EditorColumn(props: EditorColumnProps) {
   const { note, initialBody, onBody, showLinks, onToggleLinks, onLock, onDelete, titleFocused } = props;
-  const { notes, domains, updateNote, openNoteByTitle } = useEditorStore();
+  const { notes, domains, updateNote, openNoteByTitle, flushSaves } = useEditorStore();
   const [startBody] = useState(() => textOf(initialBody));
   const [bodyHtml, setBodyHtml] = useState(startBody);
   // The body the document was loaded from or last handed over: a stored body that differs came from elsewhere.
   const held = useRef(startBody);
-  const editor = useNoteEngine(startBody, {
-    onChange: (html) => {
-      held.current = html;
-      setBodyHtml(html);
-      onBody(html);
-    },
+  const buildHtml = useRef<ReturnType<typeof bodyHtmlBuilder> | null>(null);
+  const handOver = useBodyHandOver(() => {
+    loader.current.finish();
+    buildHtml.current ??= bodyHtmlBuilder(editor.schema);
+    const html = buildHtml.current(editor.state.doc);
+    held.current = html;
+    setBodyHtml(html);
+    onBody(html);
+  }, flushSaves);
+  const { editor, loader } = useNoteEngine(startBody, {
+    // A locked note's text goes to its encryption at once, which keeps its own delay and seals on leaving.
+    onChange: () => handOver.changed(!note.locked && held.current.length >= largeBodyChars),
+    onBlur: () => handOver.handOver(),
     onWikilink: openNoteByTitle,
   });
 
@@ -55,9 +65,11 @@ export function EditorColumn(props: EditorColumnProps) {
     const body = textOf(note.body);
     if (body === held.current) return;
     held.current = body;
+    handOver.drop();
+    loader.current.stop();
     reloadBody(editor, body);
     setBodyHtml(body);
-  }, [note.body, note.locked, editor]);
+  }, [note.body, note.locked, editor, handOver, loader]);
 
   const title = textOf(note.title);
   const tags = tagsOf(note);
@@ -77,7 +89,11 @@ export function EditorColumn(props: EditorColumnProps) {
         backlinkCount={backlinks.length}
         showLinks={showLinks}
         onToggleLinks={onToggleLinks}
-        onLock={onLock}
+        onLock={() => {
+          // The lock takes over the text as it stands.
+          handOver.handOver();
+          onLock();
+        }}
         onDelete={onDelete}
         onChooseImage={() => fileInput.current?.click()}
       />
@@ -116,7 +132,7 @@ export function EditorColumn(props: EditorColumnProps) {
   );
 }
 
-function useFindBar(editor: ReturnType<typeof useNoteEngine>) {
+function useFindBar(editor: Editor) {
   const [open, setOpen] = useState(false);
   const [text, setText] = useState('');
   const [tick, setTick] = useState(0);

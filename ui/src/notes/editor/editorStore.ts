@@ -7,11 +7,12 @@ export interface EditorStore {
   domains: Domain[];
   updateNote: (id: string, patch: Partial<Note>) => void;
   openNoteByTitle: (title: string) => void;
+  flushSaves: () => Promise<void> | void;
 }
 
 export function useEditorStore(): EditorStore {
   const notes = useStoreValue((s) => s.notes);
   const domains = useStoreValue((s) => s.domains);
-  const { updateNote, openNoteByTitle } = useStoreOps();
-  return { notes, domains, updateNote, openNoteByTitle };
+  const { updateNote, openNoteByTitle, flushSaves } = useStoreOps();
+  return { notes, domains, updateNote, openNoteByTitle, flushSaves };
 }

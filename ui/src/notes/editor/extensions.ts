@@ -1,6 +1,5 @@
 // The editing engine's extensions for a note body, in the order they are installed.
 import type { AnyExtension } from '@tiptap/core';
-import { Image } from '@tiptap/extension-image';
 import { Mathematics } from '@tiptap/extension-mathematics';
 import { Placeholder } from '@tiptap/extension-placeholder';
 import { TableKit } from '@tiptap/extension-table';
@@ -9,6 +8,7 @@ import { TaskList } from '@tiptap/extension-task-list';
 import { FontSize, TextStyle } from '@tiptap/extension-text-style';
 import { StarterKit } from '@tiptap/starter-kit';
 import { Callout } from './callout';
+import { NoteImage } from './noteImage';
 import { isAllowedAddress } from '../../desktop/linkAddress';
 import { Wikilink } from './wikilink';
 
@@ -35,7 +35,7 @@ export function noteExtensions({ placeholder, onWikilink }: NoteExtensionOptions
     FontSize,
     TableKit.configure({ table: { resizable: false } }),
     Callout,
-    Image.configure({ inline: false, allowBase64: true }),
+    NoteImage,
     Mathematics,
     Wikilink.configure({ onClick: onWikilink }),
   ];

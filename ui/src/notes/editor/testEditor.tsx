@@ -28,6 +28,7 @@ export interface Mounted {
   props: NoteEditorProps;
   editor: () => Editor;
   rerender: (changes: Partial<NoteEditorProps>) => void;
+  unmount: () => void;
 }
 
 export function editorOf(container: ParentNode = document): Editor {
@@ -57,6 +58,7 @@ export function mountEditor(note: Note, changes: Partial<NoteEditorProps> = {}):
       props = { ...props, ...next };
       view.rerender(<EditorColumn {...props} />);
     },
+    unmount: () => view.unmount(),
   };
 }
 

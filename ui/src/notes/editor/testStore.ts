@@ -9,6 +9,7 @@ export const store: EditorStore = {
   domains: [],
   updateNote: vi.fn(),
   openNoteByTitle: vi.fn(),
+  flushSaves: vi.fn(),
 };
 
 export function resetStore(notes: Note[] = [], domains: Domain[] = []): void {
@@ -16,5 +17,6 @@ export function resetStore(notes: Note[] = [], domains: Domain[] = []): void {
   store.domains = domains;
   store.updateNote = vi.fn();
   store.openNoteByTitle = vi.fn();
+  store.flushSaves = vi.fn();
 }
 

@@ -7,11 +7,16 @@ import { useEditor, type UseEditorOptions } from '@tiptap/react';
 import { useLayoutEffect, useRef, useState } from 'react';
 import { translate } from '../../frame/i18n/translate';
 import { insertImage } from './blockActions';
+import { largeBodyChars } from './bodyHandOver';
+import { loaded, loadPieces, pieceChars, type BodyLoader } from './bodyLoader';
+import { bodyPieces } from './bodyPieces';
 import { noteExtensions } from './extensions';
 import { imageFilesOf, readImageAsDataUrl } from './readImageAsDataUrl';
 
 interface EngineHandlers {
-  onChange: (html: string) => void;
+  // A change of the document; the host decides when to build its HTML.
+  onChange: () => void;
+  onBlur: () => void;
   onWikilink: (title: string) => void;
 }
 
@@ -30,12 +35,19 @@ export function insertImageFiles(editor: () => Editor | null, files: readonly Fi
   for (const file of files) readImageAsDataUrl(file, (src) => insertImage(editor(), src));
 }
 
-export function useNoteEngine(initialBody: string, handlers: EngineHandlers): Editor {
+export interface NoteEngine {
+  editor: Editor;
+  // A long body loads a piece at a time; until it is in, nothing may hand the document over.
+  loader: { readonly current: BodyLoader };
+}
+
+export function useNoteEngine(initialBody: string, handlers: EngineHandlers): NoteEngine {
   const latest = useRef(handlers);
   useLayoutEffect(() => {
     latest.current = handlers;
   });
   const engine = useRef<Editor | null>(null);
+  const loader = useRef<BodyLoader>(loaded);
 
   const [options] = useState<UseEditorOptions>(() => {
     const current = () => (engine.current && !engine.current.isDestroyed ? engine.current : null);
@@ -47,23 +59,31 @@ export function useNoteEngine(initialBody: string, handlers: EngineHandlers): Ed
       insertImageFiles(current, images);
       return true;
     };
+    const pieces = initialBody.length >= largeBodyChars ? bodyPieces(initialBody, pieceChars) : [initialBody];
+    let started = false;
     return {
       extensions: noteExtensions({
         placeholder: translate('Not yazmaya başla…'),
         onWikilink: (title) => latest.current.onWikilink(title),
       }),
-      content: initialBody,
+      content: pieces[0],
       editorProps: {
         handleDrop: (_view: EditorView, event: DragEvent) => takeImages(event, event.dataTransfer?.files),
         handlePaste: (_view: EditorView, event: ClipboardEvent) => takeImages(event, event.clipboardData?.files),
       },
-      onMount: ({ editor }) => settleLoadedDocument(editor),
-      onUpdate: ({ editor }) => latest.current.onChange(editor.getHTML()),
+      onMount: ({ editor }) => {
+        if (!started && pieces.length > 1) loader.current = loadPieces(editor, pieces.slice(1), () => settleLoadedDocument(editor));
+        started = true;
+        settleLoadedDocument(editor);
+      },
+      onUpdate: () => latest.current.onChange(),
+      onBlur: () => latest.current.onBlur(),
     };
   });
   const editor = useEditor(options, []);
   useLayoutEffect(() => {
     engine.current = editor;
   }, [editor]);
-  return editor;
+  useLayoutEffect(() => () => loader.current.stop(), []);
+  return { editor, loader };
 }

@@ -10,9 +10,24 @@ import { noteExtensions } from '../editor/extensions';
 const editors: Editor[] = [];
 afterEach(() => editors.splice(0).forEach((editor) => editor.destroy()));
 
-function engineHtml(content: string): string {
+function engineWith(content: string): Editor {
   const editor = new Editor({ extensions: noteExtensions({ placeholder: '', onWikilink: () => {} }), content });
   editors.push(editor);
+  return editor;
+}
+
+function engineHtml(content: string): string {
+  return engineWith(content).getHTML();
+}
+
+// Types `text` at the end of the first paragraph as a key would, through the engine's typing shortcuts.
+function typed(editor: Editor, text: string): string {
+  const { view } = editor;
+  for (const char of text) {
+    const at = view.state.doc.firstChild!.nodeSize - 1;
+    const handled = view.someProp('handleTextInput', (handle) => handle(view, at, at, char, () => view.state.tr));
+    if (!handled) view.dispatch(view.state.tr.insertText(char, at));
+  }
   return editor.getHTML();
 }
 
@@ -55,5 +70,24 @@ describe('the export sanitiser against the editing engine', () => {
         '<div data-type="block-math" data-latex="b"></div>',
     );
     expect(sanitizeNoteHtml(body)).toBe(body);
+  });
+
+  // A picture the editor shows is in the export; a local path is refused as it arrives, pasted or typed.
+  it.each([
+    { address: 'data:image/png;base64,AAAA', shown: true },
+    { address: 'https://x.y/i.png', shown: true },
+    { address: 'HTTP://x.y/i.png', shown: true },
+    { address: 'file:///home/ayse/dosya.png', shown: false },
+    { address: 'blob:https://x.y/1', shown: false },
+    { address: 'javascript:alert(1)', shown: false },
+    { address: '/home/ayse/dosya.png', shown: false },
+  ])('keeps a picture at $address in the editor and in the export alike ($shown)', ({ address, shown }) => {
+    const pictures = (html: string) => new DOMParser().parseFromString(html, 'text/html').querySelectorAll('img').length;
+    const loaded = engineHtml(`<p>a</p><img src="${address}">`);
+    expect(pictures(loaded)).toBe(shown ? 1 : 0);
+    expect(pictures(sanitizeNoteHtml(loaded))).toBe(pictures(loaded));
+    const typedBody = typed(engineWith('<p></p>'), `![dosya](${address})`);
+    expect(pictures(typedBody)).toBe(shown ? 1 : 0);
+    if (!shown) expect(typedBody).toContain(`![dosya](${address})`);
   });
 });
