@@ -72,6 +72,9 @@ before(async () => {
   });
   await app.waitFor(frontEndMounted, patient);
   await setMasterPassword(app, password, patient);
+  // The first run writes its records a moment after the lock screen is up: the domains go in after them, or that
+  // write (on a busy machine, the one the page makes as the reload ends it) would take their place.
+  await app.waitFor(`localStorage.getItem('velora:v1') !== null`, patient);
   await app.execute(
     `localStorage.setItem('velora:lang', 'tr');
      localStorage.setItem('velora:v1', JSON.stringify({ notes: [], folders: [], domains: arguments[0], finance: [], bookmarks: [], vault: [], work: [] }));
