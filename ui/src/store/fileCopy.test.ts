@@ -10,7 +10,13 @@ import type { StoreData } from './types';
 
 // The data folder in memory; `full` refuses every write, as a disk without room does.
 function folder(files: Record<string, string> = {}) {
-  const state: { full: boolean; renameGate: Promise<void> | null } = { full: false, renameGate: null };
+  // `failPart`: the part of a whole write that finds the disk full.
+  const state: { full: boolean; renameGate: Promise<void> | null; failPart: number; parts: number } = {
+    full: false,
+    renameGate: null,
+    failPart: 0,
+    parts: 0,
+  };
   const invoke = vi.fn(async (cmd: string, args: { path: string; data?: string; append?: boolean; oldPath?: string; newPath?: string }) => {
     if (cmd === 'plugin:fs|mkdir' || cmd === 'plugin:fs|remove') {
       if (cmd === 'plugin:fs|remove') delete files[args.path];
@@ -21,6 +27,7 @@ function folder(files: Record<string, string> = {}) {
       return files[args.path];
     }
     if (cmd === 'plugin:fs|write_text_file') {
+      if (args.path === backupPartFileName && ++state.parts === state.failPart) throw 'No space left on device';
       if (state.full) {
         // A refused append may leave part of its text behind.
         if (args.append) files[args.path] = (files[args.path] ?? '') + (args.data ?? '').slice(0, 7);
@@ -188,13 +195,7 @@ describe('the data-folder copy moves between its states', () => {
     const { copy, whole } = copyOver(data);
     copy.open(null, true);
     copy.start();
-    let parts = 0;
-    const invoke = (globalThis as unknown as { __VELORA__: { invoke: ReturnType<typeof vi.fn> } }).__VELORA__.invoke;
-    const base = invoke.getMockImplementation()!;
-    invoke.mockImplementation(async (cmd: string, args: { path: string; append?: boolean }) => {
-      if (cmd === 'plugin:fs|write_text_file' && args.path === backupPartFileName && ++parts === 2) throw 'No space left on device';
-      return base(cmd, args);
-    });
+    disk.state.failPart = 2;
     copy.writeWhole(whole());
     await settle();
     expect([disk.files[backupPartFileName], disk.files[backupFileName], copy.state]).toEqual([undefined, undefined, 'refused']);

@@ -8,7 +8,7 @@ import { importData } from './importOperations';
 import { addNote, mergeNotes, togglePin, updateNote } from './noteOperations';
 import { updateVault } from './vaultOperations';
 import { deleteWork } from './workOperations';
-import { backupFileName, journalFileName, storeKey, unusableFileName, unusableStoreKey } from './persistence';
+import { backupFileName, backupPartFileName, journalFileName, storeKey, unusableFileName, unusableStoreKey } from './persistence';
 import { readDataFolder } from './storeStart';
 import { quitApp } from '../desktop/quitRequests';
 import { RecordStore, type RecordStoreOptions } from './recordStore';
@@ -366,6 +366,7 @@ describe('restore from the backup file', () => {
   it.each([
     ['cut short', '{"notes":[{"id":"n-1","title":"Müşteri lis'],
     ['no records in it', '[1,2,3]'],
+    ['without a record collection', '{"notes":{}}'],
   ])('a file that is %s is set aside before anything is written, and the start names it', async (_name, text) => {
     const shell = fakeShell({ [backupFileName]: text });
     const aside = 'data-backup-unusable-20260601-120000-000.json';
@@ -453,6 +454,33 @@ describe('when local storage refuses the records', () => {
 });
 
 describe('the backup file on the way out and when it refuses', () => {
+  it('a quit while the backup file goes part by part sends the rest at once, and ends once the file holds it', async () => {
+    const notes = Array.from({ length: 300 }, (_, i) => note(`n${i}`, { body: `<p>${'ç'.repeat(3000)}</p>` }));
+    const shell = fakeShell({ [backupFileName]: stored({ notes }) });
+    quotaLimit(400);
+    open();
+    await vi.advanceTimersByTimeAsync(100);
+    store!.apply((s) => updateNote(s, 'n0', { title: 'son' }, 1));
+    shell.slowWrites(50);
+    // The pause's whole write, a part each 50 ms: two parts in, the quit comes.
+    await vi.advanceTimersByTimeAsync(2000 + 120);
+    const partWrites = () =>
+      shell.invoke.mock.calls.filter(([cmd, args]) => cmd === 'plugin:fs|write_text_file' && args.path === backupPartFileName).map(([, args]) => args.data!.length);
+    const before = partWrites().length;
+    expect(before).toBeGreaterThanOrEqual(2);
+    expect(before).toBeLessThan(10);
+    const quit = quitApp();
+    await vi.advanceTimersByTimeAsync(40);
+    expect(shell.exits).toEqual([]);
+    await vi.advanceTimersByTimeAsync(500);
+    await quit;
+    const after = partWrites().slice(before);
+    expect(after.length).toBeLessThanOrEqual(2);
+    expect(after[after.length - 1]).toBeGreaterThan(64 * 1024);
+    expect(shell.exits).toHaveLength(1);
+    expect(shell.exits[0]).toBe(JSON.stringify(dataOf(state())));
+  });
+
   type Start = 'local storage refusing' | 'local storage working' | 'a write under way';
 
   // Each write takes 500 ms; the page's quit must not ask the shell to exit before the file holds the last change.

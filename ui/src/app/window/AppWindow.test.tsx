@@ -126,6 +126,15 @@ describe('renewal badge and status bar', () => {
     expect(screen.getByText(english)).toBeInTheDocument();
   });
 
+  it('shows that the records are opening, and no screen, until they are read', () => {
+    const { unmount } = mount({ opening: true, notes: [] });
+    expect([screen.getByRole('status').textContent, heading()]).toEqual(['Kayıtlar açılıyor…', undefined]);
+    unmount();
+    applyLang('en');
+    mount({ opening: true });
+    expect(screen.getByRole('status').textContent).toBe('Opening records…');
+  });
+
   it('names the backup file that this start set aside', () => {
     const { unmount } = mount({ setAsideFile: 'data-backup-unusable-1.json' });
     expect(screen.getByText('Yedek dosyası okunamadı, kenara alındı: data-backup-unusable-1.json')).toBeInTheDocument();
