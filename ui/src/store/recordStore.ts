@@ -37,6 +37,9 @@ export type { StorePhase } from './storeStart';
 
 // The whole text is written once the user has paused this long.
 export const fullWritePauseMs = 2000;
+// A data folder without a text of ours (a start from local storage, a first run) gets one this soon at the latest,
+// pause or not: until then it holds none of the changes.
+export const folderTextWithinMs = 1500;
 
 export interface StoreSnapshot {
   state: StoreState;
@@ -85,6 +88,7 @@ export class RecordStore {
   // Taken down by its owner (React's unmount); a later start resumes the timers.
   private running = false;
   private pauseTimer: ReturnType<typeof setTimeout> | null = null;
+  private folderTimer: ReturnType<typeof setTimeout> | null = null;
   // The last whole text built, for a copy that needs it again before the next change.
   private lastWhole: WholeText | null = null;
   private keptWaiters = new Set<{ revision: number; done: (kept: boolean) => void }>();
@@ -152,7 +156,10 @@ export class RecordStore {
       else this.wanted = this.openWhen(() => this.open())?.want ?? null;
     }
     this.file.start();
-    if (this.phaseValue === 'saving') this.schedulePause(fullWritePauseMs);
+    if (this.phaseValue === 'saving') {
+      this.schedulePause(fullWritePauseMs);
+      this.folderTextSoon();
+    }
     this.syncHeartbeat();
   }
 
@@ -161,6 +168,8 @@ export class RecordStore {
     this.sliced.stop();
     this.file.stop();
     this.clearPause();
+    if (this.folderTimer !== null) clearTimeout(this.folderTimer);
+    this.folderTimer = null;
     for (const undo of this.detach.splice(0)) undo();
     this.syncHeartbeat();
   }
@@ -321,9 +330,10 @@ export class RecordStore {
       this.local.open('kept');
       if (this.inShell) this.file.open(null, true);
       this.replayQueued();
-      // Local storage's text at once; the backup file, which the start has not read, is rewritten at the pause.
+      // Local storage's text at once; the backup file, which the start has not read, is rewritten soon after.
       this.writeWholeNow(true);
       this.schedulePause(fullWritePauseMs);
+      this.folderTextSoon();
       return;
     }
     const unusable = stored.kind === 'unusable' ? stored.text : null;
@@ -401,6 +411,16 @@ export class RecordStore {
     if (!this.local.changed(before, after, this.revision, full, fileTakes && this.file.state !== 'behind')) this.writeLocalNow(true);
     if (this.inShell) this.file.changed();
     this.schedulePause(fullWritePauseMs);
+    this.folderTextSoon();
+  }
+
+  // While the data folder has no text of ours, a stream of changes must not keep pushing its first write back.
+  private folderTextSoon(): void {
+    if (!this.inShell || this.folderTimer !== null || !this.running || this.file.state !== 'behind') return;
+    this.folderTimer = setTimeout(() => {
+      this.folderTimer = null;
+      if (this.file.wantsWhole) this.file.writeWhole(this.fullText());
+    }, folderTextWithinMs);
   }
 
   private schedulePause(delay: number): void {

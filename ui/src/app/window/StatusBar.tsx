@@ -21,6 +21,8 @@ export function StatusBar() {
   const saveStatus = useStoreValue((s) => s.saveStatus);
   const { text: saveText, tone } = saveTexts[saveStatus];
   const setAsideFile = useStoreValue((s) => s.setAsideFile);
+  // Before the records are read there is nothing to count.
+  const opening = useStoreValue((s) => s.opening);
   const kept = notes.filter((note) => !note.deleted).length;
   return (
     <footer className="statusbar">
@@ -32,8 +34,8 @@ export function StatusBar() {
         <span className="sb-notice">{t('Yedek dosyası okunamadı, kenara alındı: {name}', { name: setAsideFile })}</span>
       )}
       <span className="sb-gap" />
-      <span className="mono">{t('{n} not', { n: kept })}</span>
-      <span className="mono">{t('{n} domain', { n: domains.length })}</span>
+      {!opening && <span className="mono">{t('{n} not', { n: kept })}</span>}
+      {!opening && <span className="mono">{t('{n} domain', { n: domains.length })}</span>}
       <span className="mono">Velora CRM</span>
     </footer>
   );
