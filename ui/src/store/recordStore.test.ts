@@ -156,7 +156,7 @@ afterEach(() => {
 });
 
 describe('first start', () => {
-  it('shows the welcome note once the read has found no file, saves it, and first writes the backup at the pause after a later change', async () => {
+  it('shows the welcome note once the read has found no file, saves it, and first writes the backup 1.5 s after a later change', async () => {
     const shell = fakeShell();
     open();
     expect([state().notes, store!.getSnapshot().opening]).toEqual([[], true]);
@@ -169,10 +169,10 @@ describe('first start', () => {
     await vi.advanceTimersByTimeAsync(5000);
     expect(shell.writes).toEqual([]);
     store!.apply((s) => togglePin(s, 'n-welcome'));
-    await vi.advanceTimersByTimeAsync(1999);
+    await vi.advanceTimersByTimeAsync(1499);
     expect(shell.writes).toEqual([]);
     await vi.advanceTimersByTimeAsync(1);
-    expect(shell.writes).toEqual([local()]);
+    expect(shell.writes).toEqual([JSON.stringify(dataOf(state()))]);
   });
 
   it('outside the shell saves the welcome note at once, without waiting for a frame', () => {
@@ -252,8 +252,8 @@ describe('start with stored records', () => {
     expect(state().domains.map((x) => [x.domainCurrency, x.hostingCurrency, x.mailCurrency])).toEqual([['USD', 'USD', 'USD']]);
     expect(JSON.parse(local()!).domains[0].hostingCurrency).toBe('USD');
     expect(shell.invoke).not.toHaveBeenCalledWith('plugin:fs|read_text_file', expect.anything());
-    // Even without a change the backup is rewritten at the start's pause.
-    await vi.advanceTimersByTimeAsync(2000);
+    // Even without a change the backup is rewritten 1.5 s after the start.
+    await vi.advanceTimersByTimeAsync(1500);
     expect(shell.writes).toEqual([local()]);
     expect(shell.invoke).toHaveBeenCalledWith('plugin:fs|mkdir', { path: '.', recursive: true });
   });
