@@ -1,21 +1,17 @@
 // The live store behind StoreProvider: holds the state, applies operations, tells its listeners, and hands each
-// change to the copies that keep it: local storage (localCopy.ts) and, inside the shell, the data folder
-// (fileCopy.ts). Both take a change at once as a small journal entry; the whole text is written at the next pause
-// (2 s without a change) and before anything can end the page, built in short slices so that a key pressed then
-// waits for a slice, not for the whole store. The records are read once the start has found where they are
+// change to the copies that keep it (saveCopies.ts). The records are read once the start has found where they are
 // (storeStart.ts); until then the window shows that they are opening, and a change made meanwhile is laid over the
 // records once they are there. What the status bar says follows from the copies' states (saveStatus.ts).
 import { isDesktopShell } from '../desktop/shell';
 import { removeLocal } from '../desktop/localStore';
 import { onQuitRequest } from '../desktop/quitRequests';
 import { onStorageHealth, storageUnwritable } from '../desktop/storageHealth';
-import { FileCopy, type WholeText } from './fileCopy';
 import { firstRunData } from './firstRun';
-import { LocalCopy, readLocalCopy } from './localCopy';
+import { readLocalCopy } from './localCopy';
 import { setAsideLocally, storeKey, writeUnusableFile } from './persistence';
 import { readLocal } from '../desktop/localStore';
+import { SaveCopies } from './saveCopies';
 import { saveStatus } from './saveStatus';
-import { SlicedFullText } from './slicedFullText';
 import { collectionNames, dataOf, restoredState, StoreFileWriter } from './storeFile';
 import {
   openedState,
@@ -35,11 +31,7 @@ import type { SaveStatus, StoreData, StoreState } from './types';
 export { dataOf, restoredState } from './storeFile';
 export type { StorePhase } from './storeStart';
 
-// The whole text is written once the user has paused this long.
-export const fullWritePauseMs = 2000;
-// A data folder without a text of ours (a start from local storage, a first run) gets one this soon at the latest,
-// pause or not: until then it holds none of the changes.
-export const folderTextWithinMs = 1500;
+export { fullWritePauseMs } from './saveCopies';
 
 export interface StoreSnapshot {
   state: StoreState;
@@ -68,10 +60,7 @@ function collectionsDiffer(a: StoreData, b: StoreData): boolean {
 export class RecordStore {
   private snapshotValue: StoreSnapshot;
   private readonly listeners = new Set<() => void>();
-  private readonly writer = new StoreFileWriter();
-  private readonly local: LocalCopy;
-  private readonly file: FileCopy;
-  private readonly sliced: SlicedFullText;
+  private readonly copies: SaveCopies;
   private readonly now: () => number;
   private readonly openWhen: NonNullable<RecordStoreOptions['openWhen']>;
   private readonly heartbeat: TimerHeartbeat;
@@ -87,10 +76,6 @@ export class RecordStore {
   private wanted: (() => void) | null = null;
   // Taken down by its owner (React's unmount); a later start resumes the timers.
   private running = false;
-  private pauseTimer: ReturnType<typeof setTimeout> | null = null;
-  private folderTimer: ReturnType<typeof setTimeout> | null = null;
-  // The last whole text built, for a copy that needs it again before the next change.
-  private lastWhole: WholeText | null = null;
   private keptWaiters = new Set<{ revision: number; done: (kept: boolean) => void }>();
   private readonly detach: (() => void)[] = [];
 
@@ -98,10 +83,8 @@ export class RecordStore {
     this.now = options.now ?? Date.now;
     this.openWhen = options.openWhen ?? openWhenWanted;
     this.snapshotValue = { state: openingState(this.now()), saveStatus: 'saved', setAsideFile: null, opening: true };
-    const changed = () => this.refresh();
-    this.local = new LocalCopy(this.writer, changed);
-    this.file = new FileCopy({ current: () => this.current(), fullText: () => this.fullText() }, this.writer, changed);
-    this.sliced = new SlicedFullText(this.writer, (whole, localOnly) => this.wholeBuilt(whole, localOnly));
+    const host = { current: () => this.current(), saving: () => this.phaseValue === 'saving' };
+    this.copies = new SaveCopies(host, new StoreFileWriter(), this.inShell, () => this.refresh());
     this.clock = new ClockWatch(this.now, options.monotonic ?? (() => performance.now()));
     this.clock.look();
     this.heartbeat = new TimerHeartbeat(() => {
@@ -147,6 +130,7 @@ export class RecordStore {
   // The first start finds the records; a start after a stop (React's remount in development) only resumes.
   start(): void {
     this.running = true;
+    this.copies.start();
     this.listen();
     if (this.phaseValue === 'new') {
       this.enter('waiting');
@@ -155,21 +139,12 @@ export class RecordStore {
       if (this.queued.length > 0 || (!this.inShell && !readLocal(storeKey))) this.open();
       else this.wanted = this.openWhen(() => this.open())?.want ?? null;
     }
-    this.file.start();
-    if (this.phaseValue === 'saving') {
-      this.schedulePause(fullWritePauseMs);
-      this.folderTextSoon();
-    }
     this.syncHeartbeat();
   }
 
   stop(): void {
     this.running = false;
-    this.sliced.stop();
-    this.file.stop();
-    this.clearPause();
-    if (this.folderTimer !== null) clearTimeout(this.folderTimer);
-    this.folderTimer = null;
+    this.copies.stop();
     for (const undo of this.detach.splice(0)) undo();
     this.syncHeartbeat();
   }
@@ -177,15 +152,14 @@ export class RecordStore {
   // Writes what is pending before the page may end: the full text to local storage now, every change to the data
   // folder and its backup file whole; the promise ends once the folder has answered.
   flush(): Promise<void> {
-    this.writeLocalNow();
-    return this.file.flush();
+    return this.copies.flush();
   }
 
   // Resolves true once every change made so far is in a copy that keeps it, false when that takes longer than
   // `limitMs` (the data folder refusing, say).
   whenKept(limitMs: number): Promise<boolean> {
     const revision = this.revision;
-    if (this.phaseValue === 'saving' && this.keptRevision() >= revision) return Promise.resolve(true);
+    if (this.phaseValue === 'saving' && this.copies.keptRevision() >= revision) return Promise.resolve(true);
     return new Promise((resolve) => {
       const waiter = {
         revision,
@@ -203,7 +177,7 @@ export class RecordStore {
   // Whether a change made in this run is in no copy that keeps it.
   hasUnkeptChanges(): boolean {
     if (this.phaseValue !== 'saving') return this.queued.length > 0;
-    return this.keptRevision() < this.revision;
+    return this.copies.keptRevision() < this.revision;
   }
 
   // Applies an operation; `full` writes the whole text at once (a restore or an import replaces everything).
@@ -235,7 +209,7 @@ export class RecordStore {
         // A change whose save threw is taken back, so what is shown is what is kept and the next change can be
         // saved; the next change writes the full text, whatever the journal held in memory.
         this.snapshotValue = { ...this.snapshotValue, state: before };
-        this.local.forgetJournal();
+        this.copies.local.forgetJournal();
         this.emit();
         throw error;
       }
@@ -261,14 +235,6 @@ export class RecordStore {
     return { data: this.snapshotValue.state, revision: this.revision };
   }
 
-  // The whole text of the records now: the one built last when nothing changed since, else built at once.
-  private fullText(): WholeText {
-    const last = this.lastWhole;
-    if (last !== null && last.revision === this.revision) return last;
-    this.lastWhole = this.sliced.now(dataOf(this.snapshotValue.state), this.revision);
-    return this.lastWhole;
-  }
-
   private emit(): void {
     for (const listener of this.listeners) listener();
   }
@@ -279,27 +245,20 @@ export class RecordStore {
       phase: this.phaseValue,
       readTrouble: this.readTrouble,
       inShell: this.inShell,
-      local: this.local.state,
-      file: this.inShell ? this.file.state : 'closed',
-      unwritable: storageUnwritable() && !this.file.wrote,
+      local: this.copies.local.state,
+      file: this.inShell ? this.copies.file.state : 'closed',
+      unwritable: storageUnwritable() && !this.copies.file.wrote,
     });
     const opening = this.phaseValue !== 'saving';
     if (status !== this.snapshotValue.saveStatus || opening !== this.snapshotValue.opening) {
       this.snapshotValue = { ...this.snapshotValue, saveStatus: status, opening };
       this.emit();
     }
-    if (this.inShell) this.local.dropStale(this.file.held);
+    if (this.inShell) this.copies.local.dropStale(this.copies.file.held);
     if (this.keptWaiters.size > 0 && this.phaseValue === 'saving') {
-      const kept = this.keptRevision();
+      const kept = this.copies.keptRevision();
       for (const waiter of [...this.keptWaiters]) if (waiter.revision <= kept) waiter.done(true);
     }
-  }
-
-  // The latest change held by a copy that keeps it. A local write counts only while the data folder takes writes.
-  private keptRevision(): number {
-    const local = this.local.state === 'kept' ? this.local.held : -1;
-    if (!this.inShell) return local;
-    return Math.max(this.file.held, this.file.state === 'refused' ? -1 : local);
   }
 
   private listen(): void {
@@ -307,7 +266,7 @@ export class RecordStore {
     const flushNow = () => void this.flush();
     // A hidden page (the window closed to the tray) runs on: only the full text goes to local storage at once.
     const onHidden = () => {
-      if (document.visibilityState === 'hidden') this.writeLocalNow();
+      if (document.visibilityState === 'hidden') this.copies.writeLocalNow();
     };
     window.addEventListener('pagehide', flushNow);
     document.addEventListener('visibilitychange', onHidden);
@@ -327,13 +286,11 @@ export class RecordStore {
     const stored = readLocalCopy();
     if (stored.kind === 'records') {
       this.opened(stored.data, null);
-      this.local.open('kept');
-      if (this.inShell) this.file.open(null, true);
+      this.copies.local.open('kept');
+      if (this.inShell) this.copies.file.open(null, true);
       this.replayQueued();
       // Local storage's text at once; the backup file, which the start has not read, is rewritten soon after.
-      this.writeWholeNow(true);
-      this.schedulePause(fullWritePauseMs);
-      this.folderTextSoon();
+      this.copies.startWrite(true);
       return;
     }
     const unusable = stored.kind === 'unusable' ? stored.text : null;
@@ -342,9 +299,9 @@ export class RecordStore {
       // stored text finds no room beside it; then it stays where it is and this run keeps its records in memory.
       const locked = unusable !== null && !setAsideLocally(unusable);
       this.opened(firstRunData(this.now()), null);
-      this.local.open(locked ? 'locked' : 'behind');
+      this.copies.local.open(locked ? 'locked' : 'behind');
       this.replayQueued();
-      this.writeLocalNow();
+      this.copies.writeLocalNow();
       return;
     }
     this.enter('reading');
@@ -374,15 +331,15 @@ export class RecordStore {
       const restored = restoredState(first, read.file);
       // The folder holds these records; the start's Trash purge is the first change written to it.
       this.opened(restored, null);
-      this.file.open({ tag: read.tag, data: dataOf(restored), lines: read.lines, revision: this.revision }, false);
+      this.copies.file.open({ tag: read.tag, data: dataOf(restored), lines: read.lines, revision: this.revision }, false);
     } else {
       this.opened(first, read.setAside);
-      if (read.locked) this.file.lock();
-      else this.file.open(null, false);
+      if (read.locked) this.copies.file.lock();
+      else this.copies.file.open(null, false);
     }
-    this.local.open(localLocked ? 'locked' : 'behind');
+    this.copies.local.open(localLocked ? 'locked' : 'behind');
     this.replayQueued();
-    this.writeWholeNow();
+    this.copies.startWrite(false);
   }
 
   // The records are there: the state becomes theirs (purged of old Trash), with the stopwatch as it stood before
@@ -406,59 +363,7 @@ export class RecordStore {
   // One change of the collections, to each copy.
   private changed(before: StoreState, after: StoreState, full: boolean): void {
     this.revision++;
-    this.sliced.stop();
-    const fileTakes = this.inShell && this.file.state !== 'closed' && this.file.state !== 'locked';
-    if (!this.local.changed(before, after, this.revision, full, fileTakes && this.file.state !== 'behind')) this.writeLocalNow(true);
-    if (this.inShell) this.file.changed();
-    this.schedulePause(fullWritePauseMs);
-    this.folderTextSoon();
-  }
-
-  // While the data folder has no text of ours, a stream of changes must not keep pushing its first write back.
-  private folderTextSoon(): void {
-    if (!this.inShell || this.folderTimer !== null || !this.running || this.file.state !== 'behind') return;
-    this.folderTimer = setTimeout(() => {
-      this.folderTimer = null;
-      if (this.file.wantsWhole) this.file.writeWhole(this.fullText());
-    }, folderTextWithinMs);
-  }
-
-  private schedulePause(delay: number): void {
-    this.clearPause();
-    if (!this.running) return;
-    this.pauseTimer = setTimeout(() => {
-      this.pauseTimer = null;
-      this.writeWholeNow();
-    }, delay);
-  }
-
-  // The whole text in slices, begun in this task, for the copies that lack it; a store no larger than a slice is
-  // written within this task.
-  private writeWholeNow(localOnly = false): void {
-    if (!this.running || !(this.local.wantsFull || (this.file.wantsWhole && !localOnly))) return;
-    this.sliced.start(dataOf(this.snapshotValue.state), this.revision, localOnly);
-  }
-
-  private clearPause(): void {
-    if (this.pauseTimer !== null) clearTimeout(this.pauseTimer);
-    this.pauseTimer = null;
-  }
-
-  // The full text to local storage at once, when it lacks changes and has not refused (`force`: also then); a
-  // write in slices under way gives way to it.
-  private writeLocalNow(force = false): void {
-    if (this.phaseValue !== 'saving' || !this.local.wantsFull || (this.local.state === 'refused' && !force)) return;
-    this.sliced.stop();
-    const whole = this.fullText();
-    this.local.writeFull(whole.text, whole.tag, whole.revision);
-  }
-
-  // A whole text finished in slices at a pause: each copy that lacks it takes it, if nothing changed meanwhile.
-  private wholeBuilt(whole: WholeText, localOnly: boolean): void {
-    if (!this.running || whole.revision !== this.revision || this.phaseValue !== 'saving') return;
-    this.lastWhole = whole;
-    if (this.local.wantsFull) this.local.writeFull(whole.text, whole.tag, whole.revision);
-    if (this.file.wantsWhole && !localOnly) this.file.writeWhole(whole);
+    this.copies.changed(before, after, this.revision, full);
   }
 
   private syncHeartbeat(): void {
