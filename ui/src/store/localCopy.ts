@@ -97,9 +97,15 @@ export class LocalCopy {
     return true;
   }
 
-  // A finished full text and its tag to `velora:v1`.
-  writeFull(text: string, tag: string, revision: number): void {
+  // A finished full text and its tag to `velora:v1`. `afresh`: the keys are removed first, so that a storage that
+  // answers with values it could not keep writes them again (a value set to what it holds may be no write at all);
+  // a stop in between leaves local storage empty, and the next start reads the data folder.
+  writeFull(text: string, tag: string, revision: number, afresh = false): void {
     if (this.stateValue === 'locked' || this.stateValue === 'closed') return;
+    if (afresh) {
+      removeLocal(journalKey);
+      removeLocal(storeKey);
+    }
     if (writeLocalOutcome(storeKey, text) !== 'ok') {
       if (this.stateValue !== 'refused') {
         this.refusedAt = revision;

@@ -530,9 +530,13 @@ describe('the backup file on the way out and when it refuses', () => {
     expect([status(), store!.hasUnkeptChanges()]).toEqual(['unsaved', true]);
     await vi.advanceTimersByTimeAsync(10_000);
     expect(status()).toBe('unsaved');
+    // What the web view took meanwhile may not be in its files: with room again it is written afresh.
+    const removed = vi.spyOn(Storage.prototype, 'removeItem');
     shell.failWrites(false);
     await vi.advanceTimersByTimeAsync(3000);
     expect([status(), store!.hasUnkeptChanges()]).toEqual(['saved', false]);
+    expect(removed).toHaveBeenCalledWith(storeKey);
+    expect([JSON.parse(local()!).notes[0].title, localStorage.getItem(journalKey)]).toEqual(['three', null]);
     localStorage.clear();
     expect(await folderTitles(shell.files)).toEqual(['three']);
   });

@@ -37,7 +37,15 @@ export class SaveCopies {
     onChange: () => void,
   ) {
     this.local = new LocalCopy(writer, onChange);
-    this.file = new FileCopy({ current: () => host.current(), fullText: () => this.fullText() }, writer, onChange);
+    let fileWas = 'closed';
+    this.file = new FileCopy({ current: () => host.current(), fullText: () => this.fullText() }, writer, () => {
+      const refusedBefore = fileWas === 'refused';
+      fileWas = this.file.state;
+      // The web view keeps its storage in the data folder: what it took while the folder refused may be gone
+      // from its files though it still answers with it. With room again, local storage is written afresh.
+      if (refusedBefore && this.file.state !== 'refused' && this.inShell) this.rewriteLocal();
+      onChange();
+    });
     this.sliced = new SlicedFullText(writer, (whole, localOnly) => this.wholeBuilt(whole, localOnly));
   }
 
@@ -97,6 +105,13 @@ export class SaveCopies {
     this.sliced.stop();
     const whole = this.fullText();
     this.local.writeFull(whole.text, whole.tag, whole.revision);
+  }
+
+  private rewriteLocal(): void {
+    if (!this.host.saving() || this.local.state === 'locked') return;
+    this.sliced.stop();
+    const whole = this.fullText();
+    this.local.writeFull(whole.text, whole.tag, whole.revision, true);
   }
 
   // The whole text of the records now: the one built last when nothing changed since, else built at once.
