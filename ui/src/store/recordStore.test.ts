@@ -523,6 +523,8 @@ describe('the backup file on the way out and when it refuses', () => {
     await vi.advanceTimersByTimeAsync(2000);
     expect(status()).toBe('saved');
     shell.failWrites(true);
+    // The start's own writes are no change of the user's: nothing to ask about at a quit.
+    expect(store!.hasUnkeptChanges()).toBe(false);
     for (const title of ['one', 'two', 'three']) {
       store!.apply((s) => updateNote(s, 'a', { title }, 1));
       await vi.advanceTimersByTimeAsync(500);

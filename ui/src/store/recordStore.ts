@@ -69,6 +69,8 @@ export class RecordStore {
 
   private phaseValue: StorePhase = 'new';
   private revision = 0;
+  // The change count when the records were opened: the start's own writes are no change of the user's.
+  private openedAt = 0;
   // Changes made before the records were open, laid over them once they are, and the stopwatch before the first.
   private queued: { operation: Operation; full: boolean }[] = [];
   private timerBeforeQueue: StoreState['timer'] | null = null;
@@ -177,7 +179,7 @@ export class RecordStore {
   // Whether a change made in this run is in no copy that keeps it.
   hasUnkeptChanges(): boolean {
     if (this.phaseValue !== 'saving') return this.queued.length > 0;
-    return this.copies.keptRevision() < this.revision;
+    return this.revision > this.openedAt && this.copies.keptRevision() < this.revision;
   }
 
   // Applies an operation; `full` writes the whole text at once (a restore or an import replaces everything).
@@ -354,6 +356,7 @@ export class RecordStore {
   }
 
   private replayQueued(): void {
+    this.openedAt = this.revision;
     const queued = this.queued.splice(0);
     this.timerBeforeQueue = null;
     for (const { operation, full } of queued) this.applyOpen(operation, full);
