@@ -18,8 +18,8 @@ import { armKey, installProbe, readSince, storedRecords, watchGaps } from './pro
 const [executable, storesModule] = process.argv.slice(2);
 const { pauseKeyStores } = await import(pathToFileURL(path.resolve(storesModule)).href);
 
-// The store's backup delay (backupDelayMs in recordStore.ts): the full write starts when it runs out.
-const pauseMs = 1500;
+// The store's pause (fullWritePauseMs in recordStore.ts): the full write starts when it runs out.
+const pauseMs = 2000;
 const frameMs = 1000 / 60;
 const goalFrames = 2;
 // Dense where the write starts, then sparser up to where its last piece (the backup file's answer) has come.

@@ -55,7 +55,7 @@ async function fitting(rounds: number, lines: string[]): Promise<number> {
   progress('timing the fitting store');
   const generated = JSON.stringify(data);
   localStorage.setItem(storeKey, generated);
-  const store = new RecordStore({ now: () => benchNow, afterFirstFrame: (run) => run() });
+  const store = new RecordStore({ now: () => benchNow, openWhen: (run) => run() });
   store.start();
   const g = generator(7);
   const titles = data.notes.map((n) => n.title);
@@ -116,7 +116,7 @@ async function notFitting(rounds: number, lines: string[]): Promise<number> {
   // Starts from a stored copy that fits, then grows past the quota with the first change.
   const small = { ...data, notes: data.notes.slice(0, 100) };
   localStorage.setItem(storeKey, JSON.stringify(small));
-  const store = new RecordStore({ now: () => benchNow, afterFirstFrame: (run) => run() });
+  const store = new RecordStore({ now: () => benchNow, openWhen: (run) => run() });
   store.start();
   await pause(2000);
   store.apply((s) => ({ ...s, notes: data.notes }));

@@ -1,5 +1,5 @@
 // The record store in the real shell with WebKit's local storage filled to its 5 MiB quota: the records then live
-// only in the backup file. A start that cannot read that file must not replace them with the first-run content,
+// only in the data folder. A start that cannot read that file must not replace them with the first-run content,
 // and the next start must bring every record back.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -73,9 +73,9 @@ describe('a full local storage over three starts', () => {
     await start();
     await unlockWith(app, password);
     await bodyHas('Backup file could not be read · not saving');
-    await bodyHas('1 note');
-    pressKeys(mainWindow(), 'ctrl+n');
-    await bodyHas('2 notes');
+    // Not a first run: no welcome note stands in for the records that could not be read.
+    await bodyHas('Opening records…');
+    assert.equal(await app.execute(`return document.body.innerText.includes('Hoş geldin')`), false);
     assert.equal(await storedRecords(), null);
     await app.screenshot('store-backup-unreadable.png');
     await quitWithKeyboard();

@@ -3,10 +3,10 @@ import { StoreProvider, useStoreOps } from '../store/StoreProvider';
 import { AppLock } from '../vault/AppLock';
 import { FirstRunGate } from '../vault/FirstRunGate';
 import { checkForUpdate } from './checkForUpdate';
-import { installQuitKey } from '../desktop/quitRequests';
+import { installQuitKey, onQuitQuestion } from '../desktop/quitRequests';
 import { installWindowDrag } from '../desktop/windowDrag';
 import { LanguageProvider, useTranslate } from '../frame/i18n/LanguageProvider';
-import { ConfirmProvider } from '../frame/ui/ConfirmProvider';
+import { ConfirmProvider, useConfirm } from '../frame/ui/ConfirmProvider';
 import { FailureBoundary } from './FailureBoundary';
 import { applyTheme, restoreBackground, storedTheme, toggledTheme, type Theme } from './window/theme';
 
@@ -51,6 +51,7 @@ export function App() {
     <LanguageProvider>
       <StoreProvider>
         <ConfirmProvider>
+          <QuitQuestion />
           <FirstRunGate>
             <LockedWindow theme={theme} onToggle={toggleTheme} />
           </FirstRunGate>
@@ -58,6 +59,22 @@ export function App() {
       </StoreProvider>
     </LanguageProvider>
   );
+}
+
+// A quit the user started while changes are kept nowhere asks first; cancelling keeps the app running.
+function QuitQuestion() {
+  const t = useTranslate();
+  const confirm = useConfirm();
+  const { changesUnkept } = useStoreOps();
+  useEffect(
+    () =>
+      onQuitQuestion(async () => {
+        if (!changesUnkept()) return true;
+        return confirm({ message: t('Değişiklikler kaydedilemedi. Yine de çıkılsın mı?'), confirmLabel: t('Çık') });
+      }),
+    [changesUnkept, confirm, t],
+  );
+  return null;
 }
 
 function WindowFailure() {

@@ -45,7 +45,7 @@ describe('InboxService in the shell', () => {
     const start = Date.now();
     render(
       <LanguageProvider>
-        <StoreProvider>
+        <StoreProvider openAtOnce>
           <Ops into={probe} />
           <InboxService />
         </StoreProvider>

@@ -8,6 +8,7 @@ import { useStoreOps, useStoreReader, useStoreValue } from '../store/StoreProvid
 import { shellFiles } from './bridgeFiles';
 import { installManualInbox, publishDelayMs, startBridgeService, type StoreRecords } from './bridgeService';
 import { inboxFolderText, learnInboxFolder } from './inboxLocation';
+import { keptWaitMs } from './inboxScan';
 import { SharePublisher } from './sharePublisher';
 import { isSharing } from './sharing';
 
@@ -19,7 +20,7 @@ export function InboxService() {
   const notes = useStoreValue((s) => s.notes);
   const folders = useStoreValue((s) => s.folders);
   const domains = useStoreValue((s) => s.domains);
-  const { mergeNotes } = useStoreOps();
+  const { mergeNotes, recordsSaving, changesKept } = useStoreOps();
   const readStore = useStoreReader();
 
   useEffect(() => {
@@ -27,11 +28,11 @@ export function InboxService() {
       const s = readStore();
       return { notes: s.notes, folders: s.folders, domains: s.domains };
     };
-    const deps = { read, mergeNotes, makeId };
+    const deps = { read, mergeNotes, makeId, saving: recordsSaving, kept: () => changesKept(keptWaitMs) };
     if (!isDesktopShell()) return installManualInbox({ ...deps, toHtml: markdownToHtml });
     void learnInboxFolder();
     return startBridgeService({ ...deps, publisher, scan });
-  }, [readStore, mergeNotes]);
+  }, [readStore, mergeNotes, recordsSaving, changesKept]);
 
   // A burst of edits publishes once, 1.5 s after the last one.
   useEffect(() => {

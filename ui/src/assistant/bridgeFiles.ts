@@ -1,5 +1,6 @@
 // The bridge's file work through the shell's file service. Paths are relative to the application-data folder.
 // Nothing here throws: every failure comes back as false or null, and the callers try again later.
+import { makeAppDataFolder, readAppDataFile, removeAppDataFile, renameAppDataFile, replaceAppDataFile } from '../desktop/appDataFile';
 import { invoke, type DirEntry } from '../desktop/shell';
 
 export interface FileStatus {
@@ -21,24 +22,20 @@ export interface BridgeFiles {
   readText(path: string, maxBytes?: number): Promise<string | null>;
 }
 
-const succeeded = (work: Promise<unknown>) => work.then(
-  () => true,
-  () => false,
-);
+const succeeded = (work: Promise<{ ok: boolean }>) => work.then((outcome) => outcome.ok);
 
 export const shellFiles: BridgeFiles = {
-  writeText: (path, data) => succeeded(invoke('plugin:fs|write_text_file', { path, data })),
-  rename: (oldPath, newPath) => succeeded(invoke('plugin:fs|rename', { oldPath, newPath })),
-  remove: (path) => succeeded(invoke('plugin:fs|remove', { path })),
-  makeFolder: (path) => succeeded(invoke('plugin:fs|mkdir', { path, recursive: true })),
+  writeText: (path, data) => succeeded(replaceAppDataFile(path, data)),
+  rename: (oldPath, newPath) => succeeded(renameAppDataFile(oldPath, newPath)),
+  remove: (path) => succeeded(removeAppDataFile(path)),
+  makeFolder: (path) => succeeded(makeAppDataFolder(path)),
   list: (path) => invoke('plugin:fs|read_dir', { path }).catch(() => null),
   status: (path) =>
     invoke('plugin:fs|stat', { path }).then(
       (s) => ({ modified: typeof s.mtime === 'number' ? s.mtime : null, size: typeof s.size === 'number' ? s.size : null }),
       () => null,
     ),
-  readText: (path, maxBytes) =>
-    invoke('plugin:fs|read_text_file', maxBytes === undefined ? { path } : { path, limit: maxBytes }).catch(() => null),
+  readText: (path, maxBytes) => readAppDataFile(path, maxBytes).then((read) => (read.kind === 'text' ? read.text : null)),
 };
 
 // Writes the whole text under the name plus ".tmp" and renames it over the file, so a reader never meets half a file.

@@ -19,6 +19,9 @@ export interface ServiceDeps {
   read: () => StoreRecords;
   mergeNotes: (plan: MergePlan) => void;
   makeId: (prefix: string) => string;
+  // Whether the store takes changes now, and a wait for it to keep those made so far (see ScanOptions).
+  saving?: () => boolean;
+  kept?: () => Promise<boolean>;
   publisher: SharePublisher;
   scan: ScanOptions;
 }
@@ -42,7 +45,7 @@ export function startBridgeService(deps: ServiceDeps): () => void {
   const publish = () => deps.publisher.publishShare(deps.read());
   const tick = () => {
     if (!alive) return;
-    if (isSharing()) void scanInbox((items) => applyInboxItems(items, deps), deps.scan);
+    if (isSharing()) void scanInbox((items) => applyInboxItems(items, deps), { ...deps.scan, saving: deps.saving, kept: deps.kept });
     publish();
   };
   const first = setTimeout(tick, firstTickMs);
@@ -70,9 +73,13 @@ declare global {
 
 // Outside the shell there is no inbox folder: files can be handed in through a window function instead. Nothing
 // is read from or written to any folder. Returns the removal.
-export function installManualInbox(deps: Pick<ServiceDeps, 'read' | 'mergeNotes' | 'makeId'> & { toHtml: (markdown: string) => string }): () => void {
+export function installManualInbox(
+  deps: Pick<ServiceDeps, 'read' | 'mergeNotes' | 'makeId' | 'saving'> & { toHtml: (markdown: string) => string },
+): () => void {
   window.__veloraInbox = async (files) => {
     if (!isSharing()) return { n: 0, failed: [], off: true };
+    // Before the store's records are open nothing is taken; the caller hands the files in again later.
+    if (deps.saving && !deps.saving()) return { n: 0, failed: [] };
     const given = Array.isArray(files)
       ? files.filter((f): f is InboxFile => typeof f?.name === 'string' && typeof f?.text === 'string')
       : [];

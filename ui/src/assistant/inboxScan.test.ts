@@ -74,6 +74,29 @@ describe('scanInbox', () => {
     applied = [];
   });
 
+  // The store's gates: items go in only while it saves, and leave the inbox only once it keeps their change.
+  test.each<[string, boolean, boolean[], number, string[]]>([
+    ['a store that does not save leaves the inbox as it is', false, [], 0, ['gelen/a.md', 'gelen/b.md']],
+    ['a change not kept yet leaves the files for a later scan', true, [false], 1, ['gelen/a.md', 'gelen/b.md']],
+    ['kept at the next scan, the files go without a second import', true, [false, true], 1, []],
+    ['kept at once, the files go', true, [true], 1, []],
+  ])('%s', async (_name, saving, keptAnswers, imports, left) => {
+    put('a.md', '# A');
+    put('b.md', '# B');
+    const answers = [...keptAnswers];
+    const gated = () =>
+      scanInbox(
+        (items) => {
+          applied.push(items);
+          return [];
+        },
+        { files, toHtml, now: () => now, saving: () => saving, kept: async () => answers.shift() ?? false },
+      );
+    await gated();
+    if (keptAnswers.length > 1) await gated();
+    expect([applied.length, [...files.texts.keys()].filter((k) => k.startsWith('gelen/')).sort()]).toEqual([imports, left]);
+  });
+
   test('takes settled .md files only, applies them together, deletes them and moves failures', async () => {
     put('claude-1-1.md', '# A');
     put('claude-2-1.MD', 'isaretle: X\n- y');

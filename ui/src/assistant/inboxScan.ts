@@ -25,7 +25,15 @@ export interface ScanOptions {
   files: BridgeFiles;
   toHtml: (markdown: string) => string;
   now?: () => number;
+  // Whether the store takes changes now: before its records are open, or when they cannot be read, the inbox is
+  // left as it is. Always, when not given.
+  saving?: () => boolean;
+  // Resolves true once the store keeps the changes made so far; an item's file is deleted only then.
+  kept?: () => Promise<boolean>;
 }
+
+// A scan waits this long at most for the store to keep what it applied; the files then stay for a later scan.
+export const keptWaitMs = 4000;
 
 let scanning = false;
 
@@ -42,7 +50,9 @@ export async function scanInbox(apply: (items: InboxItem[]) => string[], options
   }
 }
 
-async function scanOnce(apply: (items: InboxItem[]) => string[], { files, toHtml, now = Date.now }: ScanOptions) {
+async function scanOnce(apply: (items: InboxItem[]) => string[], options: ScanOptions) {
+  const { files, toHtml, now = Date.now, saving = () => true, kept = async () => true } = options;
+  if (!saving()) return 0;
   await files.makeFolder(inboxFolder);
   const entries = await files.list(inboxFolder);
   if (!entries) return 0;
@@ -68,6 +78,8 @@ async function scanOnce(apply: (items: InboxItem[]) => string[], { files, toHtml
   }
   if (taken.length === 0) return 0;
 
+  // The store may have stopped saving while the files were read.
+  if (!saving()) return 0;
   const { items, unreadable, commit } = await selectNewItems(read, toHtml);
   const applyFailed = items.length > 0 ? apply(items) : [];
   const failed = [...oversized, ...unreadable, ...applyFailed];
@@ -75,12 +87,14 @@ async function scanOnce(apply: (items: InboxItem[]) => string[], { files, toHtml
   const failedNames = new Set(failed);
   if (failedNames.size > 0) await files.makeFolder(failureFolder);
   for (const name of taken) {
-    const path = `${inboxFolder}/${name}`;
-    if (failedNames.has(name)) {
-      await files.rename(path, `${failureFolder}/${failureMarkerName(name, new Date(now()))}`);
-    } else {
-      await files.remove(path);
-    }
+    if (!failedNames.has(name)) continue;
+    await files.rename(`${inboxFolder}/${name}`, `${failureFolder}/${failureMarkerName(name, new Date(now()))}`);
+  }
+  // An applied item is deleted only once the store keeps its change; until then it stays, and the seen list keeps
+  // a later scan from applying it twice.
+  if (taken.some((name) => !failedNames.has(name)) && !(await kept())) return items.length - applyFailed.length;
+  for (const name of taken) {
+    if (!failedNames.has(name)) await files.remove(`${inboxFolder}/${name}`);
   }
   return items.length - applyFailed.length;
 }

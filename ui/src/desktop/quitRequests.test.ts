@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { commandsOf, installFakeShell, removeFakeShell } from './fakeShell';
-import { installQuitKey, onQuitRequest } from './quitRequests';
+import { installQuitKey, onQuitQuestion, onQuitRequest } from './quitRequests';
 
 const cleanups: (() => void)[] = [];
 afterEach(() => {
@@ -46,6 +46,31 @@ describe('quitting through the page', () => {
     press({ key: 'q', ctrlKey: true });
     await settle();
     expect(commandsOf(invoke)).toEqual(['plugin:process|exit']);
+  });
+
+  // The question comes once the writes are made; cancelling keeps the app, and the next Ctrl+Q asks again.
+  it.each<[string, KeyboardEventInit, boolean, string[]]>([
+    ['Ctrl+Q, cancelled', { key: 'q', ctrlKey: true }, false, ['write', 'asked', 'write', 'asked']],
+    ['Ctrl+Q, agreed', { key: 'q', ctrlKey: true }, true, ['write', 'asked', 'exit']],
+    ['the shell\'s quit key', { key: 'Unidentified', keyCode: 135 }, false, ['write', 'exit']],
+  ])('%s: with a question registered', async (_name, key, answer, expected) => {
+    const order: string[] = [];
+    installFakeShell({ 'plugin:process|exit': () => order.push('exit') });
+    cleanups.push(onQuitRequest(() => void order.push('write')));
+    cleanups.push(
+      onQuitQuestion(async () => {
+        order.push('asked');
+        return answer;
+      }),
+    );
+    cleanups.push(installQuitKey());
+    press(key);
+    await settle();
+    if (!answer) {
+      press(key);
+      await settle();
+    }
+    expect(order).toEqual(expected);
   });
 
   it.each<[string, KeyboardEventInit]>([

@@ -13,6 +13,8 @@ export const shellQuitKey = 'F24';
 export const shellQuitKeyCode = 135;
 
 const flushes = new Set<Flush>();
+// Asked, once the pending writes are made, before a quit the user started; false keeps the app running.
+let quitQuestion: (() => Promise<boolean>) | null = null;
 
 // Runs every registered flush; a failing one does not keep the others from running or the app from quitting.
 export async function flushBeforeQuit(): Promise<void> {
@@ -35,9 +37,20 @@ export function onQuitRequest(flush: Flush): () => void {
   };
 }
 
-export async function quitApp(): Promise<void> {
+// Registers the question asked before a quit the user started; returns its removal.
+export function onQuitQuestion(ask: () => Promise<boolean>): () => void {
+  quitQuestion = ask;
+  return () => {
+    if (quitQuestion === ask) quitQuestion = null;
+  };
+}
+
+// Resolves true once the shell was asked to exit; false when the question kept the app running.
+export async function quitApp(ask = false): Promise<boolean> {
   await flushBeforeQuit();
+  if (ask && quitQuestion && !(await quitQuestion())) return false;
   await invoke('plugin:process|exit', { code: 0 });
+  return true;
 }
 
 function isQuitKey(event: KeyboardEvent): boolean {
@@ -46,7 +59,9 @@ function isQuitKey(event: KeyboardEvent): boolean {
 }
 
 // Ctrl+Q anywhere in the window, the lock screen included; only inside the shell (a browser's Ctrl+Q is its own).
-export function installQuitKey(quit: () => Promise<void> = quitApp): () => void {
+// Ctrl+Q asks first when the question says so; the shell's key does not, since the shell ends the app soon after
+// sending it whatever the page does.
+export function installQuitKey(quit: (ask: boolean) => Promise<boolean | void> = quitApp): () => void {
   if (!isDesktopShell()) return () => {};
   let quitting = false;
   const onKey = (event: KeyboardEvent) => {
@@ -54,10 +69,16 @@ export function installQuitKey(quit: () => Promise<void> = quitApp): () => void 
     event.preventDefault();
     if (quitting) return;
     quitting = true;
-    void quit().catch((error: unknown) => {
-      quitting = false;
-      console.warn('[quit] the shell did not quit:', error);
-    });
+    const ask = event.key !== shellQuitKey && event.keyCode !== shellQuitKeyCode;
+    void quit(ask).then(
+      (exited) => {
+        if (exited === false) quitting = false;
+      },
+      (error: unknown) => {
+        quitting = false;
+        console.warn('[quit] the shell did not quit:', error);
+      },
+    );
   };
   window.addEventListener('keydown', onKey, true);
   return () => window.removeEventListener('keydown', onKey, true);

@@ -1,6 +1,7 @@
 // What the start found about keeping changes: set once, when the lock's start finds that neither local storage nor
-// the data folder takes a write. The lock screen and the status bar read it; nothing clears it during the run, since
-// the web view does not tell when its storage works again.
+// the data folder takes a write. The lock screen reads it, and the store's save status (store/saveStatus.ts) folds it
+// in; nothing clears it during the run, since the web view does not tell when its storage works again, but the
+// status stops counting it once a write of the store reaches the data folder.
 import { removeLocal, writeLocalOutcome } from './localStore';
 
 const probeKey = 'velora:probe';

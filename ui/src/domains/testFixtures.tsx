@@ -38,7 +38,7 @@ export function renderWithStore(ui: ReactNode, domains: unknown[] = []) {
   seedDomains(domains);
   return render(
     <LanguageProvider>
-      <StoreProvider>{ui}</StoreProvider>
+      <StoreProvider openAtOnce>{ui}</StoreProvider>
     </LanguageProvider>,
   );
 }

@@ -22,7 +22,7 @@ function open(finance: FinanceEntry[] = []) {
   seed(finance);
   render(
     <LanguageProvider>
-      <StoreProvider>
+      <StoreProvider openAtOnce>
         <ConfirmProvider>
           <FinanceScreen />
         </ConfirmProvider>

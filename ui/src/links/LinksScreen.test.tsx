@@ -14,7 +14,7 @@ function open(bookmarks: Bookmark[] = []) {
   localStorage.setItem('velora:v1', JSON.stringify(data));
   render(
     <LanguageProvider>
-      <StoreProvider>
+      <StoreProvider openAtOnce>
         <ConfirmProvider>
           <LinksScreen />
           <NoticeLayer />

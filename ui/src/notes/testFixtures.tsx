@@ -27,7 +27,7 @@ export function renderWithStore(ui: ReactNode, notes: Note[] = [], folders: Fold
   const probe: Partial<StoreProbe> = {};
   const view = render(
     <LanguageProvider>
-      <StoreProvider>
+      <StoreProvider openAtOnce>
         <ConfirmProvider>
           <Probe into={probe} />
           {ui}

@@ -7,7 +7,7 @@ import { StoreProvider, useStoreOps, useStoreReader, useStoreValue, type StoreOp
 
 const wrapper = ({ children }: { children: ReactNode }) => (
   <StrictMode>
-    <StoreProvider>{children}</StoreProvider>
+    <StoreProvider openAtOnce>{children}</StoreProvider>
   </StrictMode>
 );
 
@@ -58,7 +58,7 @@ describe('StoreProvider', () => {
       return <span data-testid="domains">{useStoreValue((s) => s.domains).length}</span>;
     }
     render(
-      <StoreProvider>
+      <StoreProvider openAtOnce>
         <NoteCount />
         <DomainCount />
       </StoreProvider>,

@@ -32,6 +32,8 @@ export interface StoreView extends StoreState {
   saveStatus: SaveStatus;
   // Where this start moved a backup file that held no readable records, if it did.
   setAsideFile: string | null;
+  // The stored records are not open yet.
+  opening: boolean;
 }
 
 // The one list of operations; their names and types follow from it. replaceVault tells whether local storage
@@ -108,6 +110,14 @@ function bindOperations(store: RecordStore, now: () => number) {
     discardTimer: () => run((s) => timerOps.discardTimer(s)),
     // Makes the pending writes now (the app lock closes; the page may end).
     flushSaves: () => store.flush(),
+    // A screen behind the lock needs the records: they open now.
+    openRecords: () => store.wantRecords(),
+    // Whether the store writes changes now: before its records are open, or when they cannot be read, it does not.
+    recordsSaving: () => store.saving,
+    // Resolves true once every change so far is in a copy that keeps it, false after `limitMs` without that.
+    changesKept: (limitMs: number) => store.whenKept(limitMs),
+    // Whether a change of this run is kept nowhere (asked before quitting).
+    changesUnkept: () => store.hasUnkeptChanges(),
   };
 }
 
@@ -126,15 +136,20 @@ const views = new WeakMap<StoreSnapshot, StoreView>();
 function viewOf(snapshot: StoreSnapshot): StoreView {
   let view = views.get(snapshot);
   if (!view) {
-    view = { ...snapshot.state, saveStatus: snapshot.saveStatus, setAsideFile: snapshot.setAsideFile };
+    view = { ...snapshot.state, saveStatus: snapshot.saveStatus, setAsideFile: snapshot.setAsideFile, opening: snapshot.opening };
     views.set(snapshot, view);
   }
   return view;
 }
 
-export function StoreProvider({ children }: { children: ReactNode }) {
+// `openAtOnce` opens the stored records as soon as the store starts, instead of once a screen behind the lock
+// asks for them (tests that draw a screen without the window).
+export function StoreProvider({ children, openAtOnce = false }: { children: ReactNode; openAtOnce?: boolean }) {
   const [handle] = useState<StoreHandle>(() => {
-    const store = new RecordStore();
+    const store = new RecordStore(openAtOnce ? { openWhen: (open) => open() } : {});
+    // Opened at once, the records are there before any child's first render, as a child behind the window finds
+    // them; the effect below then only resumes.
+    if (openAtOnce) store.start();
     return { store, operations: bindOperations(store, Date.now) };
   });
 

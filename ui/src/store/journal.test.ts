@@ -4,7 +4,7 @@ import { deleteDomain, updateDomain } from './domainOperations';
 import { addFolder } from './folderOperations';
 import { importData } from './importOperations';
 import { addNote, reorderNote, updateNote } from './noteOperations';
-import { backupFileName, storeKey } from './persistence';
+import { backupFileName, journalFileName, storeKey } from './persistence';
 import { RecordStore, type RecordStoreOptions } from './recordStore';
 import { domain, folder, note, storeState, storedRecords } from './testFixtures';
 import type { StoreData, StoreState } from './types';
@@ -15,7 +15,7 @@ const local = () => localStorage.getItem(storeKey);
 const journal = () => localStorage.getItem(journalKey);
 
 let stores: RecordStore[] = [];
-function open(options: RecordStoreOptions = { afterFirstFrame: (run) => run() }): RecordStore {
+function open(options: RecordStoreOptions = { openWhen: (run) => run() }): RecordStore {
   const store = new RecordStore(options);
   stores.push(store);
   store.start();
@@ -29,7 +29,13 @@ function fakeFiles() {
   const invoke = vi.fn(async (cmd: string, args: { path: string; data?: string }) => {
     if (cmd === 'plugin:fs|mkdir') return null;
     if (cmd === 'plugin:fs|write_text_file') {
-      files[args.path] = args.data ?? '';
+      files[args.path] = ((args as { append?: boolean }).append ? (files[args.path] ?? '') : '') + (args.data ?? '');
+      return null;
+    }
+    if (cmd === 'plugin:fs|rename') {
+      const { oldPath, newPath } = args as unknown as { oldPath: string; newPath: string };
+      files[newPath] = files[oldPath];
+      delete files[oldPath];
       return null;
     }
     if (cmd === 'plugin:fs|read_text_file') {
@@ -72,12 +78,43 @@ describe('journal entries', () => {
     expect(applyJournal(base, text, 'other tag')).toBeNull();
   });
 
+  it('cannot hold a change that meets a repeated id', () => {
+    expect(new JournalChanges().record(base, { ...base, notes: [note('a', { title: 'x' }), note('a')] })).toBe(false);
+  });
+
+  // Adds and moves carry the collection's order of ids and only the new or changed records, never the others.
   it.each<[string, (s: StoreState) => StoreState]>([
     ['adds a record', (s) => addNote(s, 5)],
     ['moves a record', (s) => reorderNote(s, 'b', 'a')],
-    ['meets a repeated id', (s) => ({ ...s, notes: [note('a', { title: 'x' }), note('a')] })],
-  ])('cannot hold a change that %s', (_name, change) => {
-    expect(new JournalChanges().record(base, change(base))).toBe(false);
+    ['adds one, edits another and removes a third', (s) => deleteDomain(updateNote(addNote(s, 5), 'a', { title: 'A2' }, 6), 2)],
+    ['moves one and then removes it', (s) => ({ ...reorderNote(s, 'b', 'a'), notes: [note('a')] })],
+  ])('holds a change that %s, in records that grow with the change', (_name, change) => {
+    const changes = new JournalChanges();
+    const after = change(base);
+    const before = base;
+    expect(changes.record(before, after)).toBe(true);
+    const text = changes.text('tag', (r) => JSON.stringify(r));
+    const out = applyJournal(base, text, 'tag')!;
+    expect([out.notes.map((n) => [n.id, n.title]), out.domains.map((d) => d.id)]).toEqual([
+      after.notes.map((n) => [n.id, n.title]),
+      after.domains.map((d) => d.id),
+    ]);
+    expect(applyJournal(out, text, 'tag')).toEqual(out);
+    // The unchanged note 'b' is named by its id only.
+    if (after.notes.some((n) => n.id === 'b')) expect(text.split('"id":"b"')).toHaveLength(1);
+  });
+
+  it('collects an add and later edits into one entry that a start lays over the full text', () => {
+    const changes = new JournalChanges();
+    const added = addNote(base, 5);
+    changes.record(base, added);
+    const newId = added.notes[0].id;
+    const edited = updateNote(added, newId, { title: 'yeni' }, 6);
+    changes.record(added, edited);
+    const gone = { ...edited, notes: edited.notes.filter((n) => n.id !== 'a') };
+    changes.record(edited, gone);
+    const out = applyJournal(base, changes.text('tag', (r) => JSON.stringify(r)), 'tag')!;
+    expect(out.notes.map((n) => [n.id, n.title])).toEqual([[newId, 'yeni'], ['b', 'b']]);
   });
 
   it('cannot hold a change of many records in place when two of them share an id', () => {
@@ -160,12 +197,18 @@ describe('writes that grow with the change', () => {
     expect(journal()).toBeNull();
   });
 
-  it('a journal past its limit gives way to the full text at once', () => {
-    localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
+  // A note with pasted images: each key writes that note, never the whole store.
+  it('a large entry stays an entry: the store beside it is not written until the pause', async () => {
+    const others = Array.from({ length: 50 }, (_, i) => note(`o${i}`, { body: 'y'.repeat(20_000) }));
+    localStorage.setItem(storeKey, stored({ notes: [note('a'), ...others] }));
     const store = open();
+    // The start's own full write, in slices.
+    await vi.advanceTimersByTimeAsync(50);
+    const full = local();
     store.apply((s) => updateNote(s, 'a', { body: 'x'.repeat(300 * 1024) }, 1));
-    expect(JSON.parse(local()!).notes[0].body).toHaveLength(300 * 1024);
-    expect(journal()).toBeNull();
+    expect(local()).toBe(full);
+    expect(journal()!.length).toBeLessThan(300 * 1024 + 2000);
+    expect(storedRecords()!.notes[0].body).toHaveLength(300 * 1024);
   });
 
   // Every storage call of a run of changes and pauses, and what local storage held after it.
@@ -201,9 +244,9 @@ describe('writes that grow with the change', () => {
     for (const { storage, expected: want } of snapshots) {
       localStorage.clear();
       for (const [k, v] of Object.entries(storage)) localStorage.setItem(k, v);
-      // A start whose first frame never comes writes nothing: the next start replays the same journal again.
-      const first = open({ afterFirstFrame: () => {} });
-      expect(titles(first)).toEqual(want);
+      // A start that never opens the records writes nothing: the next start replays the same journal again.
+      const first = open({ openWhen: () => {} });
+      expect(first.getSnapshot().opening).toBe(true);
       first.stop();
       expect({ ...localStorage }).toEqual(storage);
       expect(titles(open())).toEqual(want);
@@ -231,10 +274,12 @@ describe('writes that grow with the change', () => {
     expect(titles(open())).toEqual(['new']);
   });
 
-  it('a journal refused for room falls back to the full text; when that is refused too, to the backup file at once', async () => {
+  it('a journal refused for room falls back to the full text; when that is refused too, the data folder keeps the change', async () => {
     const files = fakeFiles();
     localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
     const store = open();
+    // The start's rewrite of the backup file, which the journal file's lines then name.
+    await vi.advanceTimersByTimeAsync(2000);
     const setItem = Storage.prototype.setItem;
     let fullRefused = false;
     vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, k: string, v: string) {
@@ -246,9 +291,8 @@ describe('writes that grow with the change', () => {
 
     fullRefused = true;
     store.apply((s) => updateNote(s, 'a', { title: 'file' }, 2));
-    expect(store.getSnapshot().saveStatus).toBe('failed');
     await vi.advanceTimersByTimeAsync(0);
-    expect(JSON.parse(files[backupFileName]).notes[0].title).toBe('file');
+    expect(files[journalFileName]).toContain('"title":"file"');
     expect([local(), store.getSnapshot().saveStatus]).toEqual([null, 'backup-only']);
   });
 });
@@ -257,11 +301,11 @@ describe('phases', () => {
   it.each<[string, () => void, string[]]>([
     ['records in local storage', () => localStorage.setItem(storeKey, stored({ notes: [note('a')] })), ['waiting', 'saving']],
     ['nothing stored, outside the shell', () => {}, ['saving']],
-    ['nothing stored, inside the shell', () => fakeFiles(), ['waiting', 'finding', 'saving']],
+    ['nothing stored, inside the shell', () => fakeFiles(), ['waiting', 'reading', 'saving']],
   ])('%s', async (_name, arrange, phases) => {
     arrange();
     const frames: (() => void)[] = [];
-    const store = new RecordStore({ afterFirstFrame: (run) => frames.push(run) });
+    const store = new RecordStore({ openWhen: (run) => void frames.push(run) });
     stores.push(store);
     expect(store.phase).toBe('new');
     store.start();
@@ -280,7 +324,7 @@ describe('phases', () => {
       }),
     };
     const store = open();
-    expect(store.phase).toBe('finding');
+    expect(store.phase).toBe('reading');
     await vi.advanceTimersByTimeAsync(5000);
     expect(store.phase).toBe('unread');
     store.apply((s) => addFolder(s, 'x'));
@@ -288,9 +332,9 @@ describe('phases', () => {
     expect([store.phase, local(), journal()]).toEqual(['unread', null, null]);
   });
 
-  it('a change before the first frame opens the store at once and saves with the records', () => {
+  it('a change before the records are open opens them at once and is saved with them', () => {
     localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
-    const store = open({ afterFirstFrame: () => {} });
+    const store = open({ openWhen: () => {} });
     expect(store.phase).toBe('waiting');
     store.apply((s) => updateNote(s, 'a', { title: 'now' }, 1));
     expect([store.phase, JSON.parse(local()!).notes[0].title]).toEqual(['saving', 'now']);

@@ -1,8 +1,11 @@
-// The changes since the last full write of `velora:v1`, kept in a key of their own so that a key press writes a
-// few kilobytes instead of the whole store. An entry holds the replaced records by collection and id and the ids
-// of removed records; it names the full text it applies to by that text's length and hash, so a journal left over
-// from an older full text is never laid over a newer one. Applying an entry twice gives what applying it once
-// gives: a stop between the journal write and the full write loses nothing.
+// Journal entries: the changes since the last full write of a copy, so that a key press writes about the changed
+// record instead of the whole store. Local storage keeps one entry under a key of its own, rewritten at each change;
+// the data folder keeps a file of entries, one a line, appended at each change. An entry holds the replaced records
+// by collection and id and the ids of removed records; a collection whose records were added or moved also gets its
+// whole order of ids, with the new records among the replaced ones. An entry names the full text (or texts) it
+// applies to by length and hash, so an entry left over from an older full text is never laid over a newer one.
+// Applying an entry twice gives what applying it once gives: a stop between a journal write and the full write
+// loses nothing.
 import { isRecord } from '../base/looseRecord';
 import { soundRecord } from './recordMembers';
 import { collectionNames, parseStoreObject } from './storeFile';
@@ -46,10 +49,19 @@ function uniqueIn(items: readonly unknown[], lookUps: number): (id: Id) => boole
 interface CollectionChanges {
   set: Map<string, unknown>;
   removed: Map<string, Id>;
+  // The ids in their order, once records were added or moved; it also says which ones are gone.
+  order: Id[] | null;
 }
 
-// The pending changes, gathered change by change from the records before and after it. A change that adds or
-// moves records, or meets repeated ids, cannot be said by id alone: the caller writes the full text instead.
+// What one change did to one collection.
+interface Diff {
+  set: [Id, unknown][];
+  gone: Id[];
+  order: Id[] | null;
+}
+
+// The pending changes, gathered change by change from the records before and after it. A change that meets
+// repeated or missing ids cannot be said by id: the caller writes the full text instead.
 export class JournalChanges {
   private changes = new Map<CollectionName, CollectionChanges>();
 
@@ -64,36 +76,47 @@ export class JournalChanges {
   private of(name: CollectionName): CollectionChanges {
     let c = this.changes.get(name);
     if (!c) {
-      c = { set: new Map(), removed: new Map() };
+      c = { set: new Map(), removed: new Map(), order: null };
       this.changes.set(name, c);
     }
     return c;
   }
 
-  // Records the change; false when it cannot go into the journal (then nothing of it is recorded).
-  record(before: StoreData, after: StoreData): boolean {
-    const found: [CollectionName, Id, unknown][] = [];
-    const gone: [CollectionName, Id][] = [];
+  // Records the change; false when it cannot go into the journal (then nothing of it is recorded). Without
+  // `withOrder` a change that adds or moves records is refused too.
+  record(before: StoreData, after: StoreData, withOrder = true): boolean {
+    const diffs: [CollectionName, Diff][] = [];
     for (const name of collectionNames) {
       const a = before[name] as readonly unknown[];
       const b = after[name] as readonly unknown[];
       if (a === b) continue;
-      if (!diff(a, b, (id, record) => found.push([name, id, record]), (id) => gone.push([name, id]))) return false;
+      const d = diff(a, b);
+      if (d === null || (d.order !== null && !withOrder)) return false;
+      diffs.push([name, d]);
     }
-    for (const [name, id, record] of found) {
+    for (const [name, d] of diffs) {
       const c = this.of(name);
-      c.set.set(keyOf(id), record);
-    }
-    for (const [name, id] of gone) {
-      const c = this.of(name);
-      c.set.delete(keyOf(id));
-      c.removed.set(keyOf(id), id);
+      for (const [id, record] of d.set) c.set.set(keyOf(id), record);
+      if (d.order !== null) {
+        // The order says what is gone; the records it drops need not be written.
+        c.order = d.order;
+        c.removed.clear();
+        const kept = new Set(d.order.map(keyOf));
+        for (const key of [...c.set.keys()]) if (!kept.has(key)) c.set.delete(key);
+        continue;
+      }
+      for (const id of d.gone) {
+        c.set.delete(keyOf(id));
+        if (c.order !== null) c.order = c.order.filter((kept) => kept !== id);
+        else c.removed.set(keyOf(id), id);
+      }
     }
     return true;
   }
 
-  // The journal text over the full text with the given tag; recordText gives a record's JSON (cached).
-  text(base: string, recordText: (record: unknown) => string): string {
+  // The journal text over the full text with the given tag (or any of the given tags); recordText gives a record's
+  // JSON (cached).
+  text(base: string | readonly string[], recordText: (record: unknown) => string): string {
     const parts: string[] = [`{"base":${JSON.stringify(base)},"changes":{`];
     let first = true;
     for (const name of collectionNames) {
@@ -103,16 +126,18 @@ export class JournalChanges {
       first = false;
       let i = 0;
       for (const record of c.set.values()) parts.push(i++ > 0 ? ',' : '', recordText(record));
-      parts.push('],"removed":', JSON.stringify([...c.removed.values()]), '}');
+      parts.push('],"removed":', JSON.stringify([...c.removed.values()]));
+      if (c.order !== null) parts.push(',"order":', JSON.stringify(c.order));
+      parts.push('}');
     }
     parts.push('}}');
     return parts.join('');
   }
 }
 
-// The records of b that replace a record of a with the same id, and the ids of a that b lacks; false when b adds
-// a record, moves one, or a changed id is not unique.
-function diff(a: readonly unknown[], b: readonly unknown[], onSet: (id: Id, r: unknown) => void, onGone: (id: Id) => void): boolean {
+// The records of b that replace a record of a with the same id, the ids of a that b lacks, and b's order of ids
+// when b adds or moves records; null when an id is missing or not unique.
+function diff(a: readonly unknown[], b: readonly unknown[]): Diff | null {
   if (a.length === b.length) {
     // The common case, typing: the same ids in the same places, one record replaced.
     let sameIds = true;
@@ -128,45 +153,72 @@ function diff(a: readonly unknown[], b: readonly unknown[], onSet: (id: Id, r: u
     }
     if (sameIds) {
       const unique = uniqueIn(b, replaced.length);
+      const set: [Id, unknown][] = [];
       for (const i of replaced) {
         const id = idOf(b[i]) as Id;
-        if (!unique(id)) return false;
-        onSet(id, b[i]);
+        if (!unique(id)) return null;
+        set.push([id, b[i]]);
       }
-      return true;
+      return { set, gone: [], order: null };
     }
   }
   const positions = new Map<string, number>();
   for (let i = 0; i < a.length; i++) {
     const id = idOf(a[i]);
-    if (id === undefined || positions.has(keyOf(id))) return false;
+    if (id === undefined || positions.has(keyOf(id))) return null;
     positions.set(keyOf(id), i);
   }
   let last = -1;
+  let inOrder = true;
   const kept = new Set<string>();
+  const set: [Id, unknown][] = [];
+  const order: Id[] = [];
   for (const record of b) {
     const id = idOf(record);
-    const at = id === undefined ? undefined : positions.get(keyOf(id));
-    if (id === undefined || at === undefined || at <= last) return false;
-    last = at;
+    if (id === undefined || kept.has(keyOf(id))) return null;
     kept.add(keyOf(id));
-    if (a[at] !== record) onSet(id, record);
+    order.push(id);
+    const at = positions.get(keyOf(id));
+    if (at === undefined || at <= last) inOrder = false;
+    else last = at;
+    if (at === undefined || a[at] !== record) set.push([id, record]);
   }
+  const gone: Id[] = [];
   for (const record of a) {
     const id = idOf(record) as Id;
-    if (!kept.has(keyOf(id))) onGone(id);
+    if (!kept.has(keyOf(id))) gone.push(id);
   }
-  return true;
+  return { set, gone, order: inOrder ? null : order };
+}
+
+// Whether an entry names the full text with this tag.
+function appliesTo(base: unknown, tag: string): boolean {
+  return base === tag || (Array.isArray(base) && base.includes(tag));
 }
 
 // The stored records with a journal text laid over them, or null when the text is no journal of this full text.
 export function applyJournal(data: StoreData, journalText: string | null, baseTag: string): StoreData | null {
   if (!journalText) return null;
   const journal = parseStoreObject(journalText);
-  if (!journal || journal.base !== baseTag || !isRecord(journal.changes)) return null;
+  if (!journal || !appliesTo(journal.base, baseTag) || !isRecord(journal.changes)) return null;
+  return applyEntry(data, journal.changes);
+}
+
+// The records with every whole line of a journal file laid over them in order: a line that does not parse (one cut
+// short when the app ended) or that names another full text is skipped.
+export function applyJournalLines(data: StoreData, lines: string, baseTag: string): StoreData {
+  let out = data;
+  for (const line of lines.split('\n')) {
+    if (line.trim() === '') continue;
+    out = applyJournal(out, line, baseTag) ?? out;
+  }
+  return out;
+}
+
+function applyEntry(data: StoreData, changes: Record<string, unknown>): StoreData {
   const next: StoreData = { ...data };
   for (const name of collectionNames) {
-    const entry = journal.changes[name];
+    const entry = changes[name];
     if (!isRecord(entry)) continue;
     const set = new Map<string, unknown>();
     // The store writes only records it has read; one the readers would change came from elsewhere and is skipped,
@@ -176,17 +228,30 @@ export function applyJournal(data: StoreData, journalText: string | null, baseTa
       const id = idOf(sound);
       if (id !== undefined) set.set(keyOf(id), sound);
     }
-    const removed = new Set<string>();
-    if (Array.isArray(entry.removed)) {
-      for (const id of entry.removed) if (typeof id === 'string' || typeof id === 'number') removed.add(keyOf(id));
-    }
-    const items = data[name] as readonly unknown[];
+    const items = (Array.isArray(data[name]) ? data[name] : []) as readonly unknown[];
     const out: unknown[] = [];
-    for (const record of items) {
-      const id = idOf(record);
-      const key = id === undefined ? undefined : keyOf(id);
-      if (key !== undefined && removed.has(key)) continue;
-      out.push((key !== undefined && set.get(key)) || record);
+    if (Array.isArray(entry.order)) {
+      const stored = new Map<string, unknown>();
+      for (const record of items) {
+        const id = idOf(record);
+        if (id !== undefined) stored.set(keyOf(id), record);
+      }
+      for (const id of entry.order) {
+        if (typeof id !== 'string' && typeof id !== 'number') continue;
+        const record = set.get(keyOf(id)) ?? stored.get(keyOf(id));
+        if (record !== undefined) out.push(record);
+      }
+    } else {
+      const removed = new Set<string>();
+      if (Array.isArray(entry.removed)) {
+        for (const id of entry.removed) if (typeof id === 'string' || typeof id === 'number') removed.add(keyOf(id));
+      }
+      for (const record of items) {
+        const id = idOf(record);
+        const key = id === undefined ? undefined : keyOf(id);
+        if (key !== undefined && removed.has(key)) continue;
+        out.push((key !== undefined && set.get(key)) || record);
+      }
     }
     (next as unknown as Record<string, unknown[]>)[name] = out;
   }

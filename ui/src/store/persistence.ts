@@ -1,11 +1,21 @@
-// Where the records live between runs: local storage `velora:v1` and, inside the shell, the backup file in the
-// application-data folder. The store decides when to call these; they never throw.
-import { invoke, isDesktopShell, isMissingFileError } from '../desktop/shell';
+// Where the records live between runs: local storage `velora:v1` and, inside the shell, the backup file and its
+// journal file in the application-data folder. The store decides when to call these; they never throw.
+import {
+  appendAppDataFile,
+  makeAppDataFolder,
+  readAppDataFile,
+  removeAppDataFile,
+  renameAppDataFile,
+  replaceAppDataFile,
+  writeAppDataFile,
+  type FileDone,
+  type FileRead,
+} from '../desktop/appDataFile';
+import { isDesktopShell } from '../desktop/shell';
 import { dayMs, pad2 } from '../base/dayText';
 import { readLocal, writeLocal } from '../desktop/localStore';
-import { newNote } from './model';
 import { withCurrencyDefaults } from './recordMembers';
-import { emptyData, parseStoreObject, readStoreObject } from './storeFile';
+import { parseStoreObject, readStoreObject } from './storeFile';
 import type { Note, StoreData } from './types';
 
 export const storeKey = 'velora:v1';
@@ -17,6 +27,9 @@ export const backupFileName = 'data-backup.json';
 // forwards keys and draws frames) for a long moment each.
 export const backupPartChars = 64 * 1024;
 export const backupPartFileName = 'data-backup.json.part';
+// The changes since the backup file was last written whole, one entry a line, each naming the file text it
+// applies over.
+export const journalFileName = 'data-journal.jsonl';
 // Inside the shell an unusable stored text goes to its own file beside the backup file.
 export const unusableFileName = 'data-unusable.json';
 
@@ -35,26 +48,11 @@ export function loadStoredData(text: string | null = readLocal(storeKey)): Store
   return { kind: 'records', data };
 }
 
-// How the read of the backup file ended. Only "absent" and a text say what the file holds; a failure says nothing.
-export type BackupRead = { kind: 'text'; text: string } | { kind: 'absent' } | { kind: 'failed'; error: unknown };
+// How the read of a data-folder file ended. Only "absent" and a text say what the file holds; a failure says nothing.
+export type BackupRead = FileRead;
 
-export async function readBackupFile(): Promise<BackupRead> {
-  if (!isDesktopShell()) return { kind: 'absent' };
-  try {
-    const text = await invoke('plugin:fs|read_text_file', { path: backupFileName });
-    return typeof text === 'string' ? { kind: 'text', text } : { kind: 'failed', error: 'not a text' };
-  } catch (error) {
-    return isMissingFileError(error) ? { kind: 'absent' } : { kind: 'failed', error };
-  }
-}
-
-async function writeAppDataFile(name: string, text: string): Promise<void> {
-  try {
-    await invoke('plugin:fs|mkdir', { path: '.', recursive: true });
-  } catch {
-    // The folder usually exists already; the write below reports a real problem.
-  }
-  await invoke('plugin:fs|write_text_file', { path: name, data: text });
+export function readBackupFile(): Promise<BackupRead> {
+  return readAppDataFile(backupFileName);
 }
 
 // Where the part that starts at `from` ends: never between the two halves of a surrogate pair, which would reach
@@ -66,23 +64,28 @@ function partEnd(text: string, from: number): number {
   return last >= 0xd800 && last <= 0xdbff ? end - 1 : end;
 }
 
+function must(outcome: FileDone): void {
+  if (!outcome.ok) throw outcome.error;
+}
+
 // The backup file replaced by a long text sent part by part, so that a key pressed meanwhile waits for one part.
 // The file is replaced only once every part is written; when `hurry` says so (the page is ending) the rest goes
-// as one part.
+// as one part. A part file left by a failed write would hold the folder's room: it goes.
 async function writeBackupInParts(text: string, hurry: () => boolean): Promise<void> {
+  await makeAppDataFolder();
   try {
-    await invoke('plugin:fs|mkdir', { path: '.', recursive: true });
-  } catch {
-    // As for a whole write: the folder usually exists already.
+    for (let from = 0; from < text.length; ) {
+      const end = hurry() ? text.length : partEnd(text, from);
+      const data = text.slice(from, end);
+      // The first part replaces whatever a stopped write left behind.
+      must(await (from === 0 ? replaceAppDataFile(backupPartFileName, data) : appendAppDataFile(backupPartFileName, data)));
+      from = end;
+    }
+    must(await renameAppDataFile(backupPartFileName, backupFileName));
+  } catch (error) {
+    if (!(await removeAppDataFile(backupPartFileName)).ok) await replaceAppDataFile(backupPartFileName, '');
+    throw error;
   }
-  for (let from = 0; from < text.length; ) {
-    const end = hurry() ? text.length : partEnd(text, from);
-    const data = text.slice(from, end);
-    // The first part replaces whatever a stopped write left behind.
-    await invoke('plugin:fs|write_text_file', from === 0 ? { path: backupPartFileName, data } : { path: backupPartFileName, data, append: true });
-    from = end;
-  }
-  await invoke('plugin:fs|rename', { oldPath: backupPartFileName, newPath: backupFileName });
 }
 
 // Resolves true when the file now holds the text; never rejects.
@@ -90,12 +93,28 @@ export async function writeBackupFile(text: string, hurry: () => boolean = () =>
   if (!isDesktopShell()) return false;
   try {
     if (text.length > backupPartChars) await writeBackupInParts(text, hurry);
-    else await writeAppDataFile(backupFileName, text);
+    else must(await writeAppDataFile(backupFileName, text));
     return true;
   } catch (err) {
     console.warn('[backup] the backup file in the app-data folder could not be written; it is out of date:', err);
     return false;
   }
+}
+
+export function readJournalFile(): Promise<FileRead> {
+  return readAppDataFile(journalFileName);
+}
+
+// One line more at the end of the journal file; true once the disk holds it.
+export async function appendJournalFile(line: string): Promise<boolean> {
+  const outcome = await appendAppDataFile(journalFileName, line);
+  if (!outcome.ok) console.warn('[backup] a change could not be added to the journal file:', outcome.error);
+  return outcome.ok;
+}
+
+// The journal file replaced by the given lines (none after a full write of the backup file).
+export async function resetJournalFile(text: string): Promise<boolean> {
+  return (await replaceAppDataFile(journalFileName, text)).ok;
 }
 
 // A backup file that cannot be read as records is moved aside, byte for byte, under a name of its own (the time
@@ -105,24 +124,17 @@ export async function setAsideBackupFile(now: number): Promise<string | null> {
   const d = new Date(now);
   const stamp = `${d.getFullYear()}${pad2(d.getMonth() + 1)}${pad2(d.getDate())}-${pad2(d.getHours())}${pad2(d.getMinutes())}${pad2(d.getSeconds())}`;
   const name = `data-backup-unusable-${stamp}-${String(d.getMilliseconds()).padStart(3, '0')}.json`;
-  try {
-    await invoke('plugin:fs|rename', { oldPath: backupFileName, newPath: name });
-    return name;
-  } catch (err) {
-    console.warn('[store] the unusable backup file could not be set aside; it is left as it is and not written:', err);
-    return null;
-  }
+  const moved = await renameAppDataFile(backupFileName, name);
+  if (moved.ok) return name;
+  console.warn('[store] the unusable backup file could not be set aside; it is left as it is and not written:', moved.error);
+  return null;
 }
 
 // Inside the shell an unusable stored text goes to its own file; true once the file holds it.
 export async function writeUnusableFile(text: string): Promise<boolean> {
-  try {
-    await writeAppDataFile(unusableFileName, text);
-    return true;
-  } catch (err) {
-    console.warn('[store] unusable stored records could not be written to their file:', err);
-    return false;
-  }
+  const written = await writeAppDataFile(unusableFileName, text);
+  if (!written.ok) console.warn('[store] unusable stored records could not be written to their file:', written.error);
+  return written.ok;
 }
 
 // Outside the shell (or when the file cannot be written) the side key keeps it; false when there is no room.
@@ -135,33 +147,4 @@ export function purgeTrash(notes: Note[], purgeDays: number, now: number): Note[
   const cutoff = now - purgeDays * dayMs;
   const kept = notes.filter((n) => !(n.deleted && n.deletedAt && n.deletedAt < cutoff));
   return kept.length === notes.length ? notes : kept;
-}
-
-const welcomeItems: [boolean, string][] = [
-  [true, 'Notlar — bu not gibi zengin metin, klasör ve [[bağlantı]]'],
-  [false, 'Domain — müşteri domain/hosting/mail yenilemelerini takip et'],
-  [false, 'Gelir–Gider — kayıtlarını tut, canlı kurla tek para biriminde topla'],
-  [false, 'Mesai — üst bardaki kronometreyle çalışma saatini kaydet'],
-  [false, 'Bağlantılar — işine yarayan linkleri grupla'],
-  [false, 'Şifre Kasası — müşteri girişlerini güvenle sakla'],
-];
-
-// Stored content, the same in both interface languages.
-export function welcomeNote(now: number): Note {
-  const items = welcomeItems
-    .map(([checked, text]) => `<li data-type="taskItem" data-checked="${String(checked)}">${text}</li>`)
-    .join('');
-  return {
-    ...newNote('n-welcome', null, now),
-    title: 'Hoş geldin',
-    body:
-      '<p>Velora’a hoş geldin. Ajans işini tek pencereden yönetmen için altı modül burada:</p>' +
-      `<ul data-type="taskList">${items}</ul>` +
-      '<p>Her şey bu bilgisayarda tutulur; kasa ve kilitli notlar şifrelidir. Bulut yok. İyi çalışmalar.</p>',
-    pinned: true,
-  };
-}
-
-export function firstRunData(now: number): StoreData {
-  return { ...emptyData(), notes: [welcomeNote(now)] };
 }

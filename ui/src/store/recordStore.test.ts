@@ -8,7 +8,8 @@ import { importData } from './importOperations';
 import { addNote, mergeNotes, togglePin, updateNote } from './noteOperations';
 import { updateVault } from './vaultOperations';
 import { deleteWork } from './workOperations';
-import { backupFileName, storeKey, unusableFileName, unusableStoreKey } from './persistence';
+import { backupFileName, backupPartFileName, journalFileName, storeKey, unusableFileName, unusableStoreKey } from './persistence';
+import { readDataFolder } from './storeStart';
 import { quitApp } from '../desktop/quitRequests';
 import { RecordStore, type RecordStoreOptions } from './recordStore';
 import { settingsKey } from './settings';
@@ -112,7 +113,7 @@ function quotaLimit(maxLength: number) {
   const tries = { count: 0, limit: maxLength };
   vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key: string, value: string) {
     if (key === storeKey) tries.count++;
-    if (key === storeKey && value.length > tries.limit) throw new DOMException('full', 'QuotaExceededError');
+    if ((key === storeKey || key === journalKey) && value.length > tries.limit) throw new DOMException('full', 'QuotaExceededError');
     original.call(this, key, value);
   });
   return tries;
@@ -120,9 +121,20 @@ function quotaLimit(maxLength: number) {
 
 const local = () => localStorage.getItem(storeKey);
 
+// The notes a start that finds nothing in local storage reads from the data folder: the backup file with the
+// journal file laid over it.
+async function folderRecords(files: Record<string, string>): Promise<StoreData> {
+  expect(files[backupFileName]).toBeDefined();
+  const read = await readDataFolder(Date.now(), () => {});
+  if (read.kind !== 'records') throw new Error(`the folder holds no records: ${read.kind}`);
+  return read.file as unknown as StoreData;
+}
+const folderNotes = async (files: Record<string, string>) => (await folderRecords(files)).notes.map((n) => n.id);
+const folderTitles = async (files: Record<string, string>) => (await folderRecords(files)).notes.map((n) => n.title);
+
 let store: RecordStore | null = null;
 // The first save runs at once here; the test of the deferral passes the real frame wait.
-function open(options: RecordStoreOptions = { afterFirstFrame: (run) => run() }): RecordStore {
+function open(options: RecordStoreOptions = { openWhen: (run) => run() }): RecordStore {
   store = new RecordStore(options);
   store.start();
   return store;
@@ -144,12 +156,13 @@ afterEach(() => {
 });
 
 describe('first start', () => {
-  it('shows the welcome note, saves it once the read has found no file, and first writes the backup after a later change', async () => {
+  it('shows the welcome note once the read has found no file, saves it, and first writes the backup 1.5 s after a later change', async () => {
     const shell = fakeShell();
     open();
+    expect([state().notes, store!.getSnapshot().opening]).toEqual([[], true]);
+    await vi.advanceTimersByTimeAsync(0);
     expect(state().notes.map((n) => [n.id, n.title, n.pinned, n.updated])).toEqual([['n-welcome', 'Hoş geldin', true, Date.now()]]);
     expect([state().activeNoteId, state().tabs, state().screen]).toEqual(['n-welcome', ['n-welcome'], 'notes']);
-    await vi.advanceTimersByTimeAsync(0);
     expect(JSON.parse(local()!).notes[0].id).toBe('n-welcome');
     expect(Object.keys(JSON.parse(local()!))).toEqual(['notes', 'folders', 'domains', 'finance', 'bookmarks', 'vault', 'work']);
 
@@ -159,11 +172,11 @@ describe('first start', () => {
     await vi.advanceTimersByTimeAsync(1499);
     expect(shell.writes).toEqual([]);
     await vi.advanceTimersByTimeAsync(1);
-    expect(shell.writes).toEqual([local()]);
+    expect(shell.writes).toEqual([JSON.stringify(dataOf(state()))]);
   });
 
   it('outside the shell saves the welcome note at once, without waiting for a frame', () => {
-    open({ afterFirstFrame: () => {} });
+    open({ openWhen: () => {} });
     expect(JSON.parse(local()!).notes[0].id).toBe('n-welcome');
   });
 
@@ -181,7 +194,7 @@ describe('first start', () => {
   it('saves what it loaded only after the first frame', async () => {
     localStorage.setItem(storeKey, stored({ notes: [note('a')], domains: [{ ...domain(1), mailCurrency: null } as never] }));
     const frames: (() => void)[] = [];
-    open({ afterFirstFrame: (run) => frames.push(run) });
+    open({ openWhen: (run) => void frames.push(run) });
     expect(JSON.parse(local()!).domains[0].mailCurrency).toBeNull();
     frames.forEach((run) => run());
     expect(JSON.parse(local()!).domains[0].mailCurrency).toBe('USD');
@@ -269,23 +282,27 @@ describe('start with stored records', () => {
     expect(state().activeNoteId).toBe('live');
   });
 
-  it('collects quick changes into one backup write holding the last text', async () => {
+  it('rewrites the backup file at the start; quick changes then go to the journal file, and the pause writes the backup once', async () => {
     const shell = fakeShell();
     localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
     open();
+    await vi.advanceTimersByTimeAsync(2000);
+    expect(shell.writes).toEqual([local()]);
     for (let i = 0; i < 5; i++) {
       store!.apply((s) => updateNote(s, 'a', { title: `t${i}` }, i));
       await vi.advanceTimersByTimeAsync(1000);
     }
-    expect(shell.writes).toEqual([]);
-    await vi.advanceTimersByTimeAsync(500);
     expect(shell.writes).toHaveLength(1);
-    expect(JSON.parse(shell.writes[0]).notes[0].title).toBe('t4');
+    expect(shell.files[journalFileName].trim().split('\n')).toHaveLength(5);
+    expect(await folderTitles(shell.files)).toEqual(['t4']);
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(shell.writes).toHaveLength(2);
+    expect([JSON.parse(shell.writes[1]).notes[0].title, shell.files[journalFileName]]).toEqual(['t4', '']);
   });
 });
 
 describe('restore from the backup file', () => {
-  it('replaces the welcome note with the file notes and writes them back', async () => {
+  it('replaces the welcome note with the file notes and gives them to local storage, leaving the file as it is', async () => {
     const file = stored({ notes: [note('arch', { archived: true }), note('n2'), note('n3')], folders: [{ id: 'f', name: 'F', parentId: null }] });
     const shell = fakeShell({ [backupFileName]: file });
     open();
@@ -293,8 +310,8 @@ describe('restore from the backup file', () => {
     expect([state().notes.map((n) => n.id), state().activeNoteId, state().tabs]).toEqual([['arch', 'n2', 'n3'], 'n2', ['n2']]);
     expect(state().folders).toHaveLength(1);
     expect(local()).toBe(file);
-    await vi.advanceTimersByTimeAsync(1500);
-    expect(shell.writes).toEqual([file]);
+    await vi.advanceTimersByTimeAsync(5000);
+    expect([shell.writes, shell.files[journalFileName]]).toEqual([[], undefined]);
   });
 
   it("purges the file's old Trash entries as a start from local storage would", async () => {
@@ -308,8 +325,10 @@ describe('restore from the backup file', () => {
     open();
     await vi.advanceTimersByTimeAsync(0);
     expect([state().notes.map((n) => n.id), state().activeNoteId]).toEqual([['recent', 'live'], 'live']);
-    await vi.advanceTimersByTimeAsync(1500);
-    expect(JSON.parse(shell.writes[0]).notes.map((n: { id: string }) => n.id)).toEqual(['recent', 'live']);
+    // The purge is a line of the journal file, which the next start lays over the backup file.
+    expect(shell.files[journalFileName]).toContain('"removed":["old"]');
+    localStorage.removeItem(storeKey);
+    expect(await folderNotes(shell.files)).toEqual(['recent', 'live']);
   });
 
   it('with empty notes keeps the welcome note but takes the other collections', async () => {
@@ -319,18 +338,19 @@ describe('restore from the backup file', () => {
     expect([state().notes[0].id, state().domains[0].id, state().work[0].id]).toEqual(['n-welcome', 4, 'w']);
   });
 
-  it('keeps changes away from the file until the read has ended', async () => {
+  it('keeps a change made during the read away from every copy, and lays it over the records once they are read', async () => {
     const shell = fakeShell({ [backupFileName]: stored({ notes: [note('file')] }) });
     const release = shell.hold();
     open();
     store!.apply((s) => addNote(s, 1));
     await vi.advanceTimersByTimeAsync(3000);
-    expect(shell.writes).toEqual([]);
+    expect([shell.writes, shell.files[journalFileName], local(), store!.getSnapshot().opening]).toEqual([[], undefined, null, true]);
     release();
     await vi.advanceTimersByTimeAsync(0);
-    expect(state().notes.map((n) => n.id)).toEqual(['file']);
-    await vi.advanceTimersByTimeAsync(1500);
-    expect(JSON.parse(shell.writes[0]).notes[0].id).toBe('file');
+    const ids = state().notes.map((n) => n.id);
+    expect([ids.length, ids[1], store!.getSnapshot().opening]).toEqual([2, 'file', false]);
+    localStorage.clear();
+    expect(await folderNotes(shell.files)).toEqual(ids);
   });
 
   it('drops a result that arrives after the store was taken down', async () => {
@@ -339,13 +359,14 @@ describe('restore from the backup file', () => {
     open().stop();
     release();
     await vi.advanceTimersByTimeAsync(0);
-    expect(state().notes[0].id).toBe('n-welcome');
+    expect([state().notes, store!.getSnapshot().opening]).toEqual([[], true]);
   });
 
   // The file is kept byte for byte under a name of its own; only then may the first-run content be written.
   it.each([
     ['cut short', '{"notes":[{"id":"n-1","title":"Müşteri lis'],
     ['no records in it', '[1,2,3]'],
+    ['without a record collection', '{"notes":{}}'],
   ])('a file that is %s is set aside before anything is written, and the start names it', async (_name, text) => {
     const shell = fakeShell({ [backupFileName]: text });
     const aside = 'data-backup-unusable-20260601-120000-000.json';
@@ -353,7 +374,7 @@ describe('restore from the backup file', () => {
     await vi.advanceTimersByTimeAsync(0);
     expect([state().notes[0].id, store!.getSnapshot().setAsideFile, shell.files[aside]]).toEqual(['n-welcome', aside, text]);
     store!.apply((s) => addFolder(s, 'x'));
-    await vi.advanceTimersByTimeAsync(1500);
+    await vi.advanceTimersByTimeAsync(2000);
     expect(JSON.parse(shell.files[backupFileName]).folders[0].name).toBe('x');
     expect([status(), shell.files[aside]]).toEqual(['saved', text]);
   });
@@ -374,56 +395,51 @@ describe('restore from the backup file', () => {
 describe('when local storage refuses the records', () => {
   const big = () => note('big', { body: 'ş'.repeat(500) });
 
-  it('inside the shell hands every change to the backup file within 250 ms, and tries local storage only at pauses', async () => {
+  it('inside the shell every change reaches the journal file at once, and local storage is tried only at pauses', async () => {
     const shell = fakeShell();
     localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
     const tries = quotaLimit(400);
     open();
+    await vi.advanceTimersByTimeAsync(2000);
     expect(status()).toBe('saved');
     store!.apply((s) => mergeNotes(s, { notes: [big()] }, 1));
-    expect(status()).toBe('failed');
     await vi.advanceTimersByTimeAsync(0);
-    expect(JSON.parse(shell.writes[0]).notes.map((n: { id: string }) => n.id)).toEqual(['big', 'a']);
-    // The file now holds more than the local copy, which goes so that the next start reads the file.
+    expect(await folderNotes(shell.files)).toEqual(['big', 'a']);
+    // The folder now holds more than the local copy, which goes so that the next start reads the folder.
     expect([local(), status()]).toEqual([null, 'backup-only']);
 
-    // A key every 100 ms for 3 s: a write that waited for a quiet moment would never come.
+    // A key every 100 ms for 3 s: each is in the journal file before the next comes.
     const refusedTries = tries.count;
-    const fileTitle = () => JSON.parse(shell.files[backupFileName]).notes[1].title as string;
     for (let key = 1; key <= 30; key++) {
       store!.apply((s) => updateNote(s, 'a', { title: `k${key}` }, 2));
       await vi.advanceTimersByTimeAsync(100);
-      // The change made 300 ms ago is in the file.
-      if (key > 2) expect(Number(fileTitle().slice(1))).toBeGreaterThanOrEqual(key - 2);
+      expect((await folderTitles(shell.files))[1]).toBe(`k${key}`);
       expect(status()).toBe('backup-only');
     }
     expect(tries.count).toBe(refusedTries);
-    await vi.advanceTimersByTimeAsync(250);
-    expect(fileTitle()).toBe('k30');
 
-    // The pause tries local storage once; once it takes the text again, saving is back to normal.
+    // The pause tries local storage once and writes the backup file whole; the journal file starts afresh.
     await vi.advanceTimersByTimeAsync(2000);
-    expect([tries.count, local(), status()]).toEqual([refusedTries + 1, null, 'backup-only']);
+    expect([tries.count, local(), status(), shell.files[journalFileName]]).toEqual([refusedTries + 1, null, 'backup-only', '']);
+    expect(JSON.parse(shell.files[backupFileName]).notes[1].title).toBe('k30');
     tries.limit = Infinity;
     store!.apply((s) => updateNote(s, 'a', { title: 'roomy' }, 3));
     await vi.advanceTimersByTimeAsync(2000);
     expect([status(), JSON.parse(local()!).notes[1].title]).toEqual(['saved', 'roomy']);
   });
 
-  it('reports a failed backup write as failed and keeps the local copy', async () => {
+  it('with the data folder refusing too, nothing is kept: the status says so and the old local copy stays', async () => {
     const shell = fakeShell();
     localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
     quotaLimit(400);
     open();
+    await vi.advanceTimersByTimeAsync(2000);
     shell.failWrites(true);
     store!.apply((s) => mergeNotes(s, { notes: [big()] }, 1));
     await vi.advanceTimersByTimeAsync(0);
-    expect(store!.getSnapshot().saveStatus).toBe('failed');
+    expect([status(), store!.hasUnkeptChanges()]).toEqual(['unsaved', true]);
     expect(JSON.parse(local()!).notes).toHaveLength(1);
-    expect(console.warn).toHaveBeenCalledWith(
-      '[backup] the backup file in the app-data folder could not be written; it is out of date:',
-      'Permission denied',
-    );
+    expect(console.warn).toHaveBeenCalledWith('[backup] a change could not be added to the journal file:', 'Permission denied');
   });
 
   it('outside the shell keeps the old value and reports the failure', async () => {
@@ -438,6 +454,33 @@ describe('when local storage refuses the records', () => {
 });
 
 describe('the backup file on the way out and when it refuses', () => {
+  it('a quit while the backup file goes part by part sends the rest at once, and ends once the file holds it', async () => {
+    const notes = Array.from({ length: 300 }, (_, i) => note(`n${i}`, { body: `<p>${'ç'.repeat(3000)}</p>` }));
+    const shell = fakeShell({ [backupFileName]: stored({ notes }) });
+    quotaLimit(400);
+    open();
+    await vi.advanceTimersByTimeAsync(100);
+    store!.apply((s) => updateNote(s, 'n0', { title: 'son' }, 1));
+    shell.slowWrites(50);
+    // The pause's whole write, a part each 50 ms: two parts in, the quit comes.
+    await vi.advanceTimersByTimeAsync(2000 + 120);
+    const partWrites = () =>
+      shell.invoke.mock.calls.filter(([cmd, args]) => cmd === 'plugin:fs|write_text_file' && args.path === backupPartFileName).map(([, args]) => args.data!.length);
+    const before = partWrites().length;
+    expect(before).toBeGreaterThanOrEqual(2);
+    expect(before).toBeLessThan(10);
+    const quit = quitApp();
+    await vi.advanceTimersByTimeAsync(40);
+    expect(shell.exits).toEqual([]);
+    await vi.advanceTimersByTimeAsync(500);
+    await quit;
+    const after = partWrites().slice(before);
+    expect(after.length).toBeLessThanOrEqual(2);
+    expect(after[after.length - 1]).toBeGreaterThan(64 * 1024);
+    expect(shell.exits).toHaveLength(1);
+    expect(shell.exits[0]).toBe(JSON.stringify(dataOf(state())));
+  });
+
   type Start = 'local storage refusing' | 'local storage working' | 'a write under way';
 
   // Each write takes 500 ms; the page's quit must not ask the shell to exit before the file holds the last change.
@@ -471,24 +514,43 @@ describe('the backup file on the way out and when it refuses', () => {
     },
   );
 
-  it('a backup file that cannot be written shows while local storage keeps the records, until it takes them again', async () => {
+  // Local storage takes the writes, but inside the shell it lives in the data folder and keeps nothing the folder
+  // cannot: a full disk takes the words typed into the web view's storage and loses them.
+  it('while the data folder refuses writes, the status says so, changes wait in memory, and a retry writes them once there is room', async () => {
     const shell = fakeShell();
     localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
     open();
     await vi.advanceTimersByTimeAsync(2000);
     expect(status()).toBe('saved');
-    shell.failWritesTo(backupFileName);
-    store!.apply((s) => updateNote(s, 'a', { title: 'one' }, 1));
-    await vi.advanceTimersByTimeAsync(1500);
-    expect(status()).toBe('backup-stale');
-    // Later changes still reach local storage, and the status still says the file lags.
-    store!.apply((s) => updateNote(s, 'a', { title: 'two' }, 2));
-    await vi.advanceTimersByTimeAsync(2000);
-    expect([status(), JSON.parse(local()!).notes[0].title]).toEqual(['backup-stale', 'two']);
-    shell.failing.delete(backupFileName);
-    store!.apply((s) => updateNote(s, 'a', { title: 'three' }, 3));
-    await vi.advanceTimersByTimeAsync(1500);
-    expect([status(), JSON.parse(shell.files[backupFileName]).notes[0].title]).toEqual(['saved', 'three']);
+    shell.failWrites(true);
+    // The start's own writes are no change of the user's: nothing to ask about at a quit.
+    expect(store!.hasUnkeptChanges()).toBe(false);
+    for (const title of ['one', 'two', 'three']) {
+      store!.apply((s) => updateNote(s, 'a', { title }, 1));
+      await vi.advanceTimersByTimeAsync(500);
+    }
+    expect([status(), store!.hasUnkeptChanges()]).toEqual(['unsaved', true]);
+    await vi.advanceTimersByTimeAsync(10_000);
+    expect(status()).toBe('unsaved');
+    // What the web view took meanwhile may not be in its files: with room again it is written afresh.
+    const removed = vi.spyOn(Storage.prototype, 'removeItem');
+    shell.failWrites(false);
+    await vi.advanceTimersByTimeAsync(3000);
+    expect([status(), store!.hasUnkeptChanges()]).toEqual(['saved', false]);
+    expect(removed).toHaveBeenCalledWith(storeKey);
+    expect([JSON.parse(local()!).notes[0].title, localStorage.getItem(journalKey)]).toEqual(['three', null]);
+    localStorage.clear();
+    expect(await folderTitles(shell.files)).toEqual(['three']);
+  });
+
+  it('a backup file that must not be written over leaves local storage keeping the records, and the status says so', async () => {
+    const shell = fakeShell({ [backupFileName]: '{"notes":' });
+    shell.failWritesTo('data-backup-unusable-20260601-120000-000.json');
+    open();
+    await vi.advanceTimersByTimeAsync(0);
+    store!.apply((s) => addFolder(s, 'x'));
+    await vi.advanceTimersByTimeAsync(5000);
+    expect([status(), shell.files[backupFileName], shell.files[journalFileName]]).toEqual(['backup-stale', '{"notes":', undefined]);
   });
 });
 
@@ -533,6 +595,7 @@ describe('starts that fail or end early while local storage is full lose nothing
     await quit();
     expect(local()).toBeNull();
     expect(holdsEverything(shell.files[backupFileName])).toBe(true);
+    shell.writes.length = 0;
 
     for (const fault of faults) {
       if (fault === 'read rejects once') shell.failReads('reject');
@@ -543,7 +606,8 @@ describe('starts that fail or end early while local storage is full lose nothing
       await vi.advanceTimersByTimeAsync(0);
       if (fault === 'read fails every try') {
         await vi.advanceTimersByTimeAsync(5000);
-        expect([status(), state().notes[0].id]).toEqual(['unread', 'n-welcome']);
+        // Not a first run: the window shows no welcome note that the records would later replace.
+        expect([status(), state().notes, store!.getSnapshot().opening]).toEqual(['unread', [], true]);
       }
       if (fault === 'read never answers, page reloaded') {
         await vi.advanceTimersByTimeAsync(5000);
@@ -627,7 +691,7 @@ describe('a store larger than a slice at a pause', () => {
     await vi.advanceTimersByTimeAsync(3100);
     shell.writes.length = 0;
     store!.apply((s) => updateNote(s, 'n0', { title: 'bir' }, 1));
-    vi.advanceTimersByTime(1500);
+    vi.advanceTimersByTime(2000);
     await vi.advanceTimersByTimeAsync(100);
     expect(shell.writes).toEqual([local()]);
     expect(JSON.parse(shell.writes[0]).notes[0].title).toBe('bir');

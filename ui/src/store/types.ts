@@ -151,7 +151,8 @@ export interface StoreState extends StoreData, ViewState {
   timer: TimerState;
 }
 
-// Outcome of the last save: in local storage, in local storage while the backup file refuses its copy, only in
-// the backup file (local storage refused), nowhere new, or nothing saved at all because the backup file could not
-// be read at start.
-export type SaveStatus = 'saved' | 'backup-stale' | 'backup-only' | 'failed' | 'unread';
+// Where the changes are kept: in local storage (and the data folder), in local storage while the backup file
+// holds an unusable text it must not write over, only in the data folder (local storage refused), nowhere new,
+// nothing at all because the backup file could not be read at start, or nowhere because the data folder refuses
+// writes. Derived in saveStatus.ts alone.
+export type SaveStatus = 'saved' | 'backup-stale' | 'backup-only' | 'failed' | 'unread' | 'unsaved';

@@ -30,7 +30,7 @@ export function storedVault(): VaultEntry[] {
 export function renderVaultBehindLock(beside?: ReactNode) {
   return render(
     <LanguageProvider>
-      <StoreProvider>
+      <StoreProvider openAtOnce>
         <ConfirmProvider>
           <SectionLock title="Şifre Kasası">
             <VaultScreen />

@@ -5,6 +5,7 @@ import { LanguageProvider } from '../frame/i18n/LanguageProvider';
 import { applyLang } from '../frame/i18n/translate';
 import { ConfirmProvider } from '../frame/ui/ConfirmProvider';
 import { StoreProvider, useStoreOps, useStoreValue } from '../store/StoreProvider';
+import { storedRecords } from '../store/testFixtures';
 import { timerKey } from '../store/timerState';
 import type { WorkEntry } from '../store/types';
 import { TimerButton } from './TimerButton';
@@ -24,12 +25,13 @@ function seed(work: WorkEntry[] = [], timer?: object) {
   if (timer) localStorage.setItem(timerKey, JSON.stringify(timer));
 }
 
-const storedWork = (): WorkEntry[] => JSON.parse(localStorage.getItem('velora:v1')!).work;
+// What the next start reads: the stored text with the journal of later changes over it.
+const storedWork = (): WorkEntry[] => storedRecords()!.work;
 
 function mount(children: ReactNode) {
   return render(
     <LanguageProvider>
-      <StoreProvider>
+      <StoreProvider openAtOnce>
         <ConfirmProvider>{children}</ConfirmProvider>
       </StoreProvider>
     </LanguageProvider>,

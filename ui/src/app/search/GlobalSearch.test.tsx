@@ -24,7 +24,7 @@ function renderSearch() {
   };
   localStorage.setItem('velora:v1', JSON.stringify(data));
   render(
-    <StoreProvider>
+    <StoreProvider openAtOnce>
       <GlobalSearch />
       <Probe />
     </StoreProvider>,

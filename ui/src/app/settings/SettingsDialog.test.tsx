@@ -29,7 +29,7 @@ function renderDialog(props: { onToggle?: () => void; onClose?: () => void } = {
   const onClose = props.onClose ?? vi.fn();
   const view = render(
     <LanguageProvider>
-      <StoreProvider>
+      <StoreProvider openAtOnce>
         <SettingsDialog theme="dark" onToggle={onToggle} onClose={onClose} />
         <Probe />
       </StoreProvider>

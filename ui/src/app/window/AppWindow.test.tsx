@@ -1,5 +1,4 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { reportStorageUnwritable, resetStorageHealth } from '../../desktop/storageHealth';
 import { LanguageProvider } from '../../frame/i18n/LanguageProvider';
 import { applyLang } from '../../frame/i18n/translate';
 import { AppWindow } from './AppWindow';
@@ -117,6 +116,7 @@ describe('renewal badge and status bar', () => {
     ['backup-stale', 'Yerel · kayıtlı · yedek dosya yazılamadı', 'Local · saved · backup file could not be written'],
     ['backup-only', 'Yerel kayıt başarısız · yedek dosyaya yazıldı', 'Local save failed · written to the backup file'],
     ['failed', 'Kaydedilemedi', 'Not saved'],
+    ['unsaved', 'Değişiklikler kaydedilemiyor', 'Changes cannot be saved'],
   ] as const)('tells the outcome of the last save: %s', (saveStatus, turkish, english) => {
     const { unmount } = mount({ saveStatus });
     expect(screen.getByText(turkish)).toBeInTheDocument();
@@ -126,21 +126,13 @@ describe('renewal badge and status bar', () => {
     expect(screen.getByText(english)).toBeInTheDocument();
   });
 
-  it('says changes cannot be saved when the start found no storage writable, where the store would say saved', () => {
-    reportStorageUnwritable();
-    try {
-      const { unmount } = mount({ saveStatus: 'saved' });
-      expect(screen.getByText('Değişiklikler kaydedilemiyor')).toHaveClass('failed');
-      unmount();
-      // Nor does a backup file that cannot be written; the store's news that the file took a change stays.
-      const stale = mount({ saveStatus: 'backup-stale' });
-      expect(screen.getByText('Değişiklikler kaydedilemiyor')).toHaveClass('failed');
-      stale.unmount();
-      mount({ saveStatus: 'backup-only' });
-      expect(screen.getByText('Yerel kayıt başarısız · yedek dosyaya yazıldı')).toBeInTheDocument();
-    } finally {
-      resetStorageHealth();
-    }
+  it('shows that the records are opening, and no screen, until they are read', () => {
+    const { unmount } = mount({ opening: true, notes: [] });
+    expect([screen.getByRole('status').textContent, heading()]).toEqual(['Kayıtlar açılıyor…', undefined]);
+    unmount();
+    applyLang('en');
+    mount({ opening: true });
+    expect(screen.getByRole('status').textContent).toBe('Opening records…');
   });
 
   it('names the backup file that this start set aside', () => {

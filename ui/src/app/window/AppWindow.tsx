@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'react';
 import { loadEditor } from '../../notes/editor/NoteEditor';
-import { useStoreOps } from '../../store/StoreProvider';
+import { useStoreOps, useStoreValue } from '../../store/StoreProvider';
 import { useTranslate } from '../../frame/i18n/LanguageProvider';
 import { Icon } from '../../frame/ui/Icon';
 import { NoticeLayer } from '../../frame/ui/NoticeLayer';
@@ -22,7 +22,8 @@ interface AppWindowProps {
 // Exists only while the app is unlocked: its flags (dialogs, focus mode) start off after every unlock.
 export function AppWindow({ theme, onToggle }: AppWindowProps) {
   const t = useTranslate();
-  const { setScreen, addNote } = useStoreOps();
+  const { setScreen, addNote, openRecords } = useStoreOps();
+  const opening = useStoreValue((s) => s.opening);
   const [settingsOpen, setSettingsOpen] = useState(false);
   const [timerOpen, setTimerOpen] = useState(false);
   const [focus, setFocus] = useState(false);
@@ -32,6 +33,9 @@ export function AppWindow({ theme, onToggle }: AppWindowProps) {
   useEffect(() => {
     loadEditor().catch(() => {});
   }, []);
+
+  // The window needs the records: the store reads them now, not after its wait behind the lock screen.
+  useEffect(() => openRecords(), [openRecords]);
 
   useEffect(() => {
     document.documentElement.classList.toggle('focus-mode', focus);
@@ -66,7 +70,8 @@ export function AppWindow({ theme, onToggle }: AppWindowProps) {
 
   return (
     <div className="window">
-      <WindowServices />
+      {/* The services read the records when they start (a renewal check, a due reminder): they wait for them. */}
+      {!opening && <WindowServices />}
       <TooltipLayer />
       <NoticeLayer />
       <TitleBar

@@ -40,6 +40,17 @@ const protectedScreens: Readonly<Record<string, Protection>> = {
 export function ScreenRouter() {
   const t = useTranslate();
   const screen = useStoreValue((s) => s.screen);
+  // Until the stored records are read nothing is drawn that they would replace, so nothing is typed into it.
+  const opening = useStoreValue((s) => s.opening);
+  if (opening) {
+    return (
+      <div className="screen-col">
+        <div className="notes-empty" role="status">
+          {t('Kayıtlar açılıyor…')}
+        </div>
+      </div>
+    );
+  }
   const id = Object.hasOwn(screens, screen) ? screen : 'notes';
   const Screen = screens[id];
   const protection = protectedScreens[id];

@@ -1,34 +1,32 @@
-import { useSyncExternalStore } from 'react';
-import { onStorageHealth, storageUnwritable } from '../../desktop/storageHealth';
 import { useStoreValue } from '../../store/StoreProvider';
 import type { SaveStatus } from '../../store/types';
 import { useTranslate } from '../../frame/i18n/LanguageProvider';
 
-const saveTexts: Readonly<Record<SaveStatus, string>> = {
-  saved: 'Yerel · kayıtlı',
-  'backup-stale': 'Yerel · kayıtlı · yedek dosya yazılamadı',
-  'backup-only': 'Yerel kayıt başarısız · yedek dosyaya yazıldı',
-  failed: 'Kaydedilemedi',
-  unread: 'Yedek dosyası okunamadı · kaydedilmiyor',
+// Each status's text and the class that colours it.
+const saveTexts: Readonly<Record<SaveStatus, { text: string; tone: string }>> = {
+  saved: { text: 'Yerel · kayıtlı', tone: 'saved' },
+  'backup-stale': { text: 'Yerel · kayıtlı · yedek dosya yazılamadı', tone: 'backup-stale' },
+  'backup-only': { text: 'Yerel kayıt başarısız · yedek dosyaya yazıldı', tone: 'backup-only' },
+  failed: { text: 'Kaydedilemedi', tone: 'failed' },
+  unread: { text: 'Yedek dosyası okunamadı · kaydedilmiyor', tone: 'unread' },
+  unsaved: { text: 'Değişiklikler kaydedilemiyor', tone: 'failed' },
 };
 
-// The left item tells the outcome of the last save, so a refused write is never shown as saved.
+// The left item tells where the changes are kept (the store works it out), so a refused write is never shown as
+// saved.
 export function StatusBar() {
   const t = useTranslate();
   const notes = useStoreValue((s) => s.notes);
   const domains = useStoreValue((s) => s.domains);
-  const storeStatus = useStoreValue((s) => s.saveStatus);
-  // The web view takes local writes it cannot keep: when the start found nothing writable, "saved" would be a lie.
-  const unwritable = useSyncExternalStore(onStorageHealth, storageUnwritable);
-  // A backup file that cannot be written either says the same: nothing of this run reaches the disk.
-  const lost = unwritable && (storeStatus === 'saved' || storeStatus === 'backup-stale');
-  const saveStatus = lost ? 'failed' : storeStatus;
-  const saveText = lost ? 'Değişiklikler kaydedilemiyor' : saveTexts[saveStatus];
+  const saveStatus = useStoreValue((s) => s.saveStatus);
+  const { text: saveText, tone } = saveTexts[saveStatus];
   const setAsideFile = useStoreValue((s) => s.setAsideFile);
+  // Before the records are read there is nothing to count.
+  const opening = useStoreValue((s) => s.opening);
   const kept = notes.filter((note) => !note.deleted).length;
   return (
     <footer className="statusbar">
-      <span className={`sb-save ${saveStatus}`}>
+      <span className={`sb-save ${tone}`}>
         <span className="sb-dot" />
         {t(saveText)}
       </span>
@@ -36,8 +34,8 @@ export function StatusBar() {
         <span className="sb-notice">{t('Yedek dosyası okunamadı, kenara alındı: {name}', { name: setAsideFile })}</span>
       )}
       <span className="sb-gap" />
-      <span className="mono">{t('{n} not', { n: kept })}</span>
-      <span className="mono">{t('{n} domain', { n: domains.length })}</span>
+      {!opening && <span className="mono">{t('{n} not', { n: kept })}</span>}
+      {!opening && <span className="mono">{t('{n} domain', { n: domains.length })}</span>}
       <span className="mono">Velora CRM</span>
     </footer>
   );

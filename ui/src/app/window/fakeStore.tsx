@@ -23,6 +23,7 @@ export interface FakeStoreState {
   domains: FakeDomain[];
   saveStatus: SaveStatus;
   setAsideFile: string | null;
+  opening: boolean;
   // The title bar's stopwatch and the work screen read these.
   timer: TimerState;
   work: WorkEntry[];
@@ -31,6 +32,7 @@ export interface FakeStoreState {
 interface FakeStoreValue extends FakeStoreState {
   setScreen: (screen: string) => void;
   addNote: () => void;
+  openRecords: () => void;
 }
 
 const FakeContext = createContext<FakeStoreValue | null>(null);
@@ -44,6 +46,7 @@ export function FakeStoreProvider({ initial, children }: { initial?: Partial<Fak
     domains: [],
     saveStatus: 'saved',
     setAsideFile: null,
+    opening: false,
     timer: idleTimer,
     work: [],
     ...initial,
@@ -52,6 +55,7 @@ export function FakeStoreProvider({ initial, children }: { initial?: Partial<Fak
     () => ({
       ...state,
       setScreen: (screen) => setState((s) => ({ ...s, screen })),
+      openRecords: () => {},
       addNote: () => {
         addNoteSpy();
         setState((s) => ({ ...s, screen: 'notes', notes: [{ id: `n-${s.notes.length}`, deleted: false }, ...s.notes] }));
@@ -72,7 +76,7 @@ export function useStoreValue<T>(selector: (state: FakeStoreState) => T): T {
   return selector(useFake());
 }
 
-export function useStoreOps(): Pick<FakeStoreValue, 'setScreen' | 'addNote'> {
+export function useStoreOps(): Pick<FakeStoreValue, 'setScreen' | 'addNote' | 'openRecords'> {
   return useFake();
 }
 

@@ -61,6 +61,9 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'Yerel kayıt başarısız · yedek dosyaya yazıldı': 'Local save failed · written to the backup file',
   'Kaydedilemedi': 'Not saved',
   'Değişiklikler kaydedilemiyor': 'Changes cannot be saved',
+  'Kayıtlar açılıyor…': 'Opening records…',
+  'Değişiklikler kaydedilemedi. Yine de çıkılsın mı?': 'Changes could not be saved. Quit anyway?',
+  'Çık': 'Quit',
   'Değişiklikler kaydedilemiyor: veriler diske yazılamıyor (disk dolu ya da salt okunur olabilir).':
     'Changes cannot be saved: data cannot be written to disk (it may be full or read-only).',
   '{n} not': '{n, plural, one {# note} other {# notes}}',

@@ -1,0 +1,164 @@
+// The copies that keep the records, and when each writes: every change goes to local storage (localCopy.ts) and,
+// inside the shell, to the data folder (fileCopy.ts) at once as a journal entry; the whole text follows at the next
+// pause (2 s without a change), built in slices (slicedFullText.ts), and before anything can end the page.
+import { FileCopy, type WholeText } from './fileCopy';
+import { LocalCopy } from './localCopy';
+import { SlicedFullText } from './slicedFullText';
+import { dataOf, type StoreFileWriter } from './storeFile';
+import type { StoreData } from './types';
+
+// The whole text is written once the user has paused this long.
+export const fullWritePauseMs = 2000;
+// A data folder without a text of ours (a start from local storage, a first run) gets one this soon at the latest,
+// pause or not: until then it holds none of the changes.
+export const folderTextWithinMs = 1500;
+
+export interface CopiesHost {
+  // The store's records now and the change they stand at.
+  current(): { data: StoreData; revision: number };
+  // Whether the records are open and saved.
+  saving(): boolean;
+}
+
+export class SaveCopies {
+  readonly local: LocalCopy;
+  readonly file: FileCopy;
+  private readonly sliced: SlicedFullText;
+  private running = false;
+  private pauseTimer: ReturnType<typeof setTimeout> | null = null;
+  private folderTimer: ReturnType<typeof setTimeout> | null = null;
+  // The last whole text built, for a copy that needs it again before the next change.
+  private lastWhole: WholeText | null = null;
+
+  constructor(
+    private readonly host: CopiesHost,
+    writer: StoreFileWriter,
+    private readonly inShell: boolean,
+    onChange: () => void,
+  ) {
+    this.local = new LocalCopy(writer, onChange);
+    let fileWas = 'closed';
+    this.file = new FileCopy({ current: () => host.current(), fullText: () => this.fullText() }, writer, () => {
+      const refusedBefore = fileWas === 'refused';
+      fileWas = this.file.state;
+      // The web view keeps its storage in the data folder: what it took while the folder refused may be gone
+      // from its files though it still answers with it. With room again, local storage is written afresh.
+      if (refusedBefore && this.file.state !== 'refused' && this.inShell) this.rewriteLocal();
+      onChange();
+    });
+    this.sliced = new SlicedFullText(writer, (whole, localOnly) => this.wholeBuilt(whole, localOnly));
+  }
+
+  start(): void {
+    this.running = true;
+    this.file.start();
+    if (!this.host.saving()) return;
+    this.pauseSoon();
+    this.folderTextSoon();
+  }
+
+  stop(): void {
+    this.running = false;
+    this.sliced.stop();
+    this.file.stop();
+    this.clearPause();
+    if (this.folderTimer !== null) clearTimeout(this.folderTimer);
+    this.folderTimer = null;
+  }
+
+  // One change of the collections (`revision` is its count), to each copy.
+  changed(before: StoreData, after: StoreData, revision: number, full: boolean): void {
+    this.sliced.stop();
+    const fileTakes = this.inShell && this.file.state !== 'closed' && this.file.state !== 'locked' && this.file.state !== 'behind';
+    if (!this.local.changed(before, after, revision, full, fileTakes)) this.writeLocalNow(true);
+    if (this.inShell) this.file.changed();
+    this.pauseSoon();
+    this.folderTextSoon();
+  }
+
+  // Before the page may end: the full text to local storage now, every change to the data folder and its backup
+  // file whole; the promise ends once the folder has answered.
+  flush(): Promise<void> {
+    this.writeLocalNow();
+    return this.file.flush();
+  }
+
+  // The latest change held by a copy that keeps it. A local write counts only while the data folder takes writes.
+  keptRevision(): number {
+    const local = this.local.state === 'kept' ? this.local.held : -1;
+    if (!this.inShell) return local;
+    return Math.max(this.file.held, this.file.state === 'refused' ? -1 : local);
+  }
+
+  // The start's write of the records it opened: at once, in slices; `localOnly` leaves the data folder to its own
+  // time (it was not read, so it is rewritten soon after).
+  startWrite(localOnly: boolean): void {
+    this.writeWholeNow(localOnly);
+    if (localOnly) this.pauseSoon();
+    this.folderTextSoon();
+  }
+
+  // The full text to local storage at once, when it lacks changes and has not refused (`force`: also then); a
+  // write in slices under way gives way to it.
+  writeLocalNow(force = false): void {
+    if (!this.host.saving() || !this.local.wantsFull || (this.local.state === 'refused' && !force)) return;
+    this.sliced.stop();
+    const whole = this.fullText();
+    this.local.writeFull(whole.text, whole.tag, whole.revision);
+  }
+
+  private rewriteLocal(): void {
+    if (!this.host.saving() || this.local.state === 'locked') return;
+    this.sliced.stop();
+    const whole = this.fullText();
+    this.local.writeFull(whole.text, whole.tag, whole.revision, true);
+  }
+
+  // The whole text of the records now: the one built last when nothing changed since, else built at once.
+  private fullText(): WholeText {
+    const { data, revision } = this.host.current();
+    const last = this.lastWhole;
+    if (last !== null && last.revision === revision) return last;
+    this.lastWhole = this.sliced.now(dataOf(data), revision);
+    return this.lastWhole;
+  }
+
+  // While the data folder has no text of ours, a stream of changes must not keep pushing its first write back.
+  private folderTextSoon(): void {
+    if (!this.inShell || this.folderTimer !== null || !this.running || this.file.state !== 'behind') return;
+    this.folderTimer = setTimeout(() => {
+      this.folderTimer = null;
+      if (this.file.wantsWhole) this.file.writeWhole(this.fullText());
+    }, folderTextWithinMs);
+  }
+
+  private pauseSoon(): void {
+    this.clearPause();
+    if (!this.running) return;
+    this.pauseTimer = setTimeout(() => {
+      this.pauseTimer = null;
+      this.writeWholeNow(false);
+    }, fullWritePauseMs);
+  }
+
+  private clearPause(): void {
+    if (this.pauseTimer !== null) clearTimeout(this.pauseTimer);
+    this.pauseTimer = null;
+  }
+
+  // The whole text in slices, begun in this task, for the copies that lack it; a store no larger than a slice is
+  // written within this task.
+  private writeWholeNow(localOnly: boolean): void {
+    if (!this.running || !(this.local.wantsFull || (this.file.wantsWhole && !localOnly))) return;
+    const { data, revision } = this.host.current();
+    this.sliced.start(dataOf(data), revision, localOnly);
+  }
+
+  // A whole text finished in slices: each copy that lacks it takes it, if nothing changed meanwhile.
+  private wholeBuilt(whole: WholeText, localOnly: boolean): void {
+    if (!this.running || whole.revision !== this.host.current().revision || !this.host.saving()) return;
+    this.lastWhole = whole;
+    if (this.local.wantsFull) this.local.writeFull(whole.text, whole.tag, whole.revision);
+    if (this.file.wantsWhole && !localOnly) this.file.writeWhole(whole);
+  }
+}
