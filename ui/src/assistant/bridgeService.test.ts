@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
+import { holdEdits } from '../store/heldEdits';
 import { saveSettings } from '../store/settings';
 import { note } from '../store/testFixtures';
 import type { MergePlan, Note } from '../store/types';
@@ -90,6 +91,18 @@ describe('installManualInbox', () => {
     expect(store.plans).toHaveLength(2);
     remove();
     expect(window.__veloraInbox).toBeUndefined();
+  });
+
+  test("an editor's held keys reach the store before the items are planned over the records", async () => {
+    saveSettings({ claudeLink: true });
+    const store = storeDouble([note('list', { title: 'Liste', body: '<p>x</p>' })]);
+    const order: string[] = [];
+    const stopHolding = holdEdits(() => order.push('handed over'));
+    const remove = installManualInbox({ ...store, read: () => (order.push('read'), store.read()), toHtml });
+    expect(await window.__veloraInbox!([{ name: 'a.md', text: 'ekle: Liste\nson' }])).toEqual({ n: 1, failed: [] });
+    expect(order).toEqual(['handed over', 'read']);
+    stopHolding();
+    remove();
   });
 
   test('a hand-fed file that cannot be read into a note fails alone', async () => {

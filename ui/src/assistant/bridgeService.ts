@@ -7,6 +7,7 @@ import { scanInbox, type ScanOptions } from './inboxScan';
 import { selectNewItems, type InboxFile } from './seenList';
 import type { SharePublisher } from './sharePublisher';
 import { isSharing, sharingEvent } from './sharing';
+import { handOverHeldEdits } from '../store/heldEdits';
 
 export interface StoreRecords {
   notes: readonly Note[];
@@ -32,6 +33,8 @@ export const publishDelayMs = 1500;
 
 // Applies the items in one store change and names the files that could not be applied.
 export function applyInboxItems(items: readonly InboxItem[], deps: Pick<ServiceDeps, 'read' | 'mergeNotes' | 'makeId'>): string[] {
+  // An open note's held keys go to the store first: the items are laid over them, not the other way round.
+  handOverHeldEdits();
   const { notes, folders } = deps.read();
   const plan = planInboxMerge(items, notes, folders, deps.makeId);
   deps.mergeNotes(plan);

@@ -4,7 +4,8 @@
 // is lost, damaged or cannot be read (a full or read-only disk) never turns into "no password" and a first-run
 // screen that would let anyone set a new one over the records sealed with the old.
 import { bytesToBase64 } from '../crypto/base64';
-import { invoke, isDesktopShell, isMissingFileError, shellAnswersYes } from '../desktop/shell';
+import { readAppDataFile, writeAppDataFile, type FileRead } from '../desktop/appDataFile';
+import { isDesktopShell, shellAnswersYes } from '../desktop/shell';
 import { readLocalChecked, writeLocal } from '../desktop/localStore';
 import { localStorageTakesWrites, reportStorageUnwritable } from '../desktop/storageHealth';
 import { backupPartFileName } from '../store/persistence';
@@ -50,33 +51,16 @@ function storedVerifiers(): string[] {
   return [localCopy(), fileCopy].filter((copy): copy is string => copy !== null);
 }
 
-type FileRead = { kind: 'text'; text: string } | { kind: 'absent' } | { kind: 'failed' };
-
-async function readLockFile(): Promise<FileRead> {
-  try {
-    const text = await invoke('plugin:fs|read_text_file', { path: lockFileName });
-    return typeof text === 'string' ? { kind: 'text', text } : { kind: 'failed' };
-  } catch (error) {
-    return isMissingFileError(error) ? { kind: 'absent' } : { kind: 'failed' };
-  }
+function readLockFile(): Promise<FileRead> {
+  return readAppDataFile(lockFileName);
 }
 
-async function writeAppDataFile(path: string, text: string): Promise<boolean> {
-  try {
-    await invoke('plugin:fs|mkdir', { path: '.', recursive: true });
-  } catch {
-    // The folder usually exists already; the write below tells.
-  }
-  try {
-    await invoke('plugin:fs|write_text_file', { path, data: text });
-    return true;
-  } catch {
-    return false;
-  }
+async function writeAppDataFileOk(path: string, text: string): Promise<boolean> {
+  return (await writeAppDataFile(path, text)).ok;
 }
 
 function writeLockFile(text: string): Promise<boolean> {
-  return writeAppDataFile(lockFileName, text);
+  return writeAppDataFileOk(lockFileName, text);
 }
 
 // Whether a refused write of the verifier's file is the data folder refusing every write (full, read-only) or only
@@ -84,7 +68,7 @@ function writeLockFile(text: string): Promise<boolean> {
 // that holds nothing between two backup writes, and none runs before the lock's start is done. The probe is as long
 // as the verifier: a full disk still takes an empty file.
 function dataFolderTakesWrites(): Promise<boolean> {
-  return writeAppDataFile(backupPartFileName, ' '.repeat(44));
+  return writeAppDataFileOk(backupPartFileName, ' '.repeat(44));
 }
 
 async function reportRefusedLockFile(): Promise<void> {
