@@ -8,7 +8,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 
 import { pressKeys, setMasterPassword, typeText, unlockWith } from '../harness.mjs';
-import { profileForFile, quitWithCtrlQ, startOnProfile } from '../relaunch.mjs';
+import { profileForFile, quitWithCtrlQ, startOnProfile, unlockAtOnce } from '../relaunch.mjs';
 import { backupPath, manyNotes, shownNoteCount, storeText, writeBackup } from '../store/noteStore.mjs';
 
 const password = 'buyuk-dosya-parola';
@@ -53,7 +53,7 @@ const focusedText = `(() => {
 async function startUnlocked() {
   app = await startOnProfile(own.profile, { timeoutMs: 60000 });
   await app.execute(watchFirstRunContent);
-  await unlockWith(app, password, slow);
+  await unlockAtOnce(app, password, slow);
 }
 
 test('a 20 MB store in the backup file alone, unlocked at once and typed into a new note, keeps the text and never shows the first-run content', async () => {

@@ -8,7 +8,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 
 import { pressKeys, setMasterPassword, unlockWith, waitUntil } from '../harness.mjs';
-import { profileForFile, quitWithCtrlQ, startOnProfile } from '../relaunch.mjs';
+import { profileForFile, quitWithCtrlQ, startOnProfile, unlockAtOnce } from '../relaunch.mjs';
 import { fillLocalStorage } from '../storedText.mjs';
 import { backupPath, manyNotes, shownNoteCount, storeText, writeBackup } from './noteStore.mjs';
 
@@ -73,7 +73,7 @@ test('items waiting in the inbox survive a start that cannot read the backup fil
   fs.mkdirSync(backupPath(own.profile));
   items.forEach(dropItem);
   app = await startOnProfile(own.profile);
-  await unlockWith(app, password, wait);
+  await unlockAtOnce(app, password, wait);
   const shownMeanwhile = new Set();
   const end = Date.now() + watchMs;
   while (Date.now() < end) {
@@ -98,10 +98,13 @@ test('items waiting in the inbox survive a start that cannot read the backup fil
   await quitWithCtrlQ(app);
   app = null;
 
-  assert.deepEqual(items.map((i) => i.title).filter((t) => shownMeanwhile.has(t)), [],
-    'no item is shown in the content of the start that could not read the records');
-  assert.deepEqual(waitingAfterBadStart, items.map((i) => i.title), 'every item still waits in gelen after that start');
-  assert.deepEqual(failed, [], 'none of them went to gelen/hatali');
-  assert.deepEqual(lost, [], 'after the next good start every item is in the records or still waits in gelen');
-  assert.ok(imported, 'the good start takes every item into the records');
+  const faults = [];
+  const shownTitles = items.map((i) => i.title).filter((t) => shownMeanwhile.has(t));
+  if (shownTitles.length) faults.push(`the start that could not read the records showed ${shownTitles}`);
+  const gone = items.map((i) => i.title).filter((t) => !waitingAfterBadStart.includes(t));
+  if (gone.length) faults.push(`that start took ${gone} out of gelen`);
+  if (failed.length) faults.push(`that start moved ${failed} to gelen/hatali`);
+  if (lost.length) faults.push(`after the next good start ${lost} are neither in the records nor in gelen`);
+  else if (!imported) faults.push('the good start did not take every item into the records');
+  assert.deepEqual(faults, []);
 });
