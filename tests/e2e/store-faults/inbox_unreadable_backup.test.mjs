@@ -10,7 +10,7 @@ import { test } from 'node:test';
 import { pressKeys, setMasterPassword, unlockWith, waitUntil } from '../harness.mjs';
 import { profileForFile, quitWithCtrlQ, startOnProfile, unlockAtOnce } from '../relaunch.mjs';
 import { fillLocalStorage } from '../storedText.mjs';
-import { backupPath, manyNotes, shownNoteCount, storeText, writeBackup } from './noteStore.mjs';
+import { backupPath, manyNotes, shownNoteCount, storeText, writeBackup } from '../store/noteStore.mjs';
 
 const password = 'gelen-okunamaz-parola';
 const wait = { timeoutMs: 60000 };

@@ -10,7 +10,7 @@ import { describe, test } from 'node:test';
 import { makeProfile, pressKeys, setMasterPassword, typeText, unlockWith } from '../harness.mjs';
 import { quitWithCtrlQ, startOnProfile } from '../relaunch.mjs';
 import { fillUp, freeBytes, freeUp, mountTmpfs, unmount } from '../tmpfsFolder.mjs';
-import { manyNotes, noteId, saveStatusText, shownNoteCount, statusIs, statusTexts, storeText, writeBackup } from './noteStore.mjs';
+import { manyNotes, noteId, saveStatusText, shownNoteCount, statusIs, statusTexts, storeText, writeBackup } from '../store/noteStore.mjs';
 
 const password = 'dolu-klasor-parola';
 const wait = { timeoutMs: 60000 };
