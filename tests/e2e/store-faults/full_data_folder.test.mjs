@@ -83,20 +83,17 @@ describe('a data folder that fills up while the app runs', () => {
         }
 
         if (statusIs(await app.execute(`return ${saveStatusText}`), 'cannotSave')) {
-          // A quit now would lose the words: it asks first, and Cancel keeps the app.
-          await app.execute(`
-            window.__confirmTexts = [];
-            const confirmBox = window.confirm;
-            window.confirm = function (text) { window.__confirmTexts.push(String(text)); return confirmBox.call(this, text); };`);
+          // A quit now would lose the words: it asks first in the page's own box, and its Cancel keeps the app.
           pressKeys(window, 'ctrl+q');
+          const question = `document.querySelector('.modal-box[role="dialog"] .modal-text')?.textContent ?? null`;
           const asked = await Promise.race([
-            app.waitForDialog({ timeoutMs: 15000 }).catch(() => null),
+            app.waitFor(question, { timeoutMs: 15000 }).catch(() => null),
             app.exited.then(() => null),
           ]);
-          assert.ok(asked, `Ctrl+Q asks before quitting (the app ${app.child.exitCode === null ? 'showed nothing' : 'quit'})`);
-          pressKeys(asked, 'Escape');
-          const [question] = await app.waitFor('window.__confirmTexts.length > 0 && window.__confirmTexts', wait);
-          assert.ok(quitQuestion.includes(question), `the box asks "${question}"`);
+          assert.ok(asked !== null, `Ctrl+Q asks before quitting (the app ${app.child.exitCode === null && app.child.signalCode === null ? 'showed nothing' : 'quit'})`);
+          assert.ok(quitQuestion.includes(asked), `the box asks "${asked}"`);
+          await app.click('.modal-box[role="dialog"] .modal-actions .pill-btn:first-child');
+          await app.waitFor(`${question} === null`, wait);
           assert.equal(app.child.exitCode, null, 'Cancel keeps the app running');
         }
 
