@@ -2,8 +2,9 @@
 // storage's 5 MiB) against the same note alone, and against a bare text area in the same page: the time from the
 // moment the key is handed to xdotool (this process's clock) to the first animation frame that shows it (the page's
 // Date.now(), the same clock; event.timeStamp is not used, WebKitGTK's is on another origin). And what the keys
-// cost the data folder: the bytes the shell process wrote (its /proc/<pid>/io write_bytes) and the characters the
-// page handed it for the data folder's files, over keys typed faster than the store's pause, then at the pause.
+// cost the data folder, over keys typed faster than the store's pause and then at the pause: the bytes its files
+// took (from their sizes), the shell process's /proc/<pid>/io write_bytes (whole pages) and the characters of file
+// writes the page handed the shell.
 // Usage (under a display and a session bus): node bench/store_file_key/run.mjs EXECUTABLE
 // STORE_FILE_KEY_KEYS changes the number of timed keys.
 import { spawn } from 'node:child_process';
@@ -75,7 +76,28 @@ const armKey = `
 const readKey = `return window.__fileKey.keys.find((k) => k.id === arguments[0]) ?? null;`;
 const readFileWrites = `return [window.__fileKey.fileChars, window.__fileKey.fileCalls];`;
 
-// The shell process's own writes to files: the data folder is all it writes while keys are typed.
+// The data folder's files as they stand: a file replaced (by a rename) or written over counts whole, one that only
+// grew counts what it grew by.
+function folderFiles(dir) {
+  return new Map(fs.readdirSync(dir).flatMap((name) => {
+    const stat = fs.statSync(`${dir}/${name}`);
+    return stat.isFile() ? [[name, { ino: stat.ino, size: stat.size, mtimeMs: stat.mtimeMs }]] : [];
+  }));
+}
+
+function bytesWritten(before, after) {
+  let bytes = 0;
+  for (const [name, now] of after) {
+    const was = before.get(name);
+    if (!was || was.ino !== now.ino) bytes += now.size;
+    else if (now.size > was.size) bytes += now.size - was.size;
+    else if (now.mtimeMs !== was.mtimeMs) bytes += now.size;
+  }
+  return bytes;
+}
+
+// The shell process's own writes to files, as the kernel counts them (whole pages): the data folder is all it
+// writes while keys are typed.
 function writeBytes(pid) {
   return Number(/write_bytes: (\d+)/.exec(fs.readFileSync(`/proc/${pid}/io`, 'utf8'))[1]);
 }
@@ -149,13 +171,16 @@ async function measure(label, notes) {
       progress(`${label}: keys into the note`);
       const [chars0, calls0] = await app.execute(readFileWrites);
       const bytes0 = writeBytes(app.pid);
+      const files0 = folderFiles(profile.appDataDir);
       const editor = await typist.keys(keys);
       // Read before the pause's full write can start: the last key was seen within a few hundred ms.
       const [chars1, calls1] = await app.execute(readFileWrites);
       const bytes1 = writeBytes(app.pid);
+      const files1 = folderFiles(profile.appDataDir);
       await sleep(pauseMs + 3000);
       const [chars2] = await app.execute(readFileWrites);
       const bytes2 = writeBytes(app.pid);
+      const files2 = folderFiles(profile.appDataDir);
 
       progress(`${label}: keys into a bare text area`);
       await app.execute(`
@@ -169,8 +194,8 @@ async function measure(label, notes) {
       const bare = await typist.keys(keys);
       return {
         label, notes: notes.length, chars: text.length, localRecords, editor, bare,
-        typing: { bytes: bytes1 - bytes0, chars: chars1 - chars0, calls: calls1 - calls0 },
-        pause: { bytes: bytes2 - bytes1, chars: chars2 - chars1 },
+        typing: { files: bytesWritten(files0, files1), bytes: bytes1 - bytes0, chars: chars1 - chars0, calls: calls1 - calls0 },
+        pause: { files: bytesWritten(files1, files2), bytes: bytes2 - bytes1, chars: chars2 - chars1 },
       };
     } finally {
       typist.close();
@@ -210,19 +235,21 @@ for (const r of results) {
     `${r.label} (${n(r.chars)} characters in the backup file, ${n(r.localRecords)} in local storage${r.localRecords ? '' : ': file only'}):`,
     `  key in the note: ${laps(r.editor)}`,
     `  key in a bare text area in the same page: ${laps(r.bare)}`,
-    `  data folder while typing: ${n(r.typing.bytes)} bytes written by the shell, ${n(r.typing.chars)} characters of file ` +
-      `writes handed to it in ${r.typing.calls} calls: ${n(Math.round(r.typing.bytes / r.editor.laps.length))} bytes a key`,
-    `  data folder at the pause after: ${n(r.pause.bytes)} bytes written, ${n(r.pause.chars)} characters handed over`,
+    `  data folder while typing: ${n(r.typing.files)} bytes written to its files ` +
+      `(${n(Math.round(r.typing.files / r.editor.laps.length))} a key); the shell's write_bytes ${n(r.typing.bytes)} ` +
+      `(whole pages); ${n(r.typing.chars)} characters of file writes handed to it in ${r.typing.calls} calls`,
+    `  data folder at the pause after: ${n(r.pause.files)} bytes written to its files, write_bytes ${n(r.pause.bytes)}, ` +
+      `${n(r.pause.chars)} characters handed over`,
   );
 }
 const ratio = quantile(big.editor.laps, 0.5) / quantile(small.editor.laps, 0.5);
 const p90 = quantile(big.editor.laps, 0.9);
 const bareP90 = quantile(big.bare.laps, 0.9);
-const perKey = big.typing.bytes / big.editor.laps.length;
+const perKey = big.typing.files / big.editor.laps.length;
 lines.push(
   `${big.label} against 1 note: median ratio ${ratio.toFixed(2)} (goal ≤ 1.20): ${ratio <= 1.2 ? 'met' : 'NOT met'}`,
   `${big.label}: p90 ${ms(p90)} against the bare text area's ${ms(bareP90)} + 2 ms: ${p90 <= bareP90 + 2 ? 'met' : 'NOT met'}`,
-  `${big.label}: ${n(Math.round(perKey))} bytes written a key against the changed text + 4 KiB (${n(1 + 4096)}): ` +
+  `${big.label}: ${n(Math.round(perKey))} bytes written to the data folder a key against the changed text + 4 KiB (${n(1 + 4096)}): ` +
     `${perKey <= 1 + 4096 ? 'met' : 'NOT met'}`,
 );
 console.log(lines.join('\n'));
