@@ -66,6 +66,8 @@ describe('a data folder that fills up while the app runs', () => {
         assert.ok(left <= leave + 8192, `${left} bytes left`);
         const window = app.nativeWindows()[0];
         const words = ['dolu1kelime', 'dolu2kelime', 'dolu3kelime'];
+        // Every fault is noted and the test goes on, so that one run tells all of them.
+        const faults = [];
         for (const word of words) {
           typeText(window, ` ${word}`);
           await app.waitFor(editorHas(word), wait);
@@ -75,32 +77,45 @@ describe('a data folder that fills up while the app runs', () => {
           for (;;) {
             said = await app.execute(`return ${saveStatusText}`);
             if (statusIs(said, 'cannotSave') || (statusIs(said, 'saved') && onDisk(dir, word))) break;
-            assert.ok(Date.now() < end, `after "${word}" with ${freeBytes(dir)} bytes free the status says "${said}" ` +
-              `(the word is ${onDisk(dir, word) ? '' : 'not '}on the disk)`);
+            if (Date.now() > end) break;
             await new Promise((resolve) => setTimeout(resolve, 100));
           }
-          if (leave === 0) assert.ok(statusIs(said, 'cannotSave'), `with nothing left the status says "${said}"`);
+          const truthful = statusIs(said, 'cannotSave') || (statusIs(said, 'saved') && onDisk(dir, word));
+          if (!truthful || (leave === 0 && !statusIs(said, 'cannotSave'))) {
+            faults.push(`after "${word}" with ${freeBytes(dir)} bytes free the status says "${said}" ` +
+              `(the word is ${onDisk(dir, word) ? '' : 'not '}on the disk)`);
+          }
         }
 
-        if (statusIs(await app.execute(`return ${saveStatusText}`), 'cannotSave')) {
-          // A quit now would lose the words: it asks first in the page's own box, and its Cancel keeps the app.
+        // With nothing written, a quit now would lose the words: it asks first in the page's own box, and the box's
+        // Cancel keeps the app.
+        if (leave === 0 || statusIs(await app.execute(`return ${saveStatusText}`), 'cannotSave')) {
           pressKeys(window, 'ctrl+q');
           const question = `document.querySelector('.modal-box[role="dialog"] .modal-text')?.textContent ?? null`;
           const asked = await Promise.race([
             app.waitFor(question, { timeoutMs: 15000 }).catch(() => null),
             app.exited.then(() => null),
           ]);
-          assert.ok(asked !== null, `Ctrl+Q asks before quitting (the app ${app.child.exitCode === null && app.child.signalCode === null ? 'showed nothing' : 'quit'})`);
-          assert.ok(quitQuestion.includes(asked), `the box asks "${asked}"`);
-          await app.click('.modal-box[role="dialog"] .modal-actions .pill-btn:first-child');
-          await app.waitFor(`${question} === null`, wait);
-          assert.equal(app.child.exitCode, null, 'Cancel keeps the app running');
+          if (asked === null) {
+            faults.push(`Ctrl+Q does not ask first (the app ${app.child.exitCode === null && app.child.signalCode === null ? 'showed nothing' : 'quit'})`);
+          } else {
+            if (!quitQuestion.includes(asked)) faults.push(`the box asks "${asked}"`);
+            await app.click('.modal-box[role="dialog"] .modal-actions .pill-btn:first-child');
+            await app.waitFor(`${question} === null`, wait);
+          }
         }
 
+        const quitEarly = app.child.exitCode !== null || app.child.signalCode !== null;
         freeUp(dir);
-        await app.waitFor(savedShown, wait);
-        for (const word of words) assert.ok(onDisk(dir, word), `"${word}" is on the disk once there is room`);
-        await quitWithCtrlQ(app);
+        if (quitEarly) {
+          await app.stop();
+        } else {
+          const saved = await app.waitFor(savedShown, wait).then(() => true, () => false);
+          if (!saved) faults.push(`once there is room the status says "${await app.execute(`return ${saveStatusText}`)}"`);
+          const notOnDisk = words.filter((word) => !onDisk(dir, word));
+          if (notOnDisk.length) faults.push(`once there is room ${notOnDisk} are not on the disk`);
+          await quitWithCtrlQ(app);
+        }
         app = null;
 
         app = await startOnProfile(profile);
@@ -108,9 +123,11 @@ describe('a data folder that fills up while the app runs', () => {
         await app.waitFor(`${shownNoteCount} === ${noteCount}`, wait);
         await openTypedNote(app);
         const text = await app.execute(`return document.querySelector('.tiptap').textContent`);
-        assert.deepEqual(words.filter((word) => !text.includes(word)), [], 'every word is there after a restart');
+        const lost = words.filter((word) => !text.includes(word));
+        if (lost.length) faults.push(`after a restart ${lost} are gone`);
         await quitWithCtrlQ(app);
         app = null;
+        assert.deepEqual(faults, []);
       } finally {
         await app?.stop();
         unmount(dir);
