@@ -3,8 +3,8 @@
 // moment the key is handed to xdotool (this process's clock) to the first animation frame that shows it (the page's
 // Date.now(), the same clock; event.timeStamp is not used, WebKitGTK's is on another origin). And what the keys
 // cost the data folder, over keys typed faster than the store's pause and then at the pause: the bytes its files
-// took (from their sizes), the shell process's /proc/<pid>/io write_bytes (whole pages) and the characters of file
-// writes the page handed the shell.
+// took (from their sizes, looked at every 20 ms), the shell process's /proc/<pid>/io write_bytes (whole pages) and
+// the characters of file writes the page handed the shell.
 // Usage (under a display and a session bus): node bench/store_file_key/run.mjs EXECUTABLE
 // STORE_FILE_KEY_KEYS changes the number of timed keys.
 import { spawn } from 'node:child_process';
@@ -76,24 +76,41 @@ const armKey = `
 const readKey = `return window.__fileKey.keys.find((k) => k.id === arguments[0]) ?? null;`;
 const readFileWrites = `return [window.__fileKey.fileChars, window.__fileKey.fileCalls];`;
 
-// The data folder's files as they stand: a file replaced (by a rename) or written over counts whole, one that only
-// grew counts what it grew by.
-function folderFiles(dir) {
-  return new Map(fs.readdirSync(dir).flatMap((name) => {
-    const stat = fs.statSync(`${dir}/${name}`);
-    return stat.isFile() ? [[name, { ino: stat.ino, size: stat.size, mtimeMs: stat.mtimeMs }]] : [];
-  }));
-}
-
-function bytesWritten(before, after) {
+// The bytes the data folder's files take, looked at every 20 ms: by inode, so that a file renamed into place adds
+// nothing; a file that grew counts what it grew by, one written over counts whole.
+function watchFolder(dir) {
+  let files = new Map();
   let bytes = 0;
-  for (const [name, now] of after) {
-    const was = before.get(name);
-    if (!was || was.ino !== now.ino) bytes += now.size;
-    else if (now.size > was.size) bytes += now.size - was.size;
-    else if (now.mtimeMs !== was.mtimeMs) bytes += now.size;
-  }
-  return bytes;
+  const look = () => {
+    const now = new Map();
+    for (const name of fs.readdirSync(dir)) {
+      let stat;
+      try {
+        stat = fs.statSync(`${dir}/${name}`);
+      } catch {
+        continue;  // renamed meanwhile
+      }
+      if (!stat.isFile()) continue;
+      now.set(stat.ino, { size: stat.size, mtimeMs: stat.mtimeMs });
+      const was = files.get(stat.ino);
+      if (!was) bytes += stat.size;
+      else if (stat.size > was.size) bytes += stat.size - was.size;
+      else if (stat.mtimeMs !== was.mtimeMs) bytes += stat.size;
+    }
+    files = now;
+  };
+  look();
+  bytes = 0;
+  const timer = setInterval(look, 20);
+  return {
+    bytes() {
+      look();
+      return bytes;
+    },
+    stop() {
+      clearInterval(timer);
+    },
+  };
 }
 
 // The shell process's own writes to files, as the kernel counts them (whole pages): the data folder is all it
@@ -171,16 +188,17 @@ async function measure(label, notes) {
       progress(`${label}: keys into the note`);
       const [chars0, calls0] = await app.execute(readFileWrites);
       const bytes0 = writeBytes(app.pid);
-      const files0 = folderFiles(profile.appDataDir);
+      const folder = watchFolder(profile.appDataDir);
       const editor = await typist.keys(keys);
       // Read before the pause's full write can start: the last key was seen within a few hundred ms.
       const [chars1, calls1] = await app.execute(readFileWrites);
       const bytes1 = writeBytes(app.pid);
-      const files1 = folderFiles(profile.appDataDir);
+      const files1 = folder.bytes();
       await sleep(pauseMs + 3000);
       const [chars2] = await app.execute(readFileWrites);
       const bytes2 = writeBytes(app.pid);
-      const files2 = folderFiles(profile.appDataDir);
+      const files2 = folder.bytes();
+      folder.stop();
 
       progress(`${label}: keys into a bare text area`);
       await app.execute(`
@@ -194,8 +212,8 @@ async function measure(label, notes) {
       const bare = await typist.keys(keys);
       return {
         label, notes: notes.length, chars: text.length, localRecords, editor, bare,
-        typing: { files: bytesWritten(files0, files1), bytes: bytes1 - bytes0, chars: chars1 - chars0, calls: calls1 - calls0 },
-        pause: { files: bytesWritten(files1, files2), bytes: bytes2 - bytes1, chars: chars2 - chars1 },
+        typing: { files: files1, bytes: bytes1 - bytes0, chars: chars1 - chars0, calls: calls1 - calls0 },
+        pause: { files: files2 - files1, bytes: bytes2 - bytes1, chars: chars2 - chars1 },
       };
     } finally {
       typist.close();
