@@ -50,7 +50,8 @@ it('every screen opens records with absent, null and foreign members, and an unc
   await unlock(await screen.findByLabelText('Parola'));
   await screen.findByRole('navigation', {}, slow);
 
-  expect(document.querySelectorAll('.note-item')).toHaveLength(3);
+  // The window may show that the records are opening for a moment after the unlock.
+  await waitFor(() => expect(document.querySelectorAll('.note-item')).toHaveLength(3), slow);
   for (const item of document.querySelectorAll('.note-item')) {
     fireEvent.click(item);
     await act(async () => {});

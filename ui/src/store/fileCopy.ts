@@ -74,6 +74,8 @@ export class FileCopy {
   private wroteValue = false;
   // Flushes under way: while there is one, the page may end at any moment and a whole write hurries.
   private flushing = 0;
+  // A start from the folder writes the records it read back once, as every start writes what it opened.
+  private rewriteOnce = false;
   private readonly hurry = () => this.flushing > 0;
 
   constructor(
@@ -100,7 +102,7 @@ export class FileCopy {
   get wantsWhole(): boolean {
     if (this.stateValue === 'closed' || this.stateValue === 'locked' || this.whole !== null) return false;
     if (this.base === null) return this.lacksRecords;
-    return this.lines > 0 && !this.refusedFlag;
+    return (this.lines > 0 || this.rewriteOnce) && !this.refusedFlag;
   }
 
   private enter(next: FileState): void {
@@ -119,6 +121,7 @@ export class FileCopy {
       this.kept = found.data;
       this.lines = found.lines;
       this.heldValue = found.revision;
+      this.rewriteOnce = true;
     }
     this.lacksRecords = lacksRecords;
     this.stateValue = found || !lacksRecords ? 'kept' : 'behind';
@@ -219,6 +222,7 @@ export class FileCopy {
       this.whole = null;
       if (ok) {
         this.wroteValue = true;
+        this.rewriteOnce = false;
         if (this.base === null) {
           this.kept = whole.data;
           this.heldValue = whole.revision;

@@ -175,6 +175,34 @@ describe('first start', () => {
     expect(shell.writes).toEqual([JSON.stringify(dataOf(state()))]);
   });
 
+  it('first writes the backup 1.5 s after the last of a stream of changes, and 5 s after the first at the latest', async () => {
+    const shell = fakeShell();
+    open();
+    await vi.advanceTimersByTimeAsync(0);
+    store!.apply((s) => togglePin(s, 'n-welcome'));
+    await vi.advanceTimersByTimeAsync(1000);
+    store!.apply((s) => togglePin(s, 'n-welcome'));
+    await vi.advanceTimersByTimeAsync(1499);
+    expect(shell.writes).toEqual([]);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(shell.writes).toHaveLength(1);
+
+    // A second profile: changes every second never pause, and the folder still gets its first text in time.
+    store!.stop();
+    localStorage.clear();
+    const busy = fakeShell();
+    open();
+    await vi.advanceTimersByTimeAsync(0);
+    for (let i = 0; i < 4; i++) {
+      store!.apply((s) => togglePin(s, 'n-welcome'));
+      await vi.advanceTimersByTimeAsync(1000);
+    }
+    expect(busy.writes).toEqual([]);
+    store!.apply((s) => togglePin(s, 'n-welcome'));
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(busy.writes).toHaveLength(1);
+  });
+
   it('outside the shell saves the welcome note at once, without waiting for a frame', () => {
     open({ openWhen: () => {} });
     expect(JSON.parse(local()!).notes[0].id).toBe('n-welcome');
@@ -302,7 +330,7 @@ describe('start with stored records', () => {
 });
 
 describe('restore from the backup file', () => {
-  it('replaces the welcome note with the file notes and gives them to local storage, leaving the file as it is', async () => {
+  it('replaces the welcome note with the file notes, gives them to local storage and writes the same text back at the pause', async () => {
     const file = stored({ notes: [note('arch', { archived: true }), note('n2'), note('n3')], folders: [{ id: 'f', name: 'F', parentId: null }] });
     const shell = fakeShell({ [backupFileName]: file });
     open();
@@ -310,8 +338,11 @@ describe('restore from the backup file', () => {
     expect([state().notes.map((n) => n.id), state().activeNoteId, state().tabs]).toEqual([['arch', 'n2', 'n3'], 'n2', ['n2']]);
     expect(state().folders).toHaveLength(1);
     expect(local()).toBe(file);
-    await vi.advanceTimersByTimeAsync(5000);
-    expect([shell.writes, shell.files[journalFileName]]).toEqual([[], undefined]);
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(shell.writes).toEqual([]);
+    await vi.advanceTimersByTimeAsync(4000);
+    expect(shell.writes).toEqual([file]);
+    expect(shell.files[journalFileName] ?? '').toBe('');
   });
 
   it("purges the file's old Trash entries as a start from local storage would", async () => {

@@ -341,7 +341,8 @@ export class RecordStore {
     }
     this.copies.local.open(localLocked ? 'locked' : 'behind');
     this.replayQueued();
-    this.copies.startWrite(false);
+    // Local storage takes the records now; the folder, which holds them, has them written back at the pause.
+    this.copies.startWrite(true);
   }
 
   // The records are there: the state becomes theirs (purged of old Trash), with the stopwatch as it stood before

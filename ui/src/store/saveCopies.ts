@@ -9,9 +9,10 @@ import type { StoreData } from './types';
 
 // The whole text is written once the user has paused this long.
 export const fullWritePauseMs = 2000;
-// A data folder without a text of ours (a start from local storage, a first run) gets one this soon at the latest,
-// pause or not: until then it holds none of the changes.
-export const folderTextWithinMs = 1500;
+// A data folder without a text of ours (a start from local storage, a first run) gets one this long after the last
+// change, and this soon after the first at the latest, pause or not: until then it holds none of the changes.
+export const folderTextDelayMs = 1500;
+export const folderTextLatestMs = 5000;
 
 export interface CopiesHost {
   // The store's records now and the change they stand at.
@@ -27,6 +28,8 @@ export class SaveCopies {
   private running = false;
   private pauseTimer: ReturnType<typeof setTimeout> | null = null;
   private folderTimer: ReturnType<typeof setTimeout> | null = null;
+  // When the folder's first text became due (the first change or the start it waits for).
+  private folderDueSince: number | null = null;
   // The last whole text built, for a copy that needs it again before the next change.
   private lastWhole: WholeText | null = null;
 
@@ -64,6 +67,7 @@ export class SaveCopies {
     this.clearPause();
     if (this.folderTimer !== null) clearTimeout(this.folderTimer);
     this.folderTimer = null;
+    this.folderDueSince = null;
   }
 
   // One change of the collections (`revision` is its count), to each copy.
@@ -123,13 +127,19 @@ export class SaveCopies {
     return this.lastWhole;
   }
 
-  // While the data folder has no text of ours, a stream of changes must not keep pushing its first write back.
+  // While the data folder has no text of ours, its first whole text follows the last change, as the backup file
+  // always has; a stream of changes must not keep pushing it back for long.
   private folderTextSoon(): void {
-    if (!this.inShell || this.folderTimer !== null || !this.running || this.file.state !== 'behind') return;
+    if (!this.inShell || !this.running || this.file.state !== 'behind') return;
+    const now = Date.now();
+    this.folderDueSince ??= now;
+    if (this.folderTimer !== null) clearTimeout(this.folderTimer);
+    const delay = Math.max(0, Math.min(folderTextDelayMs, this.folderDueSince + folderTextLatestMs - now));
     this.folderTimer = setTimeout(() => {
       this.folderTimer = null;
+      this.folderDueSince = null;
       if (this.file.wantsWhole) this.file.writeWhole(this.fullText());
-    }, folderTextWithinMs);
+    }, delay);
   }
 
   private pauseSoon(): void {
