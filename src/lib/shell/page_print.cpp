@@ -46,10 +46,10 @@ struct print_dialog {
   gobject_ref<WebKitWebView> view;
 };
 
-// A print started by the page itself (window.print()) holds the page in print layout from the request until the
-// printout is done; printed after the request has returned, it even stays there. So the request only opens the
-// dialog, and the user's choice is printed by an operation of its own, which lays the page out for print while it
-// prints and then gives it back.
+// The operation of the page's own request (window.print()) holds the page until the request returns: a dialog
+// run inside it freezes the window behind it and the page's scripts, and printed after the request has returned
+// it leaves the page in print layout. So the request only opens the dialog, and the user's choice is printed by an
+// operation of its own, which lays the page out for print while it prints and then gives it back.
 void on_print_dialog_answered(GtkDialog* widget, int response, gpointer data) {
   auto& state = *static_cast<print_dialog*>(data);
   if (response == GTK_RESPONSE_OK) {
