@@ -34,22 +34,24 @@ void report_print_dialog(GtkWidget* dialog) {
   std::string labels = gtk_window_get_title(GTK_WINDOW(dialog));
   for (int response : {GTK_RESPONSE_CANCEL, GTK_RESPONSE_OK}) {
     GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), response);
-    const char* label = button != nullptr && GTK_IS_BUTTON(button) ? gtk_button_get_label(GTK_BUTTON(button)) : nullptr;
+    const char* label =
+        button != nullptr && GTK_IS_BUTTON(button) ? gtk_button_get_label(GTK_BUTTON(button)) : nullptr;
     labels += std::string("|") + (label != nullptr ? label : "");
   }
   g_message("print dialog: %s", labels.c_str());
 }
 
-// Holds the view for the print the user may still start; the dialog goes with the view's window, and this state
-// with the dialog.
+// Holds the view for the print the user may still start; the dialog goes with the view's window, and this
+// state with the dialog.
 struct print_dialog {
   gobject_ref<WebKitWebView> view;
 };
 
 // The operation of the page's own request (window.print()) holds the page until the request returns: a dialog
-// run inside it freezes the window behind it and the page's scripts, and printed after the request has returned
-// it leaves the page in print layout. So the request only opens the dialog, and the user's choice is printed by an
-// operation of its own, which lays the page out for print while it prints and then gives it back.
+// run inside it freezes the window behind it and the page's scripts, and printed after the request has
+// returned it leaves the page in print layout. So the request only opens the dialog, and the user's choice is
+// printed by an operation of its own, which lays the page out for print while it prints and then gives it
+// back.
 void on_print_dialog_answered(GtkDialog* widget, int response, gpointer data) {
   auto& state = *static_cast<print_dialog*>(data);
   if (response == GTK_RESPONSE_OK) {
@@ -66,15 +68,16 @@ void on_print_dialog_answered(GtkDialog* widget, int response, gpointer data) {
                      nullptr);
     // The operation lives until its "finished" signal.
     g_signal_connect(operation, "finished",
-                     G_CALLBACK(+[](WebKitPrintOperation* done, gpointer) { g_object_unref(done); }), nullptr);
+                     G_CALLBACK(+[](WebKitPrintOperation* done, gpointer) { g_object_unref(done); }),
+                     nullptr);
     webkit_print_operation_print(operation);
   }
   gtk_widget_destroy(GTK_WIDGET(widget));
 }
 
-// The dialog does not hold the main loop, nor the page: the window behind it keeps drawing the screen's layout.
-// Its title and buttons speak the page's language; the toolkit's own texts in it follow the messages' locale,
-// which the page's language sets too.
+// The dialog does not hold the main loop, nor the page: the window behind it keeps drawing the screen's
+// layout. Its title and buttons speak the page's language; the toolkit's own texts in it follow the messages'
+// locale, which the page's language sets too.
 void open_print_dialog(WebKitWebView* view, bool report) {
   GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
   GtkWindow* parent = GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
@@ -85,12 +88,13 @@ void open_print_dialog(WebKitWebView* view, bool report) {
   GtkPrintUnixDialog* print = GTK_PRINT_UNIX_DIALOG(dialog);
   gtk_print_unix_dialog_set_embed_page_setup(print, TRUE);
   gtk_print_unix_dialog_set_manual_capabilities(
-      print, static_cast<GtkPrintCapabilities>(GTK_PRINT_CAPABILITY_PAGE_SET | GTK_PRINT_CAPABILITY_COPIES |
-                                               GTK_PRINT_CAPABILITY_COLLATE | GTK_PRINT_CAPABILITY_REVERSE |
-                                               GTK_PRINT_CAPABILITY_SCALE | GTK_PRINT_CAPABILITY_GENERATE_PDF |
-                                               GTK_PRINT_CAPABILITY_NUMBER_UP |
-                                               GTK_PRINT_CAPABILITY_NUMBER_UP_LAYOUT));
-  for (const auto& [response, label] : {std::pair{GTK_RESPONSE_CANCEL, &texts.cancel}, {GTK_RESPONSE_OK, &texts.print}}) {
+      print,
+      static_cast<GtkPrintCapabilities>(
+          GTK_PRINT_CAPABILITY_PAGE_SET | GTK_PRINT_CAPABILITY_COPIES | GTK_PRINT_CAPABILITY_COLLATE |
+          GTK_PRINT_CAPABILITY_REVERSE | GTK_PRINT_CAPABILITY_SCALE | GTK_PRINT_CAPABILITY_GENERATE_PDF |
+          GTK_PRINT_CAPABILITY_NUMBER_UP | GTK_PRINT_CAPABILITY_NUMBER_UP_LAYOUT));
+  for (const auto& [response, label] :
+       {std::pair{GTK_RESPONSE_CANCEL, &texts.cancel}, {GTK_RESPONSE_OK, &texts.print}}) {
     GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), response);
     if (button != nullptr && GTK_IS_BUTTON(button)) gtk_button_set_label(GTK_BUTTON(button), label->c_str());
   }
@@ -140,13 +144,14 @@ struct printer_search {
 gboolean on_printer_listed(GtkPrinter* printer, gpointer data) {
   auto& search = *static_cast<printer_search*>(data);
   GtkPrintBackend* backend = gtk_printer_get_backend(printer);
-  if (backend == nullptr || std::strcmp(G_OBJECT_TYPE_NAME(backend), "GtkPrintBackendFile") != 0) return FALSE;
+  if (backend == nullptr || std::strcmp(G_OBJECT_TYPE_NAME(backend), "GtkPrintBackendFile") != 0)
+    return FALSE;
   search.printer = gtk_printer_get_name(printer);
   return TRUE;
 }
 
-// The listing ends inside the backend's signal: the print, which lists the printers again to find its own, goes
-// from the main loop afterwards.
+// The listing ends inside the backend's signal: the print, which lists the printers again to find its own,
+// goes from the main loop afterwards.
 void on_search_done(gpointer data) {
   std::shared_ptr<printer_search> done(static_cast<printer_search*>(data));
   if (!done->printer) {

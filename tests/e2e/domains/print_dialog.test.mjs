@@ -70,10 +70,8 @@ before(async () => {
   app = await startApp({ profile, env: { VELORA_PRINT_DIALOG: '1' }, timeoutMs: 90_000 });
   await app.waitFor(frontEndMounted, patient);
   await setMasterPassword(app, password, patient);
-  await app.execute(
-    `localStorage.setItem('velora:v1', JSON.stringify({ notes: [], folders: [], domains: arguments[0], finance: [], bookmarks: [], vault: [], work: [] }));`,
-    [domains],
-  );
+  const store = { notes: [], folders: [], domains, finance: [], bookmarks: [], vault: [], work: [] };
+  await app.execute(`localStorage.setItem('velora:v1', arguments[0]);`, [JSON.stringify(store)]);
 });
 
 after(async () => {
@@ -108,7 +106,7 @@ const cases = [
 ];
 
 for (const { lang, texts } of cases) {
-  test(`(${lang}) the window behind the print dialog keeps the screen layout, and a cancel leaves the app going`, async () => {
+  test(`(${lang}) the window behind the print dialog keeps its screen layout; a cancel leaves the app going`, async () => {
     const { dialog, texts: shown } = await openPrintDialog(lang);
     assert.equal(shown, texts);
     // The page answers while the dialog is open, and answers with the screen's layout, every middle cell drawn.
