@@ -14,7 +14,7 @@ system_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth dbus dbus-x11 webkit2gtk-driver at-spi2-core xdotool libxtst-dev
-  poppler-utils
+  poppler-utils imagemagick
   locales libc-l10n
   minisign openssl ca-certificates
   chromium

@@ -92,6 +92,7 @@ result<shell_texts> texts_arg(const command_call& call) {
       {"delete", &shell_texts::delete_text},
       {"selectAll", &shell_texts::select_all},
       {"save", &shell_texts::save},
+      {"print", &shell_texts::print},
   };
   for (const auto& [name, member] : members) {
     const auto value = found->find(name);

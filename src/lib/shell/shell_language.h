@@ -23,6 +23,7 @@ struct shell_texts {
   std::string delete_text = "Sil";
   std::string select_all = "Tümünü seç";
   std::string save = "Kaydet";  // the save dialog's title and button
+  std::string print = "Yazdır";  // the print dialog's title and button
 };
 
 const shell_texts& current_shell_texts();

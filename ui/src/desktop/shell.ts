@@ -48,6 +48,7 @@ export interface ShellTexts {
   delete: string;
   selectAll: string;
   save: string;
+  print: string;
 }
 
 export interface ShellCommands {

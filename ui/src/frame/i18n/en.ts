@@ -5,6 +5,7 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'İptal': 'Cancel',
   'Sil': 'Delete',
   'Kaydet': 'Save',
+  'Yazdır': 'Print',
   'Kapat': 'Close',
   'Kaydı sil': 'Delete record',
   'Başlıksız': 'Untitled',

@@ -150,6 +150,7 @@ describe('LanguageProvider', () => {
             delete: 'Delete',
             selectAll: 'Select all',
             save: 'Save',
+            print: 'Print',
           },
         },
       ]);

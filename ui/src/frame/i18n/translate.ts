@@ -33,6 +33,7 @@ export function tellShellCurrentLanguage(): void {
     delete: translate('Sil'),
     selectAll: translate('Tümünü seç'),
     save: translate('Kaydet'),
+    print: translate('Yazdır'),
   });
 }
 
