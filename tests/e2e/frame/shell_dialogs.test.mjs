@@ -4,9 +4,6 @@
 // before the toolkit lays it out, so the dialog shows at once. The test build writes each dialog's texts to standard
 // error; the titles are read from the display.
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
-import fs from 'node:fs';
-import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
@@ -18,6 +15,7 @@ import {
   unlockWith,
   waitUntil,
 } from '../harness.mjs';
+import { turkishDesktop } from '../turkishDesktop.mjs';
 
 const password = 'diyalog-parola-5';
 // The page's waits (the key derivation of the master password among them) on a loaded machine.
@@ -28,17 +26,12 @@ let localeMissing = null;
 
 before(async () => {
   profile = await makeProfile();
-  const locales = path.join(profile.dir, 'locales');
-  fs.mkdirSync(locales);
-  const built = spawnSync('localedef', ['-i', 'tr_TR', '-f', 'UTF-8', path.join(locales, 'tr_TR.UTF-8')], {
-    encoding: 'utf8',
-  });
-  if (built.status !== 0) {
-    localeMissing = `localedef cannot build tr_TR.UTF-8 here: ${built.stderr}`;
+  const desktop = turkishDesktop(profile);
+  if (desktop.missing) {
+    localeMissing = desktop.missing;
     return;
   }
-  const turkish = { LOCPATH: locales, LANG: 'tr_TR.UTF-8', LC_ALL: 'tr_TR.UTF-8', LANGUAGE: 'tr' };
-  app = await startApp({ profile, env: turkish });
+  app = await startApp({ profile, env: desktop.env });
   await app.waitFor(frontEndMounted, patient);
   await setMasterPassword(app, password, patient);
   await unlockWith(app, password, patient);

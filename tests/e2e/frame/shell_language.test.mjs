@@ -3,12 +3,11 @@
 // text field's edit menu in English, and switched back, in Turkish. The test build writes each box's buttons and
 // each edit menu's labels to standard error.
 import assert from 'node:assert/strict';
-import { execFileSync, spawnSync } from 'node:child_process';
-import fs from 'node:fs';
-import path from 'node:path';
+import { execFileSync } from 'node:child_process';
 import { after, before, describe, test } from 'node:test';
 
 import { frontEndMounted, makeProfile, pressKeys, startApp, waitUntil } from '../harness.mjs';
+import { turkishDesktop } from '../turkishDesktop.mjs';
 
 let profile;
 let app;
@@ -16,17 +15,12 @@ let localeMissing = null;
 
 before(async () => {
   profile = await makeProfile();
-  const locales = path.join(profile.dir, 'locales');
-  fs.mkdirSync(locales);
-  const built = spawnSync('localedef', ['-i', 'tr_TR', '-f', 'UTF-8', path.join(locales, 'tr_TR.UTF-8')], {
-    encoding: 'utf8',
-  });
-  if (built.status !== 0) {
-    localeMissing = `localedef cannot build tr_TR.UTF-8 here: ${built.stderr}`;
+  const desktop = turkishDesktop(profile);
+  if (desktop.missing) {
+    localeMissing = desktop.missing;
     return;
   }
-  const turkish = { LOCPATH: locales, LANG: 'tr_TR.UTF-8', LC_ALL: 'tr_TR.UTF-8', LANGUAGE: 'tr' };
-  app = await startApp({ profile, env: turkish });
+  app = await startApp({ profile, env: desktop.env });
   await app.waitFor(frontEndMounted);
 });
 
