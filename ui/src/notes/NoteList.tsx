@@ -1,7 +1,7 @@
 // The scrolling note list: the pinned group, the view's label, the main group, or the view's empty text. Only
 // the rows in sight (and a margin around them) are drawn; every row and label has a fixed height, so the list
 // knows where each one sits without measuring.
-import { useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useLayoutEffect, useRef, useState } from 'react';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import type { Note } from '../store/types';
 import type { NoteGroups } from './noteList';
@@ -26,19 +26,22 @@ const unmeasuredHeight = 1200;
 
 type Item = { kind: 'label'; text: string; top: number } | { kind: 'row'; note: Note; top: number };
 
-function layout(groups: NoteGroups, pinnedLabel: string, label: string): { items: Item[]; height: number } {
+// The labels and rows that lie between `from` and `to`, found from the fixed heights without going over the rows
+// out of sight, and the height of the whole list.
+export function inSight(groups: NoteGroups, pinnedLabel: string, label: string, from: number, to: number): { items: Item[]; height: number } {
   const items: Item[] = [];
+  const shows = (top: number) => top + rowHeight >= from && top <= to;
   let top = 0;
-  const add = (item: Item, height: number) => {
-    items.push(item);
-    top += height;
+  const group = (text: string, notes: Note[]) => {
+    if (shows(top)) items.push({ kind: 'label', text, top });
+    top += labelHeight;
+    const first = Math.max(0, Math.ceil((from - rowHeight - top) / rowHeight));
+    const last = Math.min(notes.length - 1, Math.floor((to - top) / rowHeight));
+    for (let i = first; i <= last; i++) items.push({ kind: 'row', note: notes[i], top: top + i * rowHeight });
+    top += notes.length * rowHeight;
   };
-  if (groups.pinned.length > 0) {
-    add({ kind: 'label', text: pinnedLabel, top }, labelHeight);
-    for (const note of groups.pinned) add({ kind: 'row', note, top }, rowHeight);
-  }
-  add({ kind: 'label', text: label, top }, labelHeight);
-  for (const note of groups.main) add({ kind: 'row', note, top }, rowHeight);
+  if (groups.pinned.length > 0) group(pinnedLabel, groups.pinned);
+  group(label, groups.main);
   return { items, height: top };
 }
 
@@ -59,10 +62,9 @@ export function NoteList({ groups, inTrash, activeNoteId, selected, draggedId, o
 
   const label = groups.labelIsKey ? t(groups.label) : groups.label;
   const pinnedLabel = t('Sabitlenmiş');
-  const { items, height } = useMemo(() => layout(groups, pinnedLabel, label), [groups, pinnedLabel, label]);
   const from = view.top - margin;
   const to = view.top + (view.height || unmeasuredHeight) + margin;
-  const shown = items.filter((item) => item.top + rowHeight >= from && item.top <= to);
+  const { items: shown, height } = inSight(groups, pinnedLabel, label, from, to);
   const empty = groups.pinned.length === 0 && groups.main.length === 0;
 
   return (

@@ -13,7 +13,7 @@ import { useNoteLockView } from './lock/useNoteLockView';
 import { NoteContextMenu, type NoteMenuActions } from './NoteContextMenu';
 import { DeleteFolderDialog, DeleteNoteDialog, MoveNotesDialog, type DeleteNoteRequest } from './NoteDialogs';
 import { NoteList } from './NoteList';
-import { buildNoteList, clickRow, countNotes, ListedNotes, type Selection } from './noteList';
+import { buildNoteList, clickRow, countersOf, ListedNotes, type Selection } from './noteList';
 import type { RowHandlers } from './NoteListRow';
 import { PaneBar } from './PaneBar';
 import { ReminderDialog } from './ReminderDialog';
@@ -55,7 +55,7 @@ export function NotesScreen() {
   const { pressNoteGrip, noteWasJustDragged } = drag;
   const [listed] = useState(() => new ListedNotes());
   const groups = useMemo(() => buildNoteList(notes, folders, view, search, listed), [notes, folders, view, search, listed]);
-  const counters = useMemo(() => countNotes(notes), [notes]);
+  const counters = countersOf(notes);
   const inTrash = view === trashView;
 
   // The row handlers stay the same object, so rows redraw only when their own note or marks change.

@@ -1,7 +1,7 @@
 // The open notes as tabs, in the order they were opened; an id that names no note draws no tab. Tabs that do not fit
 // scroll sideways: an arrow at an edge says more tabs lie beyond it (a click scrolls them in), the wheel scrolls the
 // row, and a tab that becomes active is scrolled into view.
-import { memo, useCallback, useEffect, useLayoutEffect, useRef, useState, type WheelEvent } from 'react';
+import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type WheelEvent } from 'react';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { Icon } from '../frame/ui/Icon';
 import type { Note } from '../store/types';
@@ -14,12 +14,21 @@ interface TabBarProps {
   onClose: (id: string) => void;
 }
 
+// The notes the tabs name, by id (the last note of a repeated id): one pass that builds no
+// entry for the many notes no tab shows.
+function tabNotes(tabs: readonly string[], notes: readonly Note[]): Map<string, Note> {
+  const wanted = new Set(tabs);
+  const byId = new Map<string, Note>();
+  for (const note of notes) if (wanted.has(note.id)) byId.set(note.id, note);
+  return byId;
+}
+
 // Room the edge arrows take, which a tab scrolled into view stays clear of.
 const edgePx = 28;
 
 export const TabBar = memo(function TabBar({ tabs, notes, activeNoteId, onActivate, onClose }: TabBarProps) {
   const t = useTranslate();
-  const byId = new Map(notes.map((n) => [n.id, n]));
+  const byId = useMemo(() => tabNotes(tabs, notes), [tabs, notes]);
   const row = useRef<HTMLDivElement>(null);
   const [beyond, setBeyond] = useState({ left: false, right: false });
 

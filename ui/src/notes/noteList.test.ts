@@ -1,6 +1,6 @@
 import { note } from '../store/testFixtures';
 import { archiveView, trashView } from '../store/types';
-import { buildNoteList, clickRow, countNotes, ListedNotes, matchesSearch } from './noteList';
+import { buildNoteList, clickRow, countersOf, countNotes, ListedNotes, matchesSearch } from './noteList';
 
 const ids = (list: { id: string }[]) => list.map((n) => n.id);
 
@@ -102,5 +102,60 @@ describe('the remembered search lists', () => {
     const changed = [note('d', { title: 'plan d', updated: 9 }), ...notes];
     expect(ids(buildNoteList(changed, [], null, 'plan', memory).main)).toEqual(['d', 'a', 'c']);
     expect(ids(buildNoteList(changed, [], trashView, 'plan', memory).main)).toEqual([]);
+  });
+});
+
+describe('the lists after a change to a few notes in their places', () => {
+  const start = [
+    note('a', { folderId: 'f1', updated: 5 }),
+    note('b', { updated: 9, pinned: true }),
+    note('c', { folderId: 'f1', updated: 5 }),
+    note('d', { archived: true, updated: 7 }),
+    note('e', { deleted: true, updated: 8, folderId: 'f1' }),
+    note('f', { updated: 5 }),
+    note('g', { updated: 2, pinned: true }),
+    note('h', { updated: 'bad' as unknown as number }),
+  ];
+  const change = (notes: typeof start, changes: Record<string, object>) =>
+    notes.map((n) => (changes[n.id] ? { ...n, ...changes[n.id] } : n));
+  const views = [null, 'f1', archiveView, trashView];
+
+  // Each row changes the notes of the row before it, so the remembered lists are patched over and over.
+  it.each([
+    ['a key in the newest note', { b: { body: '<p>x</p>', updated: 10 } }],
+    ['a key in an old note, which moves up', { g: { body: '<p>y</p>', updated: 11 } }],
+    ['the same time as another note, ordered by place', { f: { updated: 11 } }, { a: { updated: 11 } }],
+    ['the same time, the later place changed last', { a: { updated: 11 } }, { f: { updated: 11 } }, { c: { updated: 11 } }],
+    ['a pin and an unpin at once', { a: { pinned: true }, b: { pinned: false } }],
+    ['to the archive and back out of it', { c: { archived: true } }, { d: { archived: false } }],
+    ['to the trash and restored', { f: { deleted: true } }, { e: { deleted: false } }],
+    ['into a folder and out of it', { h: { folderId: 'f1' } }, { a: { folderId: null } }],
+    ['a time that is no number', { g: { updated: null } }],
+  ])('%s gives what a fresh build gives, in every view', (_name, ...steps) => {
+    const memories = views.map(() => new ListedNotes());
+    let notes = start;
+    const check = () =>
+      views.forEach((view, i) => {
+        const patched = buildNoteList(notes, [], view, '', memories[i]);
+        const fresh = buildNoteList(notes, [], view, '');
+        expect([view, ids(patched.pinned), ids(patched.main)]).toEqual([view, ids(fresh.pinned), ids(fresh.main)]);
+        // The search goes over the changed notes too.
+        expect(ids(buildNoteList(notes, [], view, 'a', memories[i]).main)).toEqual(ids(buildNoteList(notes, [], view, 'a').main));
+      });
+    check();
+    for (const step of steps) {
+      notes = change(notes, step as Record<string, object>);
+      check();
+      expect(countersOf(notes)).toEqual(countNotes(notes));
+    }
+  });
+
+  it('keep the same counters for a change of text alone', () => {
+    const before = countersOf(start);
+    const typed = change(start, { a: { body: '<p>yeni</p>', updated: 12 } });
+    expect(countersOf(typed)).toBe(before);
+    const moved = change(typed, { a: { folderId: null } });
+    expect(countersOf(moved).byFolder.get('f1')).toBe(1);
+    expect(countersOf(typed).byFolder.get('f1')).toBe(2);
   });
 });

@@ -1,6 +1,7 @@
 // What the note list shows: the notes of the view, the search, the order, the groups and the counters.
 import { archiveView, trashView, type Folder, type Note } from '../store/types';
 import { noteLowerText } from '../store/noteText';
+import { changedPlaces } from './noteChanges';
 
 export const rootTarget = '__root__';
 
@@ -32,7 +33,8 @@ export interface NoteGroups {
 
 // The sorted notes of one view for each search text typed lately, over one `notes` array. The view's lowered
 // titles and texts are joined once into one haystack, so a key press is a few fast scans of one string instead
-// of one scan per note; going back to an earlier text finds its list again. A new `notes` array or view starts
+// of one scan per note; going back to an earlier text finds its list again. A new `notes` array that replaced a few
+// notes in their places moves only those notes in the sorted lists; any other new array, or a new view, starts
 // afresh.
 const titleEnd = '\u0000';
 const noteEnd = '\u0001';
@@ -43,21 +45,26 @@ interface Haystack {
   starts: number[];
 }
 
+export interface ListedGroups {
+  pinned: Note[];
+  main: Note[];
+}
+
 export class ListedNotes {
   private notes: Note[] | null = null;
   private view: string | null = null;
+  // The view's notes newest first, and the same split into the pinned ones and the rest (all of them in `main` in
+  // the Archive and Trash views, which list one group).
   private sorted: Note[] = [];
+  private pinned: Note[] = [];
+  private main: Note[] = [];
+  // Each listed note's place in `notes`, which orders notes of the same time.
+  private places = new WeakMap<Note, number>();
   private haystack: Haystack | null = null;
   private byQuery = new Map<string, Note[]>();
 
   get(notes: Note[], view: string | null, query: string): Note[] {
-    if (notes !== this.notes || view !== this.view) {
-      this.notes = notes;
-      this.view = view;
-      this.sorted = sortedView(notes, view);
-      this.haystack = null;
-      this.byQuery.clear();
-    }
+    this.follow(notes, view);
     if (query === '') return this.sorted;
     const hit = this.byQuery.get(query);
     if (hit) return hit;
@@ -69,6 +76,45 @@ export class ListedNotes {
     if (this.byQuery.size >= 32) this.byQuery.delete(this.byQuery.keys().next().value as string);
     this.byQuery.set(query, listed);
     return listed;
+  }
+
+  groups(notes: Note[], view: string | null, query: string): ListedGroups {
+    const listed = this.get(notes, view, query);
+    if (query === '') return { pinned: this.pinned, main: this.main };
+    if (oneGroup(view)) return { pinned: [], main: listed };
+    return { pinned: listed.filter((n) => n.pinned), main: listed.filter((n) => !n.pinned) };
+  }
+
+  private follow(notes: Note[], view: string | null): void {
+    if (notes === this.notes && view === this.view) return;
+    const places = this.notes && view === this.view ? changedPlaces(this.notes, notes) : null;
+    if (places) {
+      for (const place of places) this.move(this.notes![place], notes[place], place, view);
+    } else {
+      this.sorted = sortedView(notes, view);
+      this.places = new WeakMap();
+      for (let i = 0; i < notes.length; i++) this.places.set(notes[i], i);
+      this.pinned = oneGroup(view) ? [] : this.sorted.filter((n) => n.pinned);
+      this.main = oneGroup(view) ? this.sorted : this.sorted.filter((n) => !n.pinned);
+    }
+    this.notes = notes;
+    this.view = view;
+    this.haystack = null;
+    this.byQuery.clear();
+  }
+
+  // One note replaced in its place: out of the lists it was in, into the ones it belongs in now.
+  private move(old: Note, fresh: Note, place: number, view: string | null): void {
+    this.places.set(fresh, place);
+    const was = inView(old, view);
+    const is = inView(fresh, view);
+    this.sorted = resorted(this.sorted, was ? old : null, is ? fresh : null, this.places);
+    if (oneGroup(view)) {
+      this.main = this.sorted;
+      return;
+    }
+    this.pinned = resorted(this.pinned, was && old.pinned ? old : null, is && fresh.pinned ? fresh : null, this.places);
+    this.main = resorted(this.main, was && !old.pinned ? old : null, is && !fresh.pinned ? fresh : null, this.places);
   }
 
   private scan(lower: string): Note[] {
@@ -111,10 +157,46 @@ function timeOf(note: Note): number {
   return typeof note.updated === 'number' && Number.isFinite(note.updated) ? note.updated : 0;
 }
 
+function oneGroup(view: string | null): boolean {
+  return view === archiveView || view === trashView;
+}
+
 function sortedView(notes: Note[], view: string | null): Note[] {
   const listed = notes.filter((n) => inView(n, view));
   // Array.prototype.sort is stable, so equal times keep the store order.
   return listed.sort((a, b) => timeOf(b) - timeOf(a));
+}
+
+// Whether `a` lists before `b`: newer first, and for equal times the earlier place in the store.
+function before(a: Note, b: Note, places: WeakMap<Note, number>): boolean {
+  const ta = timeOf(a);
+  const tb = timeOf(b);
+  return ta !== tb ? ta > tb : (places.get(a) ?? 0) < (places.get(b) ?? 0);
+}
+
+// Where `note` goes in `list` (sorted the same way): the first entry it lists before.
+function slotOf(list: readonly Note[], note: Note, places: WeakMap<Note, number>): number {
+  let lo = 0;
+  let hi = list.length;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (before(list[mid], note, places)) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
+}
+
+// `list` without `old` and with `fresh` in its order; the same array when neither is given.
+function resorted(list: Note[], old: Note | null, fresh: Note | null, places: WeakMap<Note, number>): Note[] {
+  if (!old && !fresh) return list;
+  const next = list.slice();
+  if (old) {
+    const at = slotOf(next, old, places);
+    const found = next[at] === old ? at : next.indexOf(old);
+    if (found >= 0) next.splice(found, 1);
+  }
+  if (fresh) next.splice(slotOf(next, fresh, places), 0, fresh);
+  return next;
 }
 
 export function buildNoteList(
@@ -124,11 +206,8 @@ export function buildNoteList(
   query: string,
   memory: ListedNotes = new ListedNotes(),
 ): NoteGroups {
-  const listed = memory.get(notes, view, query);
-  const single = view === archiveView || view === trashView;
-  const pinned = single ? [] : listed.filter((n) => n.pinned);
-  const main = single ? listed : listed.filter((n) => !n.pinned);
-  const folder = view === null || single ? undefined : folders.find((f) => f.id === view);
+  const { pinned, main } = memory.groups(notes, view, query);
+  const folder = view === null || oneGroup(view) ? undefined : folders.find((f) => f.id === view);
   const label = folder ? (folder.name ?? '') : viewLabel(view);
   return { pinned, main, label, labelIsKey: !folder, empty: emptyText(view) };
 }
@@ -153,16 +232,48 @@ export interface Counters {
   byFolder: Map<string, number>;
 }
 
-export function countNotes(notes: Note[]): Counters {
+export function countNotes(notes: readonly Note[]): Counters {
   const counters: Counters = { all: 0, archive: 0, trash: 0, byFolder: new Map() };
-  for (const n of notes) {
-    if (n.deleted) counters.trash++;
-    else if (n.archived) counters.archive++;
-    else {
-      counters.all++;
-      if (n.folderId !== null) counters.byFolder.set(n.folderId, (counters.byFolder.get(n.folderId) ?? 0) + 1);
+  for (const n of notes) count(counters, n, 1);
+  return counters;
+}
+
+function count(counters: Counters, n: Note, by: 1 | -1): void {
+  if (n.deleted) counters.trash += by;
+  else if (n.archived) counters.archive += by;
+  else {
+    counters.all += by;
+    if (n.folderId !== null) counters.byFolder.set(n.folderId, (counters.byFolder.get(n.folderId) ?? 0) + by);
+  }
+}
+
+// Where a note counts: the same for a change of its text, which then keeps the counters as they were.
+const countedAs = (n: Note) => (n.deleted ? 't' : n.archived ? 'a' : `f:${String(n.folderId)}`);
+
+// The counters of the notes the window shows now, shared by every part of it that counts them: a few notes
+// replaced in their places are counted again alone, and the same counters come back when where they count did not
+// change.
+let lastCounted: { notes: readonly Note[]; counters: Counters } | null = null;
+
+export function countersOf(notes: readonly Note[]): Counters {
+  if (lastCounted?.notes === notes) return lastCounted.counters;
+  const places = lastCounted ? changedPlaces(lastCounted.notes, notes) : null;
+  let counters: Counters;
+  if (!lastCounted || !places) counters = countNotes(notes);
+  else {
+    const was = lastCounted.notes;
+    const moved = places.filter((i) => countedAs(was[i]) !== countedAs(notes[i]));
+    counters = lastCounted.counters;
+    if (moved.length > 0) {
+      counters = { ...counters, byFolder: new Map(counters.byFolder) };
+      for (const i of moved) {
+        count(counters, was[i], -1);
+        count(counters, notes[i], 1);
+      }
+      for (const [folder, n] of counters.byFolder) if (n === 0) counters.byFolder.delete(folder);
     }
   }
+  lastCounted = { notes, counters };
   return counters;
 }
 

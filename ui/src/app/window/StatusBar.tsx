@@ -1,6 +1,7 @@
 import { useStoreValue } from '../../store/StoreProvider';
 import type { SaveStatus } from '../../store/types';
 import { useTranslate } from '../../frame/i18n/LanguageProvider';
+import { countersOf } from '../../notes/noteList';
 
 // Each status's text and the class that colours it.
 const saveTexts: Readonly<Record<SaveStatus, { text: string; tone: string }>> = {
@@ -23,7 +24,8 @@ export function StatusBar() {
   const setAsideFile = useStoreValue((s) => s.setAsideFile);
   // Before the records are read there is nothing to count.
   const opening = useStoreValue((s) => s.opening);
-  const kept = notes.filter((note) => !note.deleted).length;
+  const { all, archive } = countersOf(notes);
+  const kept = all + archive;
   return (
     <footer className="statusbar">
       <span className={`sb-save ${tone}`}>

@@ -3,7 +3,7 @@ import 'katex/dist/katex.min.css';
 import './editor.css';
 import { TextSelection } from '@tiptap/pm/state';
 import { EditorContent } from '@tiptap/react';
-import { useEffect, useLayoutEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState, type MouseEvent } from 'react';
 import type { Editor } from '@tiptap/core';
 import { largeBodyChars } from './bodyHandOver';
 import { bodyHtmlBuilder } from './bodyHtml';
@@ -15,7 +15,7 @@ import { findNext } from './findInNote';
 import { FindBar } from './FindBar';
 import { FormatBubble } from './FormatBubble';
 import type { EditorColumnProps } from './noteEditorProps';
-import { backlinksOf } from './noteLinks';
+import { Backlinks } from './noteLinks';
 import { tagsOf, textOf } from './noteFields';
 import { imageFilesOf } from './readImageAsDataUrl';
 import { useBodyHandOver } from './useBodyHandOver';
@@ -74,7 +74,8 @@ export function EditorColumn(props: EditorColumnProps) {
   const title = textOf(note.title);
   const tags = tagsOf(note);
   const [startInTitle] = useState(() => (title === '' && startBody === '') || titleFocused?.current === true);
-  const backlinks = useMemo(() => backlinksOf(notes, note), [notes, note]);
+  const [backlinkMemo] = useState(() => new Backlinks());
+  const backlinks = backlinkMemo.of(notes, note);
 
   const find = useFindBar(editor);
   const fileInput = useRef<HTMLInputElement>(null);

@@ -1,5 +1,5 @@
 import { domain, note } from '../../store/testFixtures';
-import { backlinksOf, firstPick, linkPickerHits, outLinksOf, pickedLinkText } from './noteLinks';
+import { Backlinks, backlinksOf, firstPick, linkPickerHits, outLinksOf, pickedLinkText } from './noteLinks';
 
 describe('backlinks', () => {
   const alpha = note('a', { title: 'Alpha' });
@@ -36,6 +36,30 @@ describe('backlinks', () => {
     const linking = note('b', { body: '<p>[[Alpha]]</p>' });
     expect(backlinksOf([alpha, linking], alpha)).toHaveLength(1);
     expect(backlinksOf([alpha, { ...linking, body: '<p>nothing</p>' }], alpha)).toHaveLength(0);
+  });
+});
+
+describe('the open note\'s backlinks, followed change by change', () => {
+  it('stay what a fresh look finds while the open note is typed into and other notes gain, lose or change links', () => {
+    const memo = new Backlinks();
+    let notes = [note('a', { title: 'Alpha' }), note('b', { body: '<p>[[Alpha]]</p>' }), note('c'), note('d')];
+    const edits: [string, string, object][] = [
+      ['the open note typed into', 'a', { body: '<p>typed</p>', updated: 2 }],
+      ['an unlinked note typed into', 'd', { body: '<p>other</p>' }],
+      ['a note gains a link', 'c', { body: '<p>[[alpha]]</p>' }],
+      ['a linking note changes its text', 'b', { body: '<p>[[Alpha]] and more</p>' }],
+      ['a linking note goes to the Trash', 'b', { deleted: true }],
+      ['the open note renamed', 'a', { title: 'Beta' }],
+      ['a note links to the new name', 'd', { body: '<p>[[Beta]]</p>' }],
+    ];
+    for (const [name, id, patch] of edits) {
+      notes = notes.map((n) => (n.id === id ? { ...n, ...patch } : n));
+      const open = notes[0];
+      expect([name, memo.of(notes, open)]).toEqual([name, backlinksOf(notes, open)]);
+    }
+    const open = notes[0];
+    const typed = notes.map((n, i) => (i === 0 ? { ...n, body: '<p>more</p>' } : n));
+    expect(memo.of(typed, typed[0])).toBe(memo.of(notes, open));
   });
 });
 

@@ -3,13 +3,41 @@
 import { bodyLinks, noteLowerLinks } from '../../store/noteText';
 import type { Domain, Note } from '../../store/types';
 import { textOf } from './noteFields';
+import { changedPlaces } from '../noteChanges';
 
 // Notes that link to the open one, in store order. A locked note's stored body is empty, so it never links. Each
 // note's links come from the shared text cache, so a keystroke parses only the note that changed.
 export function backlinksOf(notes: readonly Note[], open: Note): Note[] {
   const target = textOf(open.title).toLowerCase();
   if (target === '') return [];
-  return notes.filter((note) => note.id !== open.id && !note.deleted && noteLowerLinks(note).includes(target));
+  return notes.filter((note) => linksTo(note, open.id, target));
+}
+
+function linksTo(note: Note, openId: string, target: string): boolean {
+  return note.id !== openId && !note.deleted && noteLowerLinks(note).includes(target);
+}
+
+// The backlinks of the open note as its editor shows them: while only the open note changes (its body typed into)
+// or other notes change without linking to it before or after, the last list stands, whatever the store's size.
+export class Backlinks {
+  private last: { notes: readonly Note[]; openId: string; target: string; found: Note[] } | null = null;
+
+  of(notes: readonly Note[], open: Note): Note[] {
+    const target = textOf(open.title).toLowerCase();
+    const last = this.last;
+    if (last && last.openId === open.id && last.target === target) {
+      if (last.notes === notes) return last.found;
+      const places = changedPlaces(last.notes, notes);
+      const stands = places?.every((i) => !linksTo(last.notes[i], open.id, target) && !linksTo(notes[i], open.id, target));
+      if (stands) {
+        this.last = { ...last, notes };
+        return last.found;
+      }
+    }
+    const found = backlinksOf(notes, open);
+    this.last = { notes, openId: open.id, target, found };
+    return found;
+  }
 }
 
 // Titles the body links to, each exact text once, in order of first appearance.
