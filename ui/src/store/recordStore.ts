@@ -3,12 +3,10 @@
 // (storeStart.ts); until then the window shows that they are opening, and a change made meanwhile is laid over the
 // records once they are there. What the status bar says follows from the copies' states (saveStatus.ts).
 import { isDesktopShell } from '../desktop/shell';
-import { removeLocal } from '../desktop/localStore';
 import { onQuitRequest } from '../desktop/quitRequests';
 import { onStorageHealth, storageUnwritable } from '../desktop/storageHealth';
 import { firstRunData } from './firstRun';
-import { readLocalCopy } from './localCopy';
-import { setAsideLocally, storeKey, writeUnusableFile } from './persistence';
+import { storeKey } from './persistence';
 import { readLocal } from '../desktop/localStore';
 import { SaveCopies } from './saveCopies';
 import { saveStatus } from './saveStatus';
@@ -19,7 +17,8 @@ import {
   openWhenWanted,
   phaseMoves,
   purgedTrash,
-  readDataFolder,
+  startFromFolder,
+  startFromLocal,
   type StorePhase,
 } from './storeStart';
 import { TimerHeartbeat } from './timerHeartbeat';
@@ -280,14 +279,19 @@ export class RecordStore {
     );
   }
 
-  // Reads the stored records where the start finds them. Local storage's are read at once; inside the shell with
-  // none there, the data folder is read first, and the records open when that read has ended.
+  // Opens the stored records where the start finds them (storeStart.ts). Local storage's are read at once; inside
+  // the shell with none there, the data folder is read first, and the records open when that read has ended.
   private open(): void {
     if (this.phaseValue !== 'waiting') return;
     this.wanted = null;
-    const stored = readLocalCopy();
-    if (stored.kind === 'records') {
-      this.opened(stored.data, null);
+    const found = startFromLocal(this.inShell);
+    if (found.kind === 'folder') {
+      this.enter('reading');
+      void this.openFromFolder(found.unusable);
+      return;
+    }
+    if (found.kind === 'local') {
+      this.opened(found.data, null);
       this.copies.local.open('kept');
       if (this.inShell) this.copies.file.open(null, true);
       this.replayQueued();
@@ -295,30 +299,15 @@ export class RecordStore {
       this.copies.startWrite(true);
       return;
     }
-    const unusable = stored.kind === 'unusable' ? stored.text : null;
-    if (!this.inShell) {
-      // Outside the shell there is no data folder: the first-run content is saved at once, unless an unusable
-      // stored text finds no room beside it; then it stays where it is and this run keeps its records in memory.
-      const locked = unusable !== null && !setAsideLocally(unusable);
-      this.opened(firstRunData(this.now()), null);
-      this.copies.local.open(locked ? 'locked' : 'behind');
-      this.replayQueued();
-      this.copies.writeLocalNow();
-      return;
-    }
-    this.enter('reading');
-    void this.openFromFolder(unusable);
+    this.opened(firstRunData(this.now()), null);
+    this.copies.local.open(found.localLocked ? 'locked' : 'behind');
+    this.replayQueued();
+    this.copies.writeLocalNow();
   }
 
-  // Inside the shell with nothing usable in local storage: keep an unusable text first, then learn from the data
-  // folder whether records exist. Only when the read has ended does the store save; if it never ends, nothing is.
+  // Only when the data folder's read has ended does the store save; if it never ends, nothing is.
   private async openFromFolder(unusable: string | null): Promise<void> {
-    let localLocked = false;
-    if (unusable !== null) {
-      if (await writeUnusableFile(unusable)) removeLocal(storeKey);
-      else localLocked = !setAsideLocally(unusable);
-    }
-    const read = await readDataFolder(this.now(), () => {
+    const read = await startFromFolder(unusable, this.now, () => {
       if (this.readTrouble) return;
       this.readTrouble = true;
       this.refresh();
@@ -339,7 +328,7 @@ export class RecordStore {
       if (read.locked) this.copies.file.lock();
       else this.copies.file.open(null, false);
     }
-    this.copies.local.open(localLocked ? 'locked' : 'behind');
+    this.copies.local.open(read.localLocked ? 'locked' : 'behind');
     this.replayQueued();
     // Local storage takes the records now; the folder, which holds them, has them written back at the pause.
     this.copies.startWrite(true);

@@ -1,8 +1,19 @@
-// How a start finds the stored records: the phases of a start, when the records are opened, and the read of the
-// data folder (the backup file with its journal file over it) when local storage holds none.
+// How a start finds the stored records: the phases of a start, when the records are opened, where they are looked
+// for (local storage first, then the data folder: the backup file with its journal file over it), and what each
+// copy starts from. The store (recordStore.ts) carries the plan out.
 import { isRecord, type LooseRecord } from '../base/looseRecord';
 import { applyJournalLines, textTag } from './journal';
-import { purgeTrash, readBackupFile, readJournalFile, setAsideBackupFile } from './persistence';
+import { removeLocal } from '../desktop/localStore';
+import { readLocalCopy } from './localCopy';
+import {
+  purgeTrash,
+  readBackupFile,
+  readJournalFile,
+  setAsideBackupFile,
+  setAsideLocally,
+  storeKey,
+  writeUnusableFile,
+} from './persistence';
 import { loadSettings } from './settings';
 import { collectionNames, parseStoreObject } from './storeFile';
 import { loadTimer } from './timerState';
@@ -124,4 +135,39 @@ export async function readDataFolder(now: number, trouble: () => void): Promise<
   if (count === 0) return { kind: 'records', file, tag, lines: 0 };
   const laid = applyJournalLines(file as unknown as StoreData, lines, tag) as unknown as LooseRecord;
   return { kind: 'records', file: isRecord(laid) ? laid : file, tag, lines: count };
+}
+
+// Where the start found the records in local storage, and where it goes on from there:
+//   local       local storage holds them
+//   first-run   outside the shell, nothing usable stored: the first-run content, saved at once unless an unusable
+//               stored text found no room beside it (`localLocked`); it then stays where it is and this run keeps
+//               its records in memory
+//   folder      inside the shell, nothing usable in local storage: the data folder is read (startFromFolder),
+//               after keeping `unusable`, the stored text that held no records, if there was one
+export type LocalStart =
+  | { kind: 'local'; data: StoreData }
+  | { kind: 'first-run'; localLocked: boolean }
+  | { kind: 'folder'; unusable: string | null };
+
+export function startFromLocal(inShell: boolean): LocalStart {
+  const stored = readLocalCopy();
+  if (stored.kind === 'records') return { kind: 'local', data: stored.data };
+  const unusable = stored.kind === 'unusable' ? stored.text : null;
+  if (inShell) return { kind: 'folder', unusable };
+  return { kind: 'first-run', localLocked: unusable !== null && !setAsideLocally(unusable) };
+}
+
+// The data folder's read, and whether local storage must be left as it is (`localLocked`: an unusable text there
+// found room neither in the folder nor beside it in local storage).
+export type FolderStart = { kind: 'failed' } | (Exclude<FolderRead, { kind: 'failed' }> & { localLocked: boolean });
+
+// Keeps an unusable text first (in the data folder, else beside it in local storage), then reads the folder.
+export async function startFromFolder(unusable: string | null, now: () => number, trouble: () => void): Promise<FolderStart> {
+  let localLocked = false;
+  if (unusable !== null) {
+    if (await writeUnusableFile(unusable)) removeLocal(storeKey);
+    else localLocked = !setAsideLocally(unusable);
+  }
+  const read = await readDataFolder(now(), trouble);
+  return read.kind === 'failed' ? read : { ...read, localLocked };
 }
