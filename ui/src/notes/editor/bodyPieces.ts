@@ -83,8 +83,8 @@ function loadCost(name: string, chars: number): number {
 
 // The body in pieces of at most `pieceChars` characters of load cost, a block costing more in a piece of its own,
 // each cut between two top-level block elements; the whole body as its one piece when it cannot be cut. The first
-// piece gets half: the editor builds its view of the first piece twice as it mounts (again once its node views are
-// installed), and that first piece is what the note opens with.
+// piece gets a quarter: the note opens with it in the task that mounts the editor, which builds its view of it twice
+// (again once its node views are installed), so a note opens about as fast as a short one.
 export function bodyPieces(html: string, pieceChars: number): string[] {
   const pieces: string[] = [];
   let pieceStart = 0;
@@ -105,7 +105,7 @@ export function bodyPieces(html: string, pieceChars: number): string[] {
     if (!item) return [html];
     const block = blockElements.has(item.name);
     const cost = loadCost(item.name, item.end - i);
-    const limit = pieces.length === 0 ? pieceChars / 2 : pieceChars;
+    const limit = pieces.length === 0 ? pieceChars / 4 : pieceChars;
     if (block && afterBlock && i > pieceStart && pieceCost + cost > limit) {
       pieces.push(html.slice(pieceStart, i));
       pieceStart = i;
