@@ -58,14 +58,18 @@ describe('a long body loaded a piece at a time', () => {
     expect(engine.state.doc.toJSON()).toEqual(whole.state.doc.toJSON());
   });
 
-  it('cuts pieces of the size asked for, a large picture in a piece of its own', () => {
+  it('cuts pieces by what they cost to load: a quarter of a piece first, a picture at a two-hundredth of its characters', () => {
     const paragraph = (i: number) => `<p>${'x'.repeat(90)} ${String(i).padStart(2, '0')}</p>`;
-    const body = Array.from({ length: 40 }, (_, i) => paragraph(i)).join('') + picture(7);
-    const pieces = bodyPieces(body, 1000);
-    expect(pieces.slice(0, -1).map((piece) => piece.length)).toEqual([1000, 1000, 1000, 1000]);
-    expect(pieces.at(-1)).toBe(picture(7));
-    const large = `<img src="data:image/png;base64,${'B'.repeat(2000)}">`;
-    expect(bodyPieces(`<p>a</p>${large}<p>b</p>`, 1000)).toEqual(['<p>a</p>', large, '<p>b</p>']);
+    const text = Array.from({ length: 40 }, (_, i) => paragraph(i)).join('');
+    expect(bodyPieces(text, 1000).map((piece) => piece.length)).toEqual([200, 1000, 1000, 1000, 800]);
+    // A picture of exactly `chars` characters.
+    const sized = (chars: number, fill: string) => `<img src="data:image/png;base64,${fill.repeat(chars - 34)}">`;
+    const [half, otherHalf, whole] = [sized(100_000, 'A'), sized(100_000, 'B'), sized(200_001, 'C')];
+    // Two pictures of 100,000 characters fill one piece of 1,000; one of 200,001 fills more than a piece.
+    expect(bodyPieces(`<p>a</p>${half}${otherHalf}<p>b</p>`, 1000)).toEqual(['<p>a</p>', half + otherHalf, '<p>b</p>']);
+    expect(bodyPieces(`<p>a</p>${half}${whole}<p>b</p>`, 1000)).toEqual(['<p>a</p>', half, whole, '<p>b</p>']);
+    // A block larger than the first piece opens the note alone.
+    expect(bodyPieces(`${half}<p>a</p>`, 1000)).toEqual([half, '<p>a</p>']);
   });
 
   it('keeps what is typed while loading in place, and loads the rest at once on finish', () => {

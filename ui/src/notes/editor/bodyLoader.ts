@@ -3,9 +3,23 @@
 // step that is neither a change nor undoable; what the user does meanwhile stays where it was made. Until the last
 // piece is in, the document is not the note's body: `finish` loads the rest at once, and must come before any
 // hand-over.
-import { createDocument, type Editor, type EditorEvents } from '@tiptap/core';
+import type { Editor, EditorEvents } from '@tiptap/core';
+import { parseBlocks } from './parseBlocks';
 
-export const pieceChars = 50_000;
+// In characters of text (bodyPieces weighs pictures lighter): WebKit takes about 4 ms to parse, build and lay out
+// 1,000 characters of a note's text, so a piece stays near 30 ms.
+export const pieceChars = 8_000;
+
+// The next task: a message between two ports is not clamped the way nested zero timers are
+// (4 ms each after the fifth in WebKit) nor held back as timers are in a hidden window.
+function nextTask(run: () => void): void {
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => {
+    channel.port1.close();
+    run();
+  };
+  channel.port2.postMessage(null);
+}
 
 const loadedEndMeta = 'loadedPiecesEnd';
 
@@ -23,7 +37,7 @@ export function loadPieces(
   editor: Editor,
   rest: readonly string[],
   onDone: () => void,
-  schedule: (run: () => void) => unknown = (run) => setTimeout(run, 0),
+  schedule: (run: () => void) => unknown = nextTask,
 ): BodyLoader {
   // Where the loaded pieces end, followed through every step (the engine's own trailing paragraph goes after it).
   let loadedEnd = editor.state.doc.content.size;
@@ -39,7 +53,7 @@ export function loadPieces(
     const tr = editor.state.tr;
     let at = loadedEnd;
     for (const piece of pieces) {
-      const blocks = createDocument(piece, editor.schema).content;
+      const blocks = parseBlocks(piece, editor.schema);
       tr.insert(at, blocks);
       at += blocks.size;
     }

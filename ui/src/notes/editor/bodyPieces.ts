@@ -72,11 +72,23 @@ function readItem(html: string, at: number): { end: number; name: string } | nul
   }
 }
 
-// The body in pieces of about `pieceChars` characters or more, a block larger than that (a picture) in a piece of
-// its own, each cut between two top-level block elements; the whole body as its one piece when it cannot be cut.
+// What a top-level item costs the engine to load, in characters of text: a picture's data URL is read once and
+// drawn as one box, so its characters cost a small share of a text's (measured in WebKit: a picture of 500 K
+// characters about as much as 2,500 characters of text).
+const pictureCharsPerTextChar = 200;
+
+function loadCost(name: string, chars: number): number {
+  return name === 'img' ? Math.ceil(chars / pictureCharsPerTextChar) : chars;
+}
+
+// The body in pieces of at most `pieceChars` characters of load cost, a block costing more in a piece of its own,
+// each cut between two top-level block elements; the whole body as its one piece when it cannot be cut. The first
+// piece gets a quarter: the note opens with it in the task that mounts the editor, which builds its view of it twice
+// (again once its node views are installed), so a note opens about as fast as a short one.
 export function bodyPieces(html: string, pieceChars: number): string[] {
   const pieces: string[] = [];
   let pieceStart = 0;
+  let pieceCost = 0;
   // Whether the top-level item before the current position is a block element, after which a cut may fall.
   let afterBlock = false;
   let i = 0;
@@ -85,19 +97,22 @@ export function bodyPieces(html: string, pieceChars: number): string[] {
     const textEnd = lt < 0 ? html.length : lt;
     if (textEnd > i) {
       if (html.slice(i, textEnd).trim() !== '') afterBlock = false;
+      pieceCost += textEnd - i;
       i = textEnd;
       continue;
     }
     const item = readItem(html, i);
     if (!item) return [html];
     const block = blockElements.has(item.name);
-    // A block as large as a piece (a picture, mostly) starts a piece of its own, so the first piece stays quick.
-    const large = item.end - i >= pieceChars;
-    if (block && afterBlock && i > pieceStart && (i - pieceStart >= pieceChars || large)) {
+    const cost = loadCost(item.name, item.end - i);
+    const limit = pieces.length === 0 ? pieceChars / 4 : pieceChars;
+    if (block && afterBlock && i > pieceStart && pieceCost + cost > limit) {
       pieces.push(html.slice(pieceStart, i));
       pieceStart = i;
+      pieceCost = 0;
     }
     if (item.name !== '#comment') afterBlock = block;
+    pieceCost += cost;
     i = item.end;
   }
   pieces.push(html.slice(pieceStart));
