@@ -131,6 +131,7 @@ describe('the lists after a change to a few notes in their places', () => {
     ['to the trash and restored', { f: { deleted: true } }, { e: { deleted: false } }],
     ['into a folder and out of it', { h: { folderId: 'f1' } }, { a: { folderId: null } }],
     ['a time that is no number', { g: { updated: null } }],
+    ['a body typed into until it matches the search, then no more', { f: { body: '<p>Ankara</p>', updated: 12 } }, { f: { body: '<p>Ank</p>', updated: 13 } }],
   ])('%s gives what a fresh build gives, in every view', (_name, ...steps) => {
     const memories = views.map(() => new ListedNotes());
     let notes = start;
@@ -139,8 +140,12 @@ describe('the lists after a change to a few notes in their places', () => {
         const patched = buildNoteList(notes, [], view, '', memories[i]);
         const fresh = buildNoteList(notes, [], view, '');
         expect([view, ids(patched.pinned), ids(patched.main)]).toEqual([view, ids(fresh.pinned), ids(fresh.main)]);
-        // The search goes over the changed notes too.
-        expect(ids(buildNoteList(notes, [], view, 'a', memories[i]).main)).toEqual(ids(buildNoteList(notes, [], view, 'a').main));
+        // The lists found for a search follow the changed notes too.
+        for (const query of ['a', 'ankara']) {
+          const found = buildNoteList(notes, [], view, query, memories[i]);
+          const afresh = buildNoteList(notes, [], view, query);
+          expect([query, ids(found.pinned), ids(found.main)]).toEqual([query, ids(afresh.pinned), ids(afresh.main)]);
+        }
       });
     check();
     for (const step of steps) {

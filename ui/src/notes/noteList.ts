@@ -34,8 +34,8 @@ export interface NoteGroups {
 // The sorted notes of one view for each search text typed lately, over one `notes` array. The view's lowered
 // titles and texts are joined once into one haystack, so a key press is a few fast scans of one string instead
 // of one scan per note; going back to an earlier text finds its list again. A new `notes` array that replaced a few
-// notes in their places moves only those notes in the sorted lists; any other new array, or a new view, starts
-// afresh.
+// notes in their places moves only those notes in the sorted lists and the lists found; any other new array, or a
+// new view, starts afresh.
 const titleEnd = '\u0000';
 const noteEnd = '\u0001';
 
@@ -89,18 +89,29 @@ export class ListedNotes {
     if (notes === this.notes && view === this.view) return;
     const places = this.notes && view === this.view ? changedPlaces(this.notes, notes) : null;
     if (places) {
-      for (const place of places) this.move(this.notes![place], notes[place], place, view);
+      const was = this.notes!;
+      for (const place of places) this.move(was[place], notes[place], place, view);
+      // The lists found for the texts searched lately follow the same notes, so typing into a note while the list
+      // is searched does not search every note again.
+      for (const [query, listed] of this.byQuery) {
+        let next = listed;
+        for (const place of places) {
+          const fresh = notes[place];
+          next = resorted(next, was[place], inView(fresh, view) && matchesSearch(fresh, query) ? fresh : null, this.places);
+        }
+        this.byQuery.set(query, next);
+      }
     } else {
       this.sorted = sortedView(notes, view);
       this.places = new WeakMap();
       for (let i = 0; i < notes.length; i++) this.places.set(notes[i], i);
       this.pinned = oneGroup(view) ? [] : this.sorted.filter((n) => n.pinned);
       this.main = oneGroup(view) ? this.sorted : this.sorted.filter((n) => !n.pinned);
+      this.byQuery.clear();
     }
     this.notes = notes;
     this.view = view;
     this.haystack = null;
-    this.byQuery.clear();
   }
 
   // One note replaced in its place: out of the lists it was in, into the ones it belongs in now.
@@ -186,15 +197,16 @@ function slotOf(list: readonly Note[], note: Note, places: WeakMap<Note, number>
   return lo;
 }
 
-// `list` without `old` and with `fresh` in its order; the same array when neither is given.
+// `list` without `old` (if it holds it) and with `fresh` in its order; the same array when that changes nothing.
 function resorted(list: Note[], old: Note | null, fresh: Note | null, places: WeakMap<Note, number>): Note[] {
-  if (!old && !fresh) return list;
-  const next = list.slice();
+  let found = -1;
   if (old) {
-    const at = slotOf(next, old, places);
-    const found = next[at] === old ? at : next.indexOf(old);
-    if (found >= 0) next.splice(found, 1);
+    const at = slotOf(list, old, places);
+    found = list[at] === old ? at : list.indexOf(old);
   }
+  if (found < 0 && !fresh) return list;
+  const next = list.slice();
+  if (found >= 0) next.splice(found, 1);
   if (fresh) next.splice(slotOf(next, fresh, places), 0, fresh);
   return next;
 }
