@@ -6,7 +6,7 @@
 // took (from their sizes, looked at every 20 ms), the shell process's /proc/<pid>/io write_bytes (whole pages) and
 // the characters of file writes the page handed the shell.
 // Usage (under a display and a session bus): node bench/store_file_key/run.mjs EXECUTABLE
-// STORE_FILE_KEY_KEYS changes the number of timed keys.
+// STORE_FILE_KEY_KEYS changes the number of timed keys, STORE_FILE_KEY_ROUNDS the starts of each store.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 
@@ -235,23 +235,43 @@ const laps = (r) => `median ${ms(quantile(r.laps, 0.5))}, p90 ${ms(quantile(r.la
   `${r.laps.filter((l) => l > 50).length} over 50 ms (${r.laps.length} keys${r.lost ? `, ${r.lost} never shown` : ''})`;
 
 const large = manyNotes(largeNotes, 1600);
-const results = [];
+// Each store is started this many times, the two alternating, and its keys pooled: a started app's own frame timing
+// moves a median by a few ms from one start to the next, as much as the difference measured.
+const rounds = Number(process.env.STORE_FILE_KEY_ROUNDS ?? 2);
+const runs = [];
 try {
-  results.push(await measure('1 note', large.slice(0, 1)));
-  results.push(await measure(`${n(largeNotes)} notes`, large));
+  for (let round = 0; round < rounds; round++) {
+    runs.push(await measure('1 note', large.slice(0, 1)));
+    runs.push(await measure(`${n(largeNotes)} notes`, large));
+  }
 } finally {
   clearTimeout(watchdog);
 }
 
+for (const r of runs) if (r.editor.laps.length < keys / 2 || r.bare.laps.length < keys / 2) throw new Error(`${r.label}: too few keys shown`);
+const pooled = (label) => {
+  const of = runs.filter((r) => r.label === label);
+  const pool = (key) => ({ laps: of.flatMap((r) => r[key].laps), lost: of.reduce((sum, r) => sum + r[key].lost, 0) });
+  const sum = (part, key) => of.reduce((total, r) => total + r[part][key], 0);
+  return {
+    ...of[0],
+    editor: pool('editor'),
+    bare: pool('bare'),
+    typing: { files: sum('typing', 'files'), bytes: sum('typing', 'bytes'), chars: sum('typing', 'chars'), calls: sum('typing', 'calls') },
+    pause: { files: sum('pause', 'files'), bytes: sum('pause', 'bytes'), chars: sum('pause', 'chars') },
+    medians: of.map((r) => quantile(r.editor.laps, 0.5)),
+  };
+};
+const results = [pooled('1 note'), pooled(`${n(largeNotes)} notes`)];
 const [small, big] = results;
-for (const r of results) if (r.editor.laps.length < keys / 2 || r.bare.laps.length < keys / 2) throw new Error(`${r.label}: too few keys shown`);
 const lines = [
   'keys timed from xdotool (this process) to the first frame that shows them (the page), in velora-crm-automation under Xvfb',
+  `each store started ${rounds} time(s), alternating, its keys pooled; the figures of the data folder are sums over its starts`,
 ];
 for (const r of results) {
   lines.push(
     `${r.label} (${n(r.chars)} characters in the backup file, ${n(r.localRecords)} in local storage${r.localRecords ? '' : ': file only'}):`,
-    `  key in the note: ${laps(r.editor)}`,
+    `  key in the note: ${laps(r.editor)}; medians of its starts ${r.medians.map(ms).join(', ')}`,
     `  key in a bare text area in the same page: ${laps(r.bare)}`,
     `  data folder while typing: ${n(r.typing.files)} bytes written to its files ` +
       `(${n(Math.round(r.typing.files / r.editor.laps.length))} a key); the shell's write_bytes ${n(r.typing.bytes)} ` +
