@@ -27,14 +27,21 @@ const webDriverBinary = '/usr/bin/WebKitWebDriver';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-export async function freePort() {
-  const server = net.createServer();
-  server.listen(0, '127.0.0.1');
-  await once(server, 'listening');
-  const { port } = server.address();
-  server.close();
-  await once(server, 'close');
-  return port;
+// `count` ports free now, all different: each is held until all are found, since the system may hand out a port
+// just given back (the app's inspector then got the driver's port, and the driver hung talking to itself).
+export async function freePorts(count) {
+  const servers = [];
+  try {
+    for (let i = 0; i < count; i++) {
+      const server = net.createServer();
+      servers.push(server);
+      server.listen(0, '127.0.0.1');
+      await once(server, 'listening');
+    }
+    return servers.map((server) => server.address().port);
+  } finally {
+    await Promise.all(servers.map((server) => new Promise((done) => server.close(done))));
+  }
 }
 
 export function requireDisplay() {
@@ -295,8 +302,7 @@ export async function startApp({
   timeoutMs = 30000,
 }) {
   requireDisplay();
-  const inspectorPort = await freePort();
-  const driverPort = await freePort();
+  const [inspectorPort, driverPort] = await freePorts(2);
   const env = profileEnv(profile, { WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${inspectorPort}`, ...extraEnv });
   const startedAt = Date.now();
   // Each start runs in a folder of its own with core dumps allowed, so a crash leaves its core where the watcher
