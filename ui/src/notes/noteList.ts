@@ -67,7 +67,12 @@ export class ListedNotes {
     this.follow(notes, view);
     if (query === '') return this.sorted;
     const hit = this.byQuery.get(query);
-    if (hit) return hit;
+    if (hit) {
+      // Kept last, as the text searched now.
+      this.byQuery.delete(query);
+      this.byQuery.set(query, hit);
+      return hit;
+    }
     // A text holding the separators could match across two notes: search note by note then.
     const listed =
       query.includes(titleEnd) || query.includes(noteEnd)
@@ -91,9 +96,12 @@ export class ListedNotes {
     if (places) {
       const was = this.notes!;
       for (const place of places) this.move(was[place], notes[place], place, view);
-      // The lists found for the texts searched lately follow the same notes, so typing into a note while the list
-      // is searched does not search every note again.
-      for (const [query, listed] of this.byQuery) {
+      // The list found for the text searched last follows the same notes, so typing into a note while the list is
+      // searched does not search every note again; earlier texts are searched afresh if they come back.
+      const last = [...this.byQuery].at(-1);
+      this.byQuery.clear();
+      if (last) {
+        const [query, listed] = last;
         let next = listed;
         for (const place of places) {
           const fresh = notes[place];
