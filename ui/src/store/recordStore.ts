@@ -1,16 +1,17 @@
 // The live store behind StoreProvider: holds the state, applies operations, tells its listeners, and hands each
-// change to the copies that keep it (saveCopies.ts). The records are read once the start has found where they are
-// (storeStart.ts); until then the window shows that they are opening, and a change made meanwhile is laid over the
-// records once they are there. What the status bar says follows from the copies' states (saveStatus.ts).
+// change to the copies that keep it (saving/saveCopies.ts), the one door to them. The records are read once the
+// start has found where they are (saving/storeStart.ts); until then the window shows that they are opening, and a
+// change made meanwhile is laid over the records once they are there. What the status bar says follows from the
+// copies' facts (saving/saveStatus.ts).
 import { isDesktopShell } from '../desktop/shell';
 import { onQuitRequest } from '../desktop/quitRequests';
 import { onStorageHealth, storageUnwritable } from '../desktop/storageHealth';
-import { firstRunData } from './firstRun';
-import { storeKey } from './persistence';
+import { firstRunData } from './records/firstRun';
+import { storeKey } from './saving/persistence';
 import { readLocal } from '../desktop/localStore';
-import { SaveCopies } from './saveCopies';
-import { saveStatus } from './saveStatus';
-import { collectionNames, dataOf, restoredState, StoreFileWriter } from './storeFile';
+import { SaveCopies, type CopiesPlan } from './saving/saveCopies';
+import { saveStatus } from './saving/saveStatus';
+import { collectionsDiffer, dataOf, restoredState, StoreFileWriter } from './saving/storeFile';
 import {
   openedState,
   openingState,
@@ -20,17 +21,12 @@ import {
   startFromFolder,
   startFromLocal,
   type StorePhase,
-} from './storeStart';
-import { TimerHeartbeat } from './timerHeartbeat';
-import { tickTimer } from './timerOperations';
-import { ClockWatch } from './clockWatch';
-import { saveTimer, timerAcrossMove } from './timerState';
+} from './saving/storeStart';
+import { TimerHeartbeat } from './records/timerHeartbeat';
+import { tickTimer } from './records/timerOperations';
+import { ClockWatch } from './records/clockWatch';
+import { saveTimer, timerAcrossMove } from './records/timerState';
 import type { SaveStatus, StoreData, StoreState } from './types';
-
-export { dataOf, restoredState } from './storeFile';
-export type { StorePhase } from './storeStart';
-
-export { fullWritePauseMs } from './saveCopies';
 
 export interface StoreSnapshot {
   state: StoreState;
@@ -51,10 +47,6 @@ export interface RecordStoreOptions {
 }
 
 type Operation = (state: StoreState) => StoreState;
-
-function collectionsDiffer(a: StoreData, b: StoreData): boolean {
-  return collectionNames.some((name) => a[name] !== b[name]);
-}
 
 export class RecordStore {
   private snapshotValue: StoreSnapshot;
@@ -160,7 +152,7 @@ export class RecordStore {
   // `limitMs` (the data folder refusing, say).
   whenKept(limitMs: number): Promise<boolean> {
     const revision = this.revision;
-    if (this.phaseValue === 'saving' && this.copies.keptRevision() >= revision) return Promise.resolve(true);
+    if (this.phaseValue === 'saving' && this.copies.facts().kept >= revision) return Promise.resolve(true);
     return new Promise((resolve) => {
       const waiter = {
         revision,
@@ -178,7 +170,7 @@ export class RecordStore {
   // Whether a change made in this run is in no copy that keeps it.
   hasUnkeptChanges(): boolean {
     if (this.phaseValue !== 'saving') return this.queued.length > 0;
-    return this.revision > this.openedAt && this.copies.keptRevision() < this.revision;
+    return this.revision > this.openedAt && this.copies.facts().kept < this.revision;
   }
 
   // Applies an operation; `full` writes the whole text at once (a restore or an import replaces everything).
@@ -210,7 +202,7 @@ export class RecordStore {
         // A change whose save threw is taken back, so what is shown is what is kept and the next change can be
         // saved; the next change writes the full text, whatever the journal held in memory.
         this.snapshotValue = { ...this.snapshotValue, state: before };
-        this.copies.local.forgetJournal();
+        this.copies.changeThrew();
         this.emit();
         throw error;
       }
@@ -242,22 +234,22 @@ export class RecordStore {
 
   // The status, and the waiters for kept changes, after any copy or the start moved on.
   private refresh(): void {
+    const facts = this.copies.facts();
     const status = saveStatus({
       phase: this.phaseValue,
       readTrouble: this.readTrouble,
       inShell: this.inShell,
-      local: this.copies.local.state,
-      file: this.inShell ? this.copies.file.state : 'closed',
-      unwritable: storageUnwritable() && !this.copies.file.wrote,
+      local: facts.local,
+      file: facts.file,
+      unwritable: storageUnwritable() && !facts.fileWrote,
     });
     const opening = this.phaseValue !== 'saving';
     if (status !== this.snapshotValue.saveStatus || opening !== this.snapshotValue.opening) {
       this.snapshotValue = { ...this.snapshotValue, saveStatus: status, opening };
       this.emit();
     }
-    if (this.inShell) this.copies.local.dropStale(this.copies.file.held);
     if (this.keptWaiters.size > 0 && this.phaseValue === 'saving') {
-      const kept = this.copies.keptRevision();
+      const kept = facts.kept;
       for (const waiter of [...this.keptWaiters]) if (waiter.revision <= kept) waiter.done(true);
     }
   }
@@ -292,17 +284,12 @@ export class RecordStore {
     }
     if (found.kind === 'local') {
       this.opened(found.data, null);
-      this.copies.local.open('kept');
-      if (this.inShell) this.copies.file.open(null, true);
-      this.replayQueued();
       // Local storage's text at once; the backup file, which the start has not read, is rewritten soon after.
-      this.copies.startWrite(true);
+      this.copies.open({ local: 'kept', file: this.inShell ? { kind: 'lacks', records: true } : { kind: 'none' }, write: 'sliced' }, () => this.replayQueued());
       return;
     }
     this.opened(firstRunData(this.now()), null);
-    this.copies.local.open(found.localLocked ? 'locked' : 'behind');
-    this.replayQueued();
-    this.copies.writeLocalNow();
+    this.copies.open({ local: found.localLocked ? 'locked' : 'behind', file: { kind: 'none' }, write: 'local-now' }, () => this.replayQueued());
   }
 
   // Only when the data folder's read has ended does the store save; if it never ends, nothing is.
@@ -318,20 +305,18 @@ export class RecordStore {
       return;
     }
     const first = openedState(firstRunData(this.now()), this.snapshotValue.state.timer);
+    let file: CopiesPlan['file'];
     if (read.kind === 'records') {
       const restored = restoredState(first, read.file);
       // The folder holds these records; the start's Trash purge is the first change written to it.
       this.opened(restored, null);
-      this.copies.file.open({ tag: read.tag, data: dataOf(restored), lines: read.lines, revision: this.revision }, false);
+      file = { kind: 'found', tag: read.tag, data: dataOf(restored), lines: read.lines, revision: this.revision };
     } else {
       this.opened(first, read.setAside);
-      if (read.locked) this.copies.file.lock();
-      else this.copies.file.open(null, false);
+      file = read.locked ? { kind: 'locked' } : { kind: 'lacks', records: false };
     }
-    this.copies.local.open(read.localLocked ? 'locked' : 'behind');
-    this.replayQueued();
     // Local storage takes the records now; the folder, which holds them, has them written back at the pause.
-    this.copies.startWrite(true);
+    this.copies.open({ local: read.localLocked ? 'locked' : 'behind', file, write: 'sliced' }, () => this.replayQueued());
   }
 
   // The records are there: the state becomes theirs (purged of old Trash), with the stopwatch as it stood before

@@ -2,7 +2,7 @@
 // and addNote doing what the real operations do to them. Tests mock the store module with this one.
 import { createContext, useCallback, useContext, useMemo, useState, type ReactNode } from 'react';
 import { vi } from 'vitest';
-import { idleTimer } from '../../store/timerState';
+import { idleTimer } from '../../store/records/timerState';
 import type { SaveStatus, TimerState, WorkEntry } from '../../store/types';
 
 export interface FakeNote {
