@@ -14,7 +14,8 @@ import { quitApp } from '../desktop/quitRequests';
 import { RecordStore, type RecordStoreOptions } from './recordStore';
 import { settingsKey } from './records/settings';
 import { domain, note, recordsAsFound, storedRecords } from './records/testFixtures';
-import { journalKey } from './saving/journal';
+import { journalKey, journalMark, textTag } from './saving/journal';
+import { seqKey } from './saving/localCopy';
 import { dataOf } from './saving/storeFile';
 import { startTimer, pauseTimer } from './records/timerOperations';
 import type { StoreData } from './types';
@@ -63,6 +64,11 @@ function fakeShell(files: Record<string, string> = {}) {
       delete files[oldPath];
       // A text written in parts reaches the backup file here.
       if (newPath === backupFileName) writes.push(files[newPath]);
+      return null;
+    }
+    if (cmd === 'plugin:fs|remove') {
+      if (!(args.path in files)) throw `cannot remove /app/${args.path}: No such file or directory`;
+      delete files[args.path];
       return null;
     }
     if (cmd === 'plugin:process|exit') {
@@ -120,6 +126,8 @@ function quotaLimit(maxLength: number) {
 }
 
 const local = () => localStorage.getItem(storeKey);
+// The journal file's change entries, without the marks that say which change a backup text holds.
+const entries = (files: Record<string, string>) => (files[journalFileName] ?? '').split('\n').filter((line) => line.includes('"changes"'));
 
 // The notes a start that finds nothing in local storage reads from the data folder: the backup file with the
 // journal file laid over it.
@@ -276,10 +284,12 @@ describe('start with stored records', () => {
     const d = { ...domain(1), hostingCurrency: undefined, mailCurrency: null };
     localStorage.setItem(storeKey, JSON.stringify({ notes: [], domains: [d, null, 'x'], folders: 'bad', work: [3] }));
     open();
+    // Inside the shell the folder is read too, to learn which copy holds the newest change.
+    await vi.advanceTimersByTimeAsync(0);
     expect([state().notes, state().tabs, state().activeNoteId, state().folders, state().work]).toEqual([[], [], null, [], []]);
     expect(state().domains.map((x) => [x.domainCurrency, x.hostingCurrency, x.mailCurrency])).toEqual([['USD', 'USD', 'USD']]);
     expect(JSON.parse(local()!).domains[0].hostingCurrency).toBe('USD');
-    expect(shell.invoke).not.toHaveBeenCalledWith('plugin:fs|read_text_file', expect.anything());
+    expect(shell.invoke).toHaveBeenCalledWith('plugin:fs|read_text_file', { path: backupFileName });
     // Even without a change the backup is rewritten 1.5 s after the start.
     await vi.advanceTimersByTimeAsync(1500);
     expect(shell.writes).toEqual([local()]);
@@ -321,11 +331,91 @@ describe('start with stored records', () => {
       await vi.advanceTimersByTimeAsync(1000);
     }
     expect(shell.writes).toHaveLength(1);
-    expect(shell.files[journalFileName].trim().split('\n')).toHaveLength(5);
+    expect(entries(shell.files)).toHaveLength(5);
     expect(await folderTitles(shell.files)).toEqual(['t4']);
     await vi.advanceTimersByTimeAsync(1000);
     expect(shell.writes).toHaveLength(2);
-    expect([JSON.parse(shell.writes[1]).notes[0].title, shell.files[journalFileName]]).toEqual(['t4', '']);
+    expect([JSON.parse(shell.writes[1]).notes[0].title, entries(shell.files)]).toEqual(['t4', []]);
+  });
+});
+
+// A copy of one note titled `title`, holding changes up to `seq`, optionally with a journal entry over it that
+// retitles the note at change `entrySeq`. `seq` null: a copy from before change numbers were kept.
+interface CopyAt {
+  title: string;
+  seq: number | null;
+  entry?: { title: string; seq: number };
+}
+const entryLine = (tag: string, title: string, seq: number) =>
+  JSON.stringify({ base: tag, seq, changes: { notes: { set: [note('a', { title })], removed: [] } } });
+
+function localAt(copy: CopyAt, seqTag?: string): void {
+  const text = stored({ notes: [note('a', { title: copy.title })] });
+  localStorage.setItem(storeKey, text);
+  if (copy.seq !== null) localStorage.setItem(seqKey, JSON.stringify({ tag: seqTag ?? textTag(text), seq: copy.seq }));
+  if (copy.entry) localStorage.setItem(journalKey, entryLine(textTag(text), copy.entry.title, copy.entry.seq));
+}
+
+function folderAt(copy: CopyAt): Record<string, string> {
+  const text = stored({ notes: [note('a', { title: copy.title })] });
+  const tag = textTag(text);
+  const journal = (copy.seq !== null ? journalMark(tag, copy.seq) : '') + (copy.entry ? `${entryLine(tag, copy.entry.title, copy.entry.seq)}\n` : '');
+  return { [backupFileName]: text, ...(journal ? { [journalFileName]: journal } : {}) };
+}
+
+describe('a start inside the shell takes the copy holding the newest change', () => {
+  type Row = [string, CopyAt | 'unusable' | null, CopyAt | 'unreadable' | null, string | null];
+  it.each<Row>([
+    ['local newer', { title: 'yerel', seq: 5 }, { title: 'klasör', seq: 3 }, 'yerel'],
+    ['folder newer', { title: 'yerel', seq: 3 }, { title: 'klasör', seq: 5 }, 'klasör'],
+    ['equal: local, as a store from before the numbers starts', { title: 'yerel', seq: 4 }, { title: 'klasör', seq: 4 }, 'yerel'],
+    ['neither numbered', { title: 'yerel', seq: null }, { title: 'klasör', seq: null }, 'yerel'],
+    ['only the folder numbered', { title: 'yerel', seq: null }, { title: 'klasör', seq: 1 }, 'klasör'],
+    ['a folder put back from before the numbers', { title: 'yerel', seq: 2 }, { title: 'klasör', seq: null }, 'yerel'],
+    ['local missing', null, { title: 'klasör', seq: 2 }, 'klasör'],
+    ['local unusable', 'unusable', { title: 'klasör', seq: 2 }, 'klasör'],
+    ['folder missing', { title: 'yerel', seq: 2 }, null, 'yerel'],
+    ['folder unreadable: nothing opens', { title: 'yerel', seq: 9 }, 'unreadable', null],
+    ['a journal line over the folder', { title: 'yerel', seq: 5 }, { title: 'klasör', seq: 3, entry: { title: 'günlük', seq: 6 } }, 'günlük'],
+    ['a journal entry over local', { title: 'yerel', seq: 4, entry: { title: 'yerel günlük', seq: 7 } }, { title: 'klasör', seq: 6 }, 'yerel günlük'],
+    ['an older journal line over the folder', { title: 'yerel', seq: 8 }, { title: 'klasör', seq: 3, entry: { title: 'günlük', seq: 6 } }, 'yerel'],
+  ])('%s', async (_name, localCopy, folderCopy, shown) => {
+    if (localCopy === 'unusable') localStorage.setItem(storeKey, '{"notes":');
+    else if (localCopy) localAt(localCopy);
+    const shell = fakeShell(folderCopy && folderCopy !== 'unreadable' ? folderAt(folderCopy) : {});
+    if (folderCopy === 'unreadable') shell.failReads('reject', 'reject', 'reject');
+    open();
+    await vi.advanceTimersByTimeAsync(2000);
+    if (shown === null) {
+      expect([store!.phase, state().notes, shell.writes]).toEqual(['unread', [], []]);
+      return;
+    }
+    expect(state().notes.map((n) => n.title)).toEqual([shown]);
+    // The result goes to both copies.
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(JSON.parse(local()!).notes[0].title).toBe(shown);
+    expect(await folderTitles(shell.files)).toEqual([shown]);
+  });
+
+  it('a number left beside another text counts for nothing', async () => {
+    localAt({ title: 'yerel', seq: 9 }, 'another text');
+    fakeShell(folderAt({ title: 'klasör', seq: 2 }));
+    open();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(state().notes.map((n) => n.title)).toEqual(['klasör']);
+  });
+
+  it('numbers go on growing from the newest copy, in both copies', async () => {
+    localAt({ title: 'yerel', seq: 3 });
+    const shell = fakeShell(folderAt({ title: 'klasör', seq: 40 }));
+    open();
+    await vi.advanceTimersByTimeAsync(0);
+    store!.apply((s) => updateNote(s, 'a', { title: 'yeni' }, 1));
+    await vi.advanceTimersByTimeAsync(0);
+    expect(JSON.parse(entries(shell.files).at(-1)!).seq).toBe(41);
+    await vi.advanceTimersByTimeAsync(3000);
+    expect(JSON.parse(localStorage.getItem(seqKey)!).seq).toBe(41);
+    expect(shell.files[journalFileName].startsWith(journalMark(textTag(shell.files[backupFileName]), 41))).toBe(true);
   });
 });
 
@@ -342,7 +432,7 @@ describe('restore from the backup file', () => {
     expect(shell.writes).toEqual([]);
     await vi.advanceTimersByTimeAsync(4000);
     expect(shell.writes).toEqual([file]);
-    expect(shell.files[journalFileName] ?? '').toBe('');
+    expect(entries(shell.files)).toEqual([]);
   });
 
   it("purges the file's old Trash entries as a start from local storage would", async () => {
@@ -451,7 +541,7 @@ describe('when local storage refuses the records', () => {
 
     // The pause tries local storage once and writes the backup file whole; the journal file starts afresh.
     await vi.advanceTimersByTimeAsync(2000);
-    expect([tries.count, local(), status(), shell.files[journalFileName]]).toEqual([refusedTries + 1, null, 'backup-only', '']);
+    expect([tries.count, local(), status(), entries(shell.files)]).toEqual([refusedTries + 1, null, 'backup-only', []]);
     expect(JSON.parse(shell.files[backupFileName]).notes[1].title).toBe('k30');
     tries.limit = Infinity;
     store!.apply((s) => updateNote(s, 'a', { title: 'roomy' }, 3));

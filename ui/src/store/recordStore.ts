@@ -20,6 +20,7 @@ import {
   purgedTrash,
   startFromFolder,
   startFromLocal,
+  newerCopy,
   type StorePhase,
 } from './saving/storeStart';
 import { TimerHeartbeat } from './records/timerHeartbeat';
@@ -271,37 +272,50 @@ export class RecordStore {
     );
   }
 
-  // Opens the stored records where the start finds them (storeStart.ts). Local storage's are read at once; inside
-  // the shell with none there, the data folder is read first, and the records open when that read has ended.
+  // Opens the stored records where the start finds them (saving/storeStart.ts). Outside the shell local storage is
+  // all and is read at once; inside it the data folder is read too, and the records open from the copy holding the
+  // newest change once that read has ended.
   private open(): void {
     if (this.phaseValue !== 'waiting') return;
     this.wanted = null;
     const found = startFromLocal(this.inShell);
-    if (found.kind === 'folder') {
+    if (this.inShell && found.kind !== 'first-run') {
       this.enter('reading');
-      void this.openFromFolder(found.unusable);
+      void this.openFromFolder(found.kind === 'folder' ? found.unusable : null, found.kind === 'local' ? found : null);
       return;
     }
     if (found.kind === 'local') {
+      this.revision = found.seq;
       this.opened(found.data, null);
-      // Local storage's text at once; the backup file, which the start has not read, is rewritten soon after.
-      this.copies.open({ local: 'kept', file: this.inShell ? { kind: 'lacks', records: true } : { kind: 'none' }, write: 'sliced' }, () => this.replayQueued());
+      this.copies.open({ local: 'kept', file: { kind: 'none' }, write: 'sliced' }, () => this.replayQueued());
       return;
     }
     this.opened(firstRunData(this.now()), null);
-    this.copies.open({ local: found.localLocked ? 'locked' : 'behind', file: { kind: 'none' }, write: 'local-now' }, () => this.replayQueued());
+    this.copies.open({ local: found.kind === 'first-run' && found.localLocked ? 'locked' : 'behind', file: { kind: 'none' }, write: 'local-now' }, () =>
+      this.replayQueued(),
+    );
   }
 
   // Only when the data folder's read has ended does the store save; if it never ends, nothing is.
-  private async openFromFolder(unusable: string | null): Promise<void> {
+  private async openFromFolder(unusable: string | null, local: { data: StoreData; seq: number } | null): Promise<void> {
     const read = await startFromFolder(unusable, this.now, () => {
       if (this.readTrouble) return;
       this.readTrouble = true;
       this.refresh();
     });
     if (!this.running) return;
-    if (read.kind === 'failed') {
+    const pick = newerCopy(local?.seq ?? null, read);
+    if (read.kind === 'failed' || pick === 'unread') {
       this.enter('unread');
+      return;
+    }
+    // Numbers go on from the newest change either copy holds.
+    this.revision = Math.max(local?.seq ?? 0, read.kind === 'records' ? read.seq : 0);
+    if (pick === 'local' && local !== null) {
+      this.opened(local.data, read.setAside);
+      // The folder holds older records (or none): it takes the opened ones soon, whole.
+      const file: CopiesPlan['file'] = read.kind === 'none' && read.locked ? { kind: 'locked' } : { kind: 'lacks', records: true };
+      this.copies.open({ local: 'kept', file, write: 'sliced' }, () => this.replayQueued());
       return;
     }
     const first = openedState(firstRunData(this.now()), this.snapshotValue.state.timer);
@@ -309,8 +323,8 @@ export class RecordStore {
     if (read.kind === 'records') {
       const restored = restoredState(first, read.file);
       // The folder holds these records; the start's Trash purge is the first change written to it.
-      this.opened(restored, null);
-      file = { kind: 'found', tag: read.tag, data: dataOf(restored), lines: read.lines, revision: this.revision };
+      this.opened(restored, read.setAside);
+      file = { kind: 'found', tag: read.tag, data: dataOf(restored), lines: read.lines, revision: this.revision, torn: read.torn };
     } else {
       this.opened(first, read.setAside);
       file = read.locked ? { kind: 'locked' } : { kind: 'lacks', records: false };

@@ -185,7 +185,8 @@ describe('the data-folder copy moves between its states', () => {
     release();
     await settle();
     expect([disk.files[backupPartFileName], JSON.parse(disk.files[backupFileName]).notes[0].title]).toEqual([undefined, 'önce']);
-    expect(disk.files[journalFileName].trim().split('\n')).toHaveLength(1);
+    // The mark of the new text and the one line sent since it was taken.
+    expect(disk.files[journalFileName].trim().split('\n').filter((line) => line.includes('"changes"'))).toHaveLength(1);
     expect(await titleInFolder()).toBe('yazarken');
   });
 

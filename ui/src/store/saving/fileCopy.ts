@@ -8,7 +8,7 @@
 //
 // Every line names the backup text it applies over. While a whole write is under way, a line names both the old
 // text and the new one, so whichever the folder holds when the app ends, the lines over it bring every change.
-import { JournalChanges } from './journal';
+import { JournalChanges, journalMark } from './journal';
 import { appendJournalFile, resetJournalFile, writeBackupFile } from './persistence';
 import { collectionsDiffer, type StoreFileWriter } from './storeFile';
 import type { StoreData } from '../types';
@@ -110,15 +110,17 @@ export class FileCopy {
   }
 
   // `found`: the backup file's tag and the records it holds with its journal file over them, the number of lines
-  // in that file, or null when the folder holds no text of ours. `lacksRecords`: the store's records are not in
-  // the folder (a start from local storage), so the first pause writes them.
-  open(found: { tag: string; data: StoreData; lines: number; revision: number } | null, lacksRecords: boolean): void {
+  // in that file, whether it ends inside a line, or null when the folder holds no text of ours. `lacksRecords`:
+  // the store's records are not in the folder (a start from local storage), so the first pause writes them.
+  open(found: { tag: string; data: StoreData; lines: number; revision: number; torn?: boolean } | null, lacksRecords: boolean): void {
     if (found) {
       this.base = found.tag;
       this.kept = found.data;
       this.lines = found.lines;
       this.heldValue = found.revision;
       this.rewriteOnce = true;
+      // A line cut short (a crash or a full disk mid-append) is ended before anything is appended after it.
+      this.mayBeTorn = found.torn === true;
     }
     this.lacksRecords = lacksRecords;
     this.stateValue = found || !lacksRecords ? 'kept' : 'behind';
@@ -173,7 +175,7 @@ export class FileCopy {
       return this.settle();
     }
     const bases = this.taken !== null ? [this.base, this.taken.tag] : this.base;
-    const line = `${this.mayBeTorn ? '\n' : ''}${changes.text(bases, (record) => this.writer.recordText(record))}\n`;
+    const line = `${this.mayBeTorn ? '\n' : ''}${changes.text(bases, revision, (record) => this.writer.recordText(record))}\n`;
     this.taken?.lines.push(line);
     this.appending = appendJournalFile(line).then((ok) => {
       this.appending = null;
@@ -213,7 +215,14 @@ export class FileCopy {
     if (this.stateValue === 'closed' || this.stateValue === 'locked' || this.whole !== null) return;
     if (this.base !== null && (this.appending !== null || this.kept === null || collectionsDiffer(this.kept, whole.data))) return;
     this.taken = { tag: whole.tag, lines: [] };
-    this.whole = writeBackupFile(whole.text, this.hurry).then((ok) => {
+    // The journal says which change the new text holds before the text may take the backup file's place: a stop
+    // between the rename and the journal's fresh start still leaves the number beside it.
+    const mark = journalMark(whole.tag, whole.revision);
+    const marked = appendJournalFile(`${this.mayBeTorn ? '\n' : ''}${mark}`).then((ok) => {
+      if (ok) this.mayBeTorn = false;
+      return ok;
+    });
+    this.whole = marked.then((ok) => (ok ? writeBackupFile(whole.text, this.hurry) : false)).then((ok) => {
       const taken = this.taken!;
       this.taken = null;
       this.whole = null;
@@ -228,7 +237,8 @@ export class FileCopy {
         this.refusedFlag = false;
         // The lines sent since the text was taken name it too: they stay, the older ones go.
         this.lines = taken.lines.length;
-        void resetJournalFile(taken.lines.join('')).then((reset) => {
+        this.mayBeTorn = false;
+        void resetJournalFile(mark + taken.lines.join('')).then((reset) => {
           if (!reset) this.lines = Math.max(this.lines, 1);
         });
       } else if (this.base === null) {

@@ -71,7 +71,7 @@ describe('journal entries', () => {
     expect(changes.record(base, after)).toBe(true);
     const next = deleteDomain(after, 1);
     expect(changes.record(after, next)).toBe(true);
-    const text = changes.text('tag', (r) => JSON.stringify(r));
+    const text = changes.text('tag', 1, (r) => JSON.stringify(r));
     const once = applyJournal(base, text, 'tag')!;
     expect([once.notes.map((n) => n.title), once.domains.map((d) => d.id)]).toEqual([['a', 'B2'], [2]]);
     expect(applyJournal(once, text, 'tag')).toEqual(once);
@@ -93,7 +93,7 @@ describe('journal entries', () => {
     const after = change(base);
     const before = base;
     expect(changes.record(before, after)).toBe(true);
-    const text = changes.text('tag', (r) => JSON.stringify(r));
+    const text = changes.text('tag', 1, (r) => JSON.stringify(r));
     const out = applyJournal(base, text, 'tag')!;
     expect([out.notes.map((n) => [n.id, n.title]), out.domains.map((d) => d.id)]).toEqual([
       after.notes.map((n) => [n.id, n.title]),
@@ -113,7 +113,7 @@ describe('journal entries', () => {
     changes.record(added, edited);
     const gone = { ...edited, notes: edited.notes.filter((n) => n.id !== 'a') };
     changes.record(edited, gone);
-    const out = applyJournal(base, changes.text('tag', (r) => JSON.stringify(r)), 'tag')!;
+    const out = applyJournal(base, changes.text('tag', 1, (r) => JSON.stringify(r)), 'tag')!;
     expect(out.notes.map((n) => [n.id, n.title])).toEqual([[newId, 'yeni'], ['b', 'b']]);
   });
 
@@ -175,7 +175,7 @@ describe('journal entries', () => {
     const changes = new JournalChanges();
     const after = updateDomain(state, 1, { name: 'yeni.com' });
     changes.record(state, after);
-    const out = applyJournal(state, changes.text('t', (r) => JSON.stringify(r)), 't')!;
+    const out = applyJournal(state, changes.text('t', 1, (r) => JSON.stringify(r)), 't')!;
     expect([out.domains[0].name, out.folders[0].name]).toEqual(['yeni.com', 'x']);
   });
 });
@@ -376,6 +376,7 @@ describe('pending writes are made before the page can end', () => {
     const files = fakeFiles();
     localStorage.setItem(storeKey, stored({ notes: [note('a')] }));
     const store = open();
+    await vi.advanceTimersByTimeAsync(0);
     store.apply((s) => importData(s, { notes: [note('a', { title: 'typed' })], domains: [] }), true);
     expect(fullHolds()).toBe(true);
     expect(files[backupFileName]).toBeUndefined();

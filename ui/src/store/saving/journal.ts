@@ -3,9 +3,11 @@
 // the data folder keeps a file of entries, one a line, appended at each change. An entry holds the replaced records
 // by collection and id and the ids of removed records; a collection whose records were added or moved also gets its
 // whole order of ids, with the new records among the replaced ones. An entry names the full text (or texts) it
-// applies to by length and hash, so an entry left over from an older full text is never laid over a newer one.
-// Applying an entry twice gives what applying it once gives: a stop between a journal write and the full write
-// loses nothing.
+// applies to by length and hash, so an entry left over from an older full text is never laid over a newer one, and
+// carries its change number (`seq`, which only grows across runs), so a start can tell which copy is newer. A line
+// with a base and a number but no changes is a mark: the full text with that tag holds every change up to that
+// number. An entry names each id once. Applying an entry twice gives what applying it once gives: a stop between a
+// journal write and the full write loses nothing.
 import { isRecord } from '../../base/looseRecord';
 import { soundRecord } from '../records/recordMembers';
 import { collectionNames, parseStoreObject } from './storeFile';
@@ -112,8 +114,8 @@ export class JournalChanges {
 
   // The journal text over the full text with the given tag (or any of the given tags); recordText gives a record's
   // JSON (cached).
-  text(base: string | readonly string[], recordText: (record: unknown) => string): string {
-    const parts: string[] = [`{"base":${JSON.stringify(base)},"changes":{`];
+  text(base: string | readonly string[], seq: number, recordText: (record: unknown) => string): string {
+    const parts: string[] = [`{"base":${JSON.stringify(base)},"seq":${seq},"changes":{`];
     let first = true;
     for (const name of collectionNames) {
       const c = this.changes.get(name);
@@ -192,26 +194,71 @@ function appliesTo(base: unknown, tag: string): boolean {
   return base === tag || (Array.isArray(base) && base.includes(tag));
 }
 
-// The stored records with a journal text laid over them, or null when the text is no journal of this full text.
-export function applyJournal(data: StoreData, journalText: string | null, baseTag: string): StoreData | null {
+// The mark that the full text with this tag holds every change up to `seq`.
+export function journalMark(tag: string, seq: number): string {
+  return `{"base":${JSON.stringify(tag)},"seq":${seq}}\n`;
+}
+
+// A change number as stored: a whole number not below 0; 0 for an entry written before numbers were kept.
+function seqOf(value: unknown): number {
+  return typeof value === 'number' && Number.isSafeInteger(value) && value > 0 ? value : 0;
+}
+
+// One entry read: the records with it laid over them and its change number; null when the text is no entry of
+// this full text (another base, damaged, or naming an id twice).
+export function readJournalEntry(data: StoreData, journalText: string | null, baseTag: string): { data: StoreData; seq: number } | null {
   if (!journalText) return null;
   const journal = parseStoreObject(journalText);
   if (!journal || !appliesTo(journal.base, baseTag) || !isRecord(journal.changes)) return null;
-  return applyEntry(data, journal.changes);
+  const out = applyEntry(data, journal.changes);
+  return out === null ? null : { data: out, seq: seqOf(journal.seq) };
 }
 
-// The records with every whole line of a journal file laid over them in order: a line that does not parse (one cut
-// short when the app ended) or that names another full text is skipped.
-export function applyJournalLines(data: StoreData, lines: string, baseTag: string): StoreData {
+// The stored records with a journal text laid over them, or null when the text is no journal of this full text.
+export function applyJournal(data: StoreData, journalText: string | null, baseTag: string): StoreData | null {
+  return readJournalEntry(data, journalText, baseTag)?.data ?? null;
+}
+
+// A journal file read over its full text: the records with every whole line laid over them in order, the newest
+// change they hold (0 when no number is known), the lines that name another full text (kept aside by the caller,
+// since they may be the only copy of those changes), and whether the file ends inside a line.
+export interface JournalFileRead {
+  data: StoreData;
+  seq: number;
+  lines: number;
+  foreign: string[];
+  torn: boolean;
+}
+
+export function readJournalLines(data: StoreData, text: string, baseTag: string): JournalFileRead {
   let out = data;
-  for (const line of lines.split('\n')) {
+  let seq = 0;
+  let count = 0;
+  const foreign: string[] = [];
+  const torn = text !== '' && !text.endsWith('\n');
+  const lines = text.split('\n');
+  // The last piece of a file that does not end in a newline is a line cut short: it never counts.
+  if (torn) lines.pop();
+  for (const line of lines) {
     if (line.trim() === '') continue;
-    out = applyJournal(out, line, baseTag) ?? out;
+    count++;
+    const parsed = parseStoreObject(line);
+    if (parsed && appliesTo(parsed.base, baseTag) && !('changes' in parsed)) {
+      seq = Math.max(seq, seqOf(parsed.seq));
+      continue;
+    }
+    const entry = readJournalEntry(out, line, baseTag);
+    if (entry) {
+      out = entry.data;
+      seq = Math.max(seq, entry.seq);
+    } else if (parsed && !appliesTo(parsed.base, baseTag)) {
+      foreign.push(line);
+    }
   }
-  return out;
+  return { data: out, seq, lines: count, foreign, torn };
 }
 
-function applyEntry(data: StoreData, changes: Record<string, unknown>): StoreData {
+function applyEntry(data: StoreData, changes: Record<string, unknown>): StoreData | null {
   const next: StoreData = { ...data };
   for (const name of collectionNames) {
     const entry = changes[name];
@@ -222,7 +269,10 @@ function applyEntry(data: StoreData, changes: Record<string, unknown>): StoreDat
     for (const record of Array.isArray(entry.set) ? (entry.set as unknown[]) : []) {
       const sound = soundRecord(name, record);
       const id = idOf(sound);
-      if (id !== undefined) set.set(keyOf(id), sound);
+      if (id === undefined) continue;
+      // The store names each id once: an entry that repeats one is damaged.
+      if (set.has(keyOf(id))) return null;
+      set.set(keyOf(id), sound);
     }
     const items = (Array.isArray(data[name]) ? data[name] : []) as readonly unknown[];
     const out: unknown[] = [];
@@ -232,8 +282,12 @@ function applyEntry(data: StoreData, changes: Record<string, unknown>): StoreDat
         const id = idOf(record);
         if (id !== undefined) stored.set(keyOf(id), record);
       }
+      const listed = new Set<string>();
       for (const id of entry.order) {
         if (typeof id !== 'string' && typeof id !== 'number') continue;
+        // An order naming an id twice would multiply its record: the entry is damaged.
+        if (listed.has(keyOf(id))) return null;
+        listed.add(keyOf(id));
         const record = set.get(keyOf(id)) ?? stored.get(keyOf(id));
         if (record !== undefined) out.push(record);
       }

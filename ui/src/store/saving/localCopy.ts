@@ -4,7 +4,7 @@
 // refused, or behind with the data folder taking the change, it waits for the pause instead); otherwise the whole
 // text follows at the store's next pause.
 import { readLocal, removeLocal, writeLocalOutcome } from '../../desktop/localStore';
-import { JournalChanges, journalKey, textTag, applyJournal } from './journal';
+import { JournalChanges, journalKey, textTag, readJournalEntry } from './journal';
 import { loadStoredData, storeKey, type StoredRecords } from './persistence';
 import type { StoreFileWriter } from './storeFile';
 import type { StoreData } from '../types';
@@ -25,15 +25,36 @@ export const localMoves: Readonly<Record<LocalState, readonly LocalState[]>> = {
   locked: [],
 };
 
-// What `velora:v1` held at start, with its journal laid over the records.
-export function readLocalCopy(): StoredRecords {
+// The change number of the full text in `velora:v1`, with the tag of the text it was written for, so a number
+// left from another text (a stop between the two writes) is never taken for this one.
+export const seqKey = 'velora:v1:seq';
+
+function fullSeq(tag: string): number {
+  const text = readLocal(seqKey);
+  if (!text) return 0;
+  try {
+    const mark = JSON.parse(text) as { tag?: unknown; seq?: unknown };
+    return mark.tag === tag && typeof mark.seq === 'number' && Number.isSafeInteger(mark.seq) && mark.seq > 0 ? mark.seq : 0;
+  } catch {
+    return 0;
+  }
+}
+
+// What `velora:v1` held at start, with its journal laid over the records, and the newest change it holds (0 when
+// it holds no number: a store from before numbers were kept, or a number left from another text).
+export type LocalRead = Exclude<StoredRecords, { kind: 'records' }> | { kind: 'records'; data: StoreData; seq: number };
+
+export function readLocalCopy(): LocalRead {
   const text = readLocal(storeKey);
   const stored = loadStoredData(text);
-  if (stored.kind !== 'records' || !text) return stored;
+  if (stored.kind !== 'records') return stored;
+  if (!text) return { kind: 'none' };
+  const tag = textTag(text);
+  const seq = fullSeq(tag);
   // Changes made after the last full write: laid over it once, and written in full with the start's save.
-  const journalText = readLocal(journalKey);
-  const data = journalText ? (applyJournal(stored.data, journalText, textTag(text)) ?? stored.data) : stored.data;
-  return { kind: 'records', data };
+  const entry = readJournalEntry(stored.data, readLocal(journalKey), tag);
+  if (entry === null) return { kind: 'records', data: stored.data, seq };
+  return { kind: 'records', data: entry.data, seq: Math.max(seq, entry.seq) };
 }
 
 export class LocalCopy {
@@ -90,7 +111,7 @@ export class LocalCopy {
     // Adds and moves write the whole text here: local storage holds at most a few megabytes, and a reader of the
     // key sees them at once. The data folder, which may hold far more, takes them as journal entries.
     if (full || this.base === null || !this.journal.record(before, after, false)) return false;
-    const text = this.journal.text(this.base, (record) => this.file.recordText(record));
+    const text = this.journal.text(this.base, revision, (record) => this.file.recordText(record));
     // However large the entry (a note with pasted images), it is the changed record: never the whole store.
     if (writeLocalOutcome(journalKey, text) !== 'ok') return false;
     this.heldValue = revision;
@@ -105,6 +126,7 @@ export class LocalCopy {
     if (this.stateValue === 'locked' || this.stateValue === 'closed') return;
     if (afresh) {
       removeLocal(journalKey);
+      removeLocal(seqKey);
       removeLocal(storeKey);
     }
     if (writeLocalOutcome(storeKey, text) !== 'ok') {
@@ -116,6 +138,9 @@ export class LocalCopy {
       return;
     }
     this.base = tag;
+    // Without its number the text counts as older than any numbered copy, never newer: a refused write of the
+    // number only makes the next start prefer the data folder.
+    writeLocalOutcome(seqKey, JSON.stringify({ tag, seq: revision }));
     // The journal names the text it was written over; removing it only tidies up.
     removeLocal(journalKey);
     this.journal.clear();
@@ -137,6 +162,7 @@ export class LocalCopy {
     this.staleDropped = true;
     removeLocal(storeKey);
     removeLocal(journalKey);
+    removeLocal(seqKey);
     this.forgetJournal();
   }
 }

@@ -8,6 +8,7 @@ import {
   renameAppDataFile,
   replaceAppDataFile,
   writeAppDataFile,
+  isNotPlainFileError,
   type FileDone,
   type FileRead,
 } from '../../desktop/appDataFile';
@@ -117,13 +118,49 @@ export async function resetJournalFile(text: string): Promise<boolean> {
   return (await replaceAppDataFile(journalFileName, text)).ok;
 }
 
+// The local time of a start in the names of what it sets aside, so an earlier one set aside stays.
+function asideStamp(now: number): string {
+  const d = new Date(now);
+  const day = `${d.getFullYear()}${pad2(d.getMonth() + 1)}${pad2(d.getDate())}`;
+  return `${day}-${pad2(d.getHours())}${pad2(d.getMinutes())}${pad2(d.getSeconds())}-${String(d.getMilliseconds()).padStart(3, '0')}`;
+}
+
+export const journalAsideName = (now: number) => `data-journal-aside-${asideStamp(now)}.jsonl`;
+export const partAsideName = (now: number) => `data-backup-part-aside-${asideStamp(now)}`;
+
+// Something other than a plain file where the journal file or the part file should be (a link, a FIFO, a
+// directory, as a restored folder may hold) is moved aside by its own name, never followed. Gives the new name,
+// or null when it could not be moved.
+export async function setAsideEntry(from: string, to: string): Promise<string | null> {
+  const moved = await renameAppDataFile(from, to);
+  if (moved.ok) return to;
+  console.warn(`[store] ${from} is not a plain file and could not be set aside:`, moved.error);
+  return null;
+}
+
+// A part file left by a stopped write holds nothing of use: it goes at the start; one that is not a plain file is
+// moved aside. False when something that is not a plain file stays there.
+export async function clearPartFile(now: number): Promise<boolean> {
+  const removed = await removeAppDataFile(backupPartFileName);
+  if (removed.ok || !isNotPlainFileError(removed.error)) return true;
+  return (await setAsideEntry(backupPartFileName, partAsideName(now))) !== null;
+}
+
+// Journal lines that name another backup text may be the only copy of those changes: they go to a file of their
+// own before the journal starts afresh. Gives its name, or null when it could not be written.
+export async function writeJournalAside(lines: readonly string[], now: number): Promise<string | null> {
+  const name = journalAsideName(now);
+  const written = await replaceAppDataFile(name, lines.map((line) => `${line}\n`).join(''));
+  if (written.ok) return name;
+  console.warn('[store] journal lines of another backup text could not be set aside:', written.error);
+  return null;
+}
+
 // A backup file that cannot be read as records is moved aside, byte for byte, under a name of its own (the time
 // of the start in it, so an earlier one set aside stays), before anything may take its place. Gives that name,
 // or null when the file could not be moved.
 export async function setAsideBackupFile(now: number): Promise<string | null> {
-  const d = new Date(now);
-  const stamp = `${d.getFullYear()}${pad2(d.getMonth() + 1)}${pad2(d.getDate())}-${pad2(d.getHours())}${pad2(d.getMinutes())}${pad2(d.getSeconds())}`;
-  const name = `data-backup-unusable-${stamp}-${String(d.getMilliseconds()).padStart(3, '0')}.json`;
+  const name = `data-backup-unusable-${asideStamp(now)}.json`;
   const moved = await renameAppDataFile(backupFileName, name);
   if (moved.ok) return name;
   console.warn('[store] the unusable backup file could not be set aside; it is left as it is and not written:', moved.error);

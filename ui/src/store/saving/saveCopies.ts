@@ -32,7 +32,7 @@ export interface CopiesHost {
 export interface CopiesPlan {
   local: 'kept' | 'behind' | 'locked';
   file:
-    | { kind: 'found'; tag: string; data: StoreData; lines: number; revision: number }
+    | { kind: 'found'; tag: string; data: StoreData; lines: number; revision: number; torn: boolean }
     | { kind: 'lacks'; records: boolean }
     | { kind: 'locked' }
     | { kind: 'none' };

@@ -2,12 +2,17 @@
 // for (local storage first, then the data folder: the backup file with its journal file over it), and what each
 // copy starts from. The store (recordStore.ts) carries the plan out.
 import { isRecord, type LooseRecord } from '../../base/looseRecord';
-import { applyJournalLines, textTag } from './journal';
+import { readJournalLines, textTag } from './journal';
 import { removeLocal } from '../../desktop/localStore';
 import { readLocalCopy } from './localCopy';
 import {
+  clearPartFile,
+  journalAsideName,
+  journalFileName,
   purgeTrash,
   readBackupFile,
+  setAsideEntry,
+  writeJournalAside,
   readJournalFile,
   setAsideBackupFile,
   setAsideLocally,
@@ -88,25 +93,31 @@ export function openingState(now: number): StoreState {
 // How the read of the data folder ended:
 //   failed   it could not be read (after the retries)
 //   none     no records there: no file, or one set aside (`setAside` names it; `locked`: it could not be moved)
-//   records  the backup file's object with the journal file laid over it, its tag and the journal's line count
+//   records  the backup file's object with the journal file laid over it, its tag, the journal's line count, the
+//            newest change they hold, whether the journal ends inside a line, and the name of what was set aside
+//            (a journal that is not a plain file, or its lines of another backup text)
 export type FolderRead =
   | { kind: 'failed' }
   | { kind: 'none'; setAside: string | null; locked: boolean }
-  | { kind: 'records'; file: LooseRecord; tag: string; lines: number };
+  | { kind: 'records'; file: LooseRecord; tag: string; lines: number; seq: number; torn: boolean; setAside: string | null };
 
 const pause = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
-async function readOnce(): Promise<{ backup: Awaited<ReturnType<typeof readBackupFile>>; journal: Awaited<ReturnType<typeof readJournalFile>> | null }> {
+type Read = Awaited<ReturnType<typeof readBackupFile>>;
+
+async function readOnce(): Promise<{ backup: Read; journal: Read | null }> {
   const backup = await readBackupFile();
   if (backup.kind !== 'text' || !backup.text) return { backup, journal: null };
   return { backup, journal: await readJournalFile() };
 }
 
-// Reads the data folder, trying a failed read again; `trouble` is told when a read fails or is slow.
+// Reads the data folder, trying a failed read again; `trouble` is told when a read fails or is slow. A journal
+// that cannot be read is never taken as empty: its changes may be the newest.
 export async function readDataFolder(now: number, trouble: () => void): Promise<FolderRead> {
   const patience = setTimeout(trouble, backupReadPatienceMs);
   let read;
   try {
+    if (!(await clearPartFile(now))) return { kind: 'failed' };
     read = await readOnce();
     for (const delay of backupReadRetryMs) {
       if (read.backup.kind !== 'failed' && read.journal?.kind !== 'failed') break;
@@ -118,8 +129,8 @@ export async function readDataFolder(now: number, trouble: () => void): Promise<
     clearTimeout(patience);
   }
   const { backup, journal } = read;
-  if (backup.kind === 'failed' || journal?.kind === 'failed') {
-    console.warn('[store] the backup file could not be read; this run saves nothing:', backup.kind === 'failed' ? backup.error : 'journal');
+  if (backup.kind === 'failed' || backup.kind === 'not-plain' || journal?.kind === 'failed') {
+    console.warn('[store] the data folder could not be read; this run saves nothing:', backup.kind === 'failed' ? backup.error : backup.kind);
     return { kind: 'failed' };
   }
   if (backup.kind === 'absent' || !backup.text) return { kind: 'none', setAside: null, locked: false };
@@ -131,11 +142,23 @@ export async function readDataFolder(now: number, trouble: () => void): Promise<
     return { kind: 'none', setAside: name, locked: name === null };
   }
   const tag = textTag(backup.text);
-  const lines = journal?.kind === 'text' ? journal.text : '';
-  const count = lines.split('\n').filter((line) => line.trim() !== '').length;
-  if (count === 0) return { kind: 'records', file, tag, lines: 0 };
-  const laid = applyJournalLines(file as unknown as StoreData, lines, tag) as unknown as LooseRecord;
-  return { kind: 'records', file: isRecord(laid) ? laid : file, tag, lines: count };
+  let setAside: string | null = null;
+  let lines = '';
+  if (journal?.kind === 'not-plain') {
+    // Never followed: the start goes on from the backup file alone and says where the entry went.
+    setAside = await setAsideEntry(journalFileName, journalAsideName(now));
+    if (setAside === null) return { kind: 'failed' };
+  } else if (journal?.kind === 'text') {
+    lines = journal.text;
+  }
+  const laid = readJournalLines(file as unknown as StoreData, lines, tag);
+  if (laid.foreign.length > 0) {
+    setAside = await writeJournalAside(laid.foreign, now);
+    // Kept nowhere else: the journal may not start afresh, so this run does not write the folder.
+    if (setAside === null) return { kind: 'failed' };
+  }
+  const out = laid.lines === 0 ? file : (laid.data as unknown as LooseRecord);
+  return { kind: 'records', file: isRecord(out) ? out : file, tag, lines: laid.lines, seq: laid.seq, torn: laid.torn, setAside };
 }
 
 // Where the start found the records in local storage, and where it goes on from there:
@@ -146,13 +169,13 @@ export async function readDataFolder(now: number, trouble: () => void): Promise<
 //   folder      inside the shell, nothing usable in local storage: the data folder is read (startFromFolder),
 //               after keeping `unusable`, the stored text that held no records, if there was one
 export type LocalStart =
-  | { kind: 'local'; data: StoreData }
+  | { kind: 'local'; data: StoreData; seq: number }
   | { kind: 'first-run'; localLocked: boolean }
   | { kind: 'folder'; unusable: string | null };
 
 export function startFromLocal(inShell: boolean): LocalStart {
   const stored = readLocalCopy();
-  if (stored.kind === 'records') return { kind: 'local', data: stored.data };
+  if (stored.kind === 'records') return { kind: 'local', data: stored.data, seq: stored.seq };
   const unusable = stored.kind === 'unusable' ? stored.text : null;
   if (inShell) return { kind: 'folder', unusable };
   return { kind: 'first-run', localLocked: unusable !== null && !setAsideLocally(unusable) };
@@ -171,4 +194,15 @@ export async function startFromFolder(unusable: string | null, now: () => number
   }
   const read = await readDataFolder(now(), trouble);
   return read.kind === 'failed' ? read : { ...read, localLocked };
+}
+
+// Which copy a start inside the shell opens: the one holding the newest change (`localSeq` null: local storage
+// holds no records). Local storage wins a tie, so a store from before change numbers were kept starts as it always
+// did, and a folder put back by hand from earlier loses to it. A folder that could not be read opens nothing: its
+// journal may hold changes no other copy has.
+export function newerCopy(localSeq: number | null, folder: FolderStart): 'local' | 'folder' | 'unread' {
+  if (folder.kind === 'failed') return 'unread';
+  if (localSeq === null) return 'folder';
+  if (folder.kind !== 'records') return 'local';
+  return localSeq >= folder.seq ? 'local' : 'folder';
 }
