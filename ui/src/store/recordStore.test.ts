@@ -254,7 +254,7 @@ describe('an unusable stored text is never destroyed', () => {
 
   it.each([
     ['outside the shell', false, 'failed'],
-    ['inside the shell when its file cannot be written', true, 'backup-only'],
+    ['inside the shell when its file cannot be written', true, 'folder-only'],
   ])('%s stays in local storage with nothing saved over it', async (_name, inShell, saveStatus) => {
     if (inShell) fakeShell().failWritesTo(unusableFileName);
     localStorage.setItem(storeKey, huge);
@@ -500,7 +500,7 @@ describe('restore from the backup file', () => {
     expect([status(), shell.files[aside]]).toEqual(['saved', text]);
   });
 
-  it('a file that cannot be set aside is never written over; local storage still saves and the status says so', async () => {
+  it('a file that cannot be set aside is never written over, and the status says nothing is saved', async () => {
     const shell = fakeShell({ [backupFileName]: 'not json' });
     shell.failWritesTo('data-backup-unusable-20260601-120000-000.json');
     open();
@@ -508,7 +508,7 @@ describe('restore from the backup file', () => {
     store!.apply((s) => addFolder(s, 'x'));
     await vi.advanceTimersByTimeAsync(5000);
     await store!.flush();
-    expect([shell.files[backupFileName], shell.writes, status()]).toEqual(['not json', [], 'backup-stale']);
+    expect([shell.files[backupFileName], shell.writes, status()]).toEqual(['not json', [], 'unsaved']);
     expect(JSON.parse(local()!).folders[0].name).toBe('x');
   });
 });
@@ -527,7 +527,7 @@ describe('when local storage refuses the records', () => {
     await vi.advanceTimersByTimeAsync(0);
     expect(await folderNotes(shell.files)).toEqual(['big', 'a']);
     // The folder now holds more than the local copy, which goes so that the next start reads the folder.
-    expect([local(), status()]).toEqual([null, 'backup-only']);
+    expect([local(), status()]).toEqual([null, 'folder-only']);
 
     // A key every 100 ms for 3 s: each is in the journal file before the next comes.
     const refusedTries = tries.count;
@@ -535,13 +535,13 @@ describe('when local storage refuses the records', () => {
       store!.apply((s) => updateNote(s, 'a', { title: `k${key}` }, 2));
       await vi.advanceTimersByTimeAsync(100);
       expect((await folderTitles(shell.files))[1]).toBe(`k${key}`);
-      expect(status()).toBe('backup-only');
+      expect(status()).toBe('folder-only');
     }
     expect(tries.count).toBe(refusedTries);
 
     // The pause tries local storage once and writes the backup file whole; the journal file starts afresh.
     await vi.advanceTimersByTimeAsync(2000);
-    expect([tries.count, local(), status(), entries(shell.files)]).toEqual([refusedTries + 1, null, 'backup-only', []]);
+    expect([tries.count, local(), status(), entries(shell.files)]).toEqual([refusedTries + 1, null, 'folder-only', []]);
     expect(JSON.parse(shell.files[backupFileName]).notes[1].title).toBe('k30');
     tries.limit = Infinity;
     store!.apply((s) => updateNote(s, 'a', { title: 'roomy' }, 3));
@@ -664,14 +664,14 @@ describe('the backup file on the way out and when it refuses', () => {
     expect(await folderTitles(shell.files)).toEqual(['three']);
   });
 
-  it('a backup file that must not be written over leaves local storage keeping the records, and the status says so', async () => {
+  it('a backup file that must not be written over is never written, and the status says nothing is saved', async () => {
     const shell = fakeShell({ [backupFileName]: '{"notes":' });
     shell.failWritesTo('data-backup-unusable-20260601-120000-000.json');
     open();
     await vi.advanceTimersByTimeAsync(0);
     store!.apply((s) => addFolder(s, 'x'));
     await vi.advanceTimersByTimeAsync(5000);
-    expect([status(), shell.files[backupFileName], shell.files[journalFileName]]).toEqual(['backup-stale', '{"notes":', undefined]);
+    expect([status(), shell.files[backupFileName], shell.files[journalFileName]]).toEqual(['unsaved', '{"notes":', undefined]);
   });
 });
 
@@ -759,7 +759,7 @@ describe('starts that fail or end early while local storage is full lose nothing
     await vi.advanceTimersByTimeAsync(300);
     expect(state().notes.map((n) => n.id)).toEqual(ids);
     await vi.advanceTimersByTimeAsync(10);
-    expect(status()).toBe('backup-only');
+    expect(status()).toBe('folder-only');
   });
 });
 

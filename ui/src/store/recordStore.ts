@@ -243,6 +243,7 @@ export class RecordStore {
       local: facts.local,
       file: facts.file,
       unwritable: storageUnwritable() && !facts.fileWrote,
+      pending: this.revision > this.openedAt && facts.kept < this.revision,
     });
     const opening = this.phaseValue !== 'saving';
     if (status !== this.snapshotValue.saveStatus || opening !== this.snapshotValue.opening) {

@@ -57,6 +57,8 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'Odaktan çık': 'Exit focus',
   'Odaktan çık (Esc)': 'Exit focus (Esc)',
   'Yerel · kayıtlı': 'Local · saved',
+  'Veri klasöründe kayıtlı': 'Saved in the data folder',
+  'Günlük dosyası kenara alındı: {name}': 'The journal file was set aside: {name}',
   'Yerel · kayıtlı · yedek dosya yazılamadı': 'Local · saved · backup file could not be written',
   'Yedek dosyası okunamadı, kenara alındı: {name}': 'The backup file could not be read and was set aside: {name}',
   'Yerel kayıt başarısız · yedek dosyaya yazıldı': 'Local save failed · written to the backup file',

@@ -293,7 +293,7 @@ describe('writes that grow with the change', () => {
     store.apply((s) => updateNote(s, 'a', { title: 'file' }, 2));
     await vi.advanceTimersByTimeAsync(0);
     expect(files[journalFileName]).toContain('"title":"file"');
-    expect([local(), store.getSnapshot().saveStatus]).toEqual([null, 'backup-only']);
+    expect([local(), store.getSnapshot().saveStatus]).toEqual([null, 'folder-only']);
   });
 });
 

@@ -144,11 +144,11 @@ export class SaveCopies {
     return this.file.flush();
   }
 
-  // The latest change held by a copy that keeps it. A local write counts only while the data folder takes writes.
+  // The latest change held by a copy that keeps it. Inside the shell only the data folder's confirmed writes count:
+  // the web view answers local-storage writes before they reach the disk.
   private keptRevision(): number {
-    const local = this.local.state === 'kept' ? this.local.held : -1;
-    if (!this.inShell) return local;
-    return Math.max(this.file.held, this.file.state === 'refused' ? -1 : local);
+    if (this.inShell) return this.file.held;
+    return this.local.state === 'kept' ? this.local.held : -1;
   }
 
   // The full text to local storage at once, when it lacks changes and has not refused (`force`: also then); a

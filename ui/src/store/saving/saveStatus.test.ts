@@ -12,6 +12,7 @@ const facts = (over: Partial<SaveFacts>): SaveFacts => ({
   local: 'kept',
   file: 'kept',
   unwritable: false,
+  pending: false,
   ...over,
 });
 
@@ -26,18 +27,19 @@ describe('the save status', () => {
     ['outside the shell, kept locally', { inShell: false, file: 'closed' }, 'saved'],
     ['outside the shell, refused locally', { inShell: false, local: 'refused', file: 'closed' }, 'failed'],
     ['outside the shell, an unusable text stays', { inShell: false, local: 'locked', file: 'closed' }, 'failed'],
-    // Inside the shell a local write counts only while the data folder takes writes.
+    // Inside the shell only the data folder's confirmed writes count; local storage's answer is no proof.
     ['both copies kept', {}, 'saved'],
-    ['kept locally, the folder writing', { file: 'writing' }, 'saved'],
-    ['kept locally, the folder waiting for a pause', { file: 'behind' }, 'saved'],
-    ['kept locally, the folder refusing', { file: 'refused' }, 'unsaved'],
+    ['kept locally, an append on its way', { file: 'writing', pending: true }, 'saved'],
+    ['the folder with no text of ours yet, nothing changed', { file: 'behind' }, 'saved'],
+    ['local took it, the folder has no text of ours yet', { file: 'behind', pending: true }, 'unsaved'],
+    ['local took it, the journal refused', { file: 'refused', pending: true }, 'unsaved'],
     ['refused locally, the folder refusing', { local: 'refused', file: 'refused' }, 'unsaved'],
-    ['kept locally, the backup file not to be written over', { file: 'locked' }, 'backup-stale'],
-    ['refused locally, the folder keeps it', { local: 'refused' }, 'backup-only'],
-    ['refused locally, the folder writing it', { local: 'refused', file: 'writing' }, 'backup-only'],
-    ['refused locally, the folder with no text of ours yet', { local: 'refused', file: 'behind' }, 'failed'],
-    ['refused locally, the backup file not to be written over', { local: 'refused', file: 'locked' }, 'failed'],
-    ['locally an unusable text, the folder keeps it', { local: 'locked' }, 'backup-only'],
+    ['kept locally, the backup file not to be written over', { file: 'locked' }, 'unsaved'],
+    // A store too large for local storage lives in the folder: said calmly, never as local or as a failure.
+    ['refused locally, the folder keeps it', { local: 'refused' }, 'folder-only'],
+    ['refused locally, the folder writing it', { local: 'refused', file: 'writing' }, 'folder-only'],
+    ['refused locally, the folder with no text of ours yet', { local: 'refused', file: 'behind', pending: true }, 'unsaved'],
+    ['locally an unusable text, the folder keeps it', { local: 'locked' }, 'folder-only'],
     // A start from the data folder: local storage has not been tried yet, the files hold everything.
     ['local storage not tried yet, the folder keeps it', { local: 'behind' }, 'saved'],
     // The start found no storage writable: nothing is kept until a write reaches the folder.

@@ -1,7 +1,8 @@
 // The one place the save status is worked out: from where the store is in its start and from the state of each
-// copy. "kayıtlı" is said only for a write that reached a place that keeps it. Inside the shell the web view's
-// storage lives in the data folder and takes writes it cannot keep once that folder refuses them, so a local
-// write counts only while the data folder also takes writes.
+// copy. "kayıtlı" is said only for a write that reached a place that keeps it. Inside the shell the web view
+// answers every local-storage write at once and reaches the disk later, or never once the disk is full, so there
+// only the data folder's confirmed writes count; a store too large for local storage is kept in the folder alone,
+// which is its normal state and said calmly.
 import type { FileState } from './fileCopy';
 import type { LocalState } from './localCopy';
 import type { StorePhase } from './storeStart';
@@ -16,10 +17,11 @@ export interface SaveFacts {
   file: FileState;
   // The start found that nothing takes a write, and no write has reached the data folder since.
   unwritable: boolean;
+  // A change of this run that no copy that keeps it has confirmed yet.
+  pending: boolean;
 }
 
 const localHolds = (local: LocalState) => local === 'kept';
-const fileHolds = (file: FileState) => file === 'kept' || file === 'writing';
 
 export function saveStatus(f: SaveFacts): SaveStatus {
   if (f.phase === 'unread' || (f.phase === 'reading' && f.readTrouble)) return 'unread';
@@ -27,9 +29,9 @@ export function saveStatus(f: SaveFacts): SaveStatus {
   // Before the records are open nothing has changed that could be lost.
   if (f.phase !== 'saving') return 'saved';
   if (!f.inShell) return localHolds(f.local) ? 'saved' : 'failed';
-  if (f.file === 'refused') return 'unsaved';
-  if (localHolds(f.local)) return f.file === 'locked' ? 'backup-stale' : 'saved';
-  if (!fileHolds(f.file)) return 'failed';
-  // Local storage has not been tried yet (a start from the data folder): the files hold every record.
-  return f.local === 'behind' ? 'saved' : 'backup-only';
+  if (f.file === 'refused' || f.file === 'locked') return 'unsaved';
+  // The folder has no text of ours yet: a change waits for its first whole write.
+  if (f.file === 'behind' && f.pending) return 'unsaved';
+  // An append under way is confirmed or refused within moments; a refusal turns to "unsaved".
+  return f.local === 'refused' || f.local === 'locked' ? 'folder-only' : 'saved';
 }
