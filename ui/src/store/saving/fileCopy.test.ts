@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { FileCopy, type FileState } from './fileCopy';
-import { textTag } from './journal';
+import { journalMark, textTag } from './journal';
 import { updateNote } from '../records/noteOperations';
 import { backupFileName, backupPartFileName, journalFileName } from './persistence';
 import { readDataFolder } from './storeStart';
@@ -11,13 +11,21 @@ import type { StoreData } from '../types';
 // The data folder in memory; `full` refuses every write, as a disk without room does.
 function folder(files: Record<string, string> = {}) {
   // `failPart`: the part of a whole write that finds the disk full.
-  const state: { full: boolean; renameGate: Promise<void> | null; failPart: number; parts: number } = {
+  // `notPlain`: names where something other than a plain file stands (a link, a FIFO, a directory); the shell
+  // refuses them but lets a rename move them aside.
+  const state: { full: boolean; renameGate: Promise<void> | null; failPart: number; parts: number; notPlain: Set<string> } = {
     full: false,
     renameGate: null,
     failPart: 0,
     parts: 0,
+    notPlain: new Set(),
   };
   const invoke = vi.fn(async (cmd: string, args: { path: string; data?: string; append?: boolean; oldPath?: string; newPath?: string }) => {
+    if (cmd === 'plugin:fs|rename' && state.notPlain.delete(args.oldPath!)) {
+      files[args.newPath!] = '(the entry set aside)';
+      return null;
+    }
+    if (state.notPlain.has(args.path)) throw `not a plain file: ${args.path}`;
     if (cmd === 'plugin:fs|mkdir' || cmd === 'plugin:fs|remove') {
       if (cmd === 'plugin:fs|remove') delete files[args.path];
       return null;
@@ -200,5 +208,76 @@ describe('the data-folder copy moves between its states', () => {
     copy.writeWhole(whole());
     await settle();
     expect([disk.files[backupPartFileName], disk.files[backupFileName], copy.state]).toEqual([undefined, undefined, 'refused']);
+  });
+});
+
+describe('the journal file stays whole lines within its bound', () => {
+  const line = (title: string) => `${JSON.stringify({ base: 'x', seq: 1, changes: { notes: { set: [note('a', { title })], removed: [] } } })}`;
+
+  it.each<[string, number, (lines: number, chars: number) => boolean]>([
+    // [name, characters of the note not typed into, what the journal held when the whole write began]
+    ['2,000 lines', 4_000_000, (lines) => lines === 2000],
+    ['a quarter of the backup text', 1_000_000, (lines, chars) => lines < 2000 && chars > 250_000 && chars < 251_000],
+  ])('past %s, the backup is written whole between two keys, with no pause', async (_name, bodyChars, bound) => {
+    const disk = folder();
+    // The bulk sits in a note that is not typed into, so each line stays small.
+    const data = dataOf(storeState({ notes: [note('a'), note('b', { body: 'x'.repeat(bodyChars) })] }));
+    const text = JSON.stringify(data);
+    disk.files[backupFileName] = text;
+    const { copy, change } = copyOver(data);
+    copy.open({ tag: textTag(text), data, lines: 0, revision: 0 }, false);
+    copy.start();
+    let held = '';
+    for (let i = 0; i < 2100 && disk.files[backupFileName] === text; i++) {
+      held = disk.files[journalFileName] ?? '';
+      change(`t${i}`.padEnd(100, '.'));
+      await settle();
+    }
+    const lines = held.split('\n').filter((l) => l.includes('"changes"'));
+    // The line that passed the bound went in first; the whole write followed at once.
+    expect(bound(lines.length + 1, held.length + lines[0].length + 1)).toBe(true);
+    expect(disk.files[journalFileName].split('\n').filter((l) => l.includes('"changes"'))).toHaveLength(0);
+  });
+
+  it('a journal found ending inside a line is ended before the next change goes after it', async () => {
+    const disk = folder();
+    const data = records();
+    const text = JSON.stringify(data);
+    disk.files[backupFileName] = text;
+    disk.files[journalFileName] = `${journalMark(textTag(text), 1)}${line('yarım').slice(0, 40)}`;
+    const read = await readDataFolder(Date.now(), () => {});
+    expect(read.kind === 'records' && read.torn).toBe(true);
+    const { copy, change } = copyOver(data);
+    copy.open({ tag: textTag(text), data, lines: 2, revision: 1, torn: true }, false);
+    copy.start();
+    change('tutuldu');
+    await settle();
+    expect(await titleInFolder()).toBe('tutuldu');
+  });
+
+  it('lines naming another backup text are written aside, never dropped', async () => {
+    const disk = folder();
+    const text = JSON.stringify(records());
+    const foreign = line('başka');
+    disk.files[backupFileName] = text;
+    disk.files[journalFileName] = `${foreign}\n`;
+    const read = await readDataFolder(new Date(2026, 0, 2, 3, 4, 5, 6).getTime(), () => {});
+    expect(read.kind === 'records' && read.setAside).toBe('data-journal-aside-20260102-030405-006.jsonl');
+    expect(disk.files['data-journal-aside-20260102-030405-006.jsonl']).toBe(`${foreign}\n`);
+  });
+
+  it.each([
+    ['data-journal.jsonl', 'data-journal-aside-20260102-030405-006.jsonl'],
+    ['data-backup.json.part', 'data-backup-part-aside-20260102-030405-006'],
+  ])('%s that is not a plain file is moved aside and the start goes on from the backup file', async (name, aside) => {
+    const disk = folder();
+    disk.files[backupFileName] = JSON.stringify(records());
+    disk.state.notPlain.add(name);
+    const read = await readDataFolder(new Date(2026, 0, 2, 3, 4, 5, 6).getTime(), () => {});
+    expect(read.kind).toBe('records');
+    expect(disk.files[aside]).toBe('(the entry set aside)');
+    expect(disk.state.notPlain.size).toBe(0);
+    // The journal's new name is said; the part file held nothing of use.
+    expect(read.kind === 'records' && read.setAside).toBe(name === journalFileName ? aside : null);
   });
 });

@@ -34,6 +34,16 @@ export const fileMoves: Readonly<Record<FileState, readonly FileState[]>> = {
 // A refused write is tried again after this long.
 export const fileRetryMs = 3000;
 
+// The journal file is kept short, so a start lays few lines over the backup file: once it holds this many lines,
+// or more characters than this share of the backup text (a small store's journal may reach the floor first), the
+// backup file is written whole as soon as the journal has caught up with the records, pause or not.
+export const journalLineBound = 2000;
+export const journalShareBound = 0.25;
+const journalCharsFloor = 64 * 1024;
+
+// The length of the text a tag names.
+const taggedLength = (tag: string) => Number.parseInt(tag, 10) || 0;
+
 export interface FileSource {
   // The store's collections now, and the change they stand at.
   current(): { data: StoreData; revision: number };
@@ -55,8 +65,10 @@ export class FileCopy {
   // The collections the two files hold together, as of the last write that reached the folder.
   private kept: StoreData | null = null;
   private heldValue = -1;
-  // Lines in the journal file since it last started afresh (a start may find some left).
+  // Lines in the journal file since it last started afresh (a start may find some left), and their characters
+  // sent in this run.
   private lines = 0;
+  private lineChars = 0;
   // A start from local storage, or a change, gives the folder records it lacks while it has no text of ours.
   private lacksRecords = false;
   private appending: Promise<void> | null = null;
@@ -183,6 +195,7 @@ export class FileCopy {
         this.kept = data;
         this.heldValue = revision;
         this.lines++;
+        this.lineChars += line.length;
         this.mayBeTorn = false;
         this.refusedFlag = false;
         this.wroteValue = true;
@@ -190,10 +203,18 @@ export class FileCopy {
         this.mayBeTorn = true;
         this.refuse();
       }
+      // A whole write starts only once the journal holds every change, so it can begin between two keys.
+      if (ok && this.overBound() && !collectionsDiffer(data, this.source.current().data)) this.writeWhole(this.source.fullText());
       this.settle();
       this.pump();
     });
     this.settle();
+  }
+
+  // Whether the journal has passed its bound and has caught up with the records, so a whole write may start.
+  private overBound(): boolean {
+    if (this.base === null || this.whole !== null || this.appending !== null) return false;
+    return this.lines >= journalLineBound || this.lineChars > Math.max(journalCharsFloor, taggedLength(this.base) * journalShareBound);
   }
 
   private refuse(): void {
@@ -237,6 +258,7 @@ export class FileCopy {
         this.refusedFlag = false;
         // The lines sent since the text was taken name it too: they stay, the older ones go.
         this.lines = taken.lines.length;
+        this.lineChars = taken.lines.reduce((sum, line) => sum + line.length, 0);
         this.mayBeTorn = false;
         void resetJournalFile(mark + taken.lines.join('')).then((reset) => {
           if (!reset) this.lines = Math.max(this.lines, 1);

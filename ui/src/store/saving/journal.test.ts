@@ -180,6 +180,30 @@ describe('journal entries', () => {
   });
 });
 
+describe('an entry names each id once', () => {
+  const base = () => storeState({ notes: [note('a'), note('b')], domains: [domain(1), { ...domain(2), id: '1' as unknown as number, name: 'text one' }] });
+  const entry = (changes: unknown) => JSON.stringify({ base: 'tag', seq: 3, changes });
+
+  it.each<[string, unknown, string[] | null]>([
+    ['an order repeating an id is skipped as a damaged line', { notes: { set: [], removed: [], order: ['a', 'b', 'a'] } }, null],
+    ['a set repeating an id is skipped too', { notes: { set: [note('a', { title: 'x' }), note('a', { title: 'y' })], removed: [] } }, null],
+    ['an order naming each id once is laid over', { notes: { set: [], removed: [], order: ['b', 'a'] } }, ['b', 'a']],
+  ])('%s', (_name, changes, notes) => {
+    const out = applyJournal(base(), entry(changes), 'tag');
+    expect(out === null ? null : out.notes.map((n) => n.id)).toEqual(notes);
+  });
+
+  it('the number id 1 and the text id "1" are different records', () => {
+    const out = applyJournal(base(), entry({ domains: { set: [{ ...domain(1), name: 'number one' }], removed: [] } }), 'tag')!;
+    expect(out.domains.map((d) => [d.id, d.name])).toEqual([
+      [1, 'number one'],
+      ['1', 'text one'],
+    ]);
+    const removed = applyJournal(base(), entry({ domains: { set: [], removed: ['1'] } }), 'tag')!;
+    expect(removed.domains.map((d) => d.id)).toEqual([1]);
+  });
+});
+
 describe('writes that grow with the change', () => {
   it('a key press writes the journal only; the full text follows after 2 s without a change', async () => {
     localStorage.setItem(storeKey, stored({ notes: [note('a'), note('b', { body: 'ş'.repeat(50_000) })] }));
