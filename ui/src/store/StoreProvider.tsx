@@ -34,6 +34,7 @@ export interface StoreView extends StoreState {
   setAsideFile: string | null;
   // The stored records are not open yet.
   opening: boolean;
+  unreadable: boolean;
 }
 
 // The one list of operations; their names and types follow from it. replaceVault tells whether local storage
@@ -136,7 +137,7 @@ const views = new WeakMap<StoreSnapshot, StoreView>();
 function viewOf(snapshot: StoreSnapshot): StoreView {
   let view = views.get(snapshot);
   if (!view) {
-    view = { ...snapshot.state, saveStatus: snapshot.saveStatus, setAsideFile: snapshot.setAsideFile, opening: snapshot.opening };
+    view = { ...snapshot.state, saveStatus: snapshot.saveStatus, setAsideFile: snapshot.setAsideFile, opening: snapshot.opening, unreadable: snapshot.unreadable };
     views.set(snapshot, view);
   }
   return view;

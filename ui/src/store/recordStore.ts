@@ -36,6 +36,8 @@ export interface StoreSnapshot {
   setAsideFile: string | null;
   // The stored records are not open yet: the window shows that they are opening.
   opening: boolean;
+  // The data folder could not be read: this run opens no records, and the window says what the user can do.
+  unreadable: boolean;
 }
 
 export interface RecordStoreOptions {
@@ -76,7 +78,7 @@ export class RecordStore {
   constructor(options: RecordStoreOptions = {}) {
     this.now = options.now ?? Date.now;
     this.openWhen = options.openWhen ?? openWhenWanted;
-    this.snapshotValue = { state: openingState(this.now()), saveStatus: 'saved', setAsideFile: null, opening: true };
+    this.snapshotValue = { state: openingState(this.now()), saveStatus: 'saved', setAsideFile: null, opening: true, unreadable: false };
     const host = { current: () => this.current(), saving: () => this.phaseValue === 'saving' };
     this.copies = new SaveCopies(host, new StoreFileWriter(), this.inShell, () => this.refresh());
     this.clock = new ClockWatch(this.now, options.monotonic ?? (() => performance.now()));
@@ -246,8 +248,9 @@ export class RecordStore {
       pending: this.revision > this.openedAt && facts.kept < this.revision,
     });
     const opening = this.phaseValue !== 'saving';
-    if (status !== this.snapshotValue.saveStatus || opening !== this.snapshotValue.opening) {
-      this.snapshotValue = { ...this.snapshotValue, saveStatus: status, opening };
+    const unreadable = this.phaseValue === 'unread';
+    if (status !== this.snapshotValue.saveStatus || opening !== this.snapshotValue.opening || unreadable !== this.snapshotValue.unreadable) {
+      this.snapshotValue = { ...this.snapshotValue, saveStatus: status, opening, unreadable };
       this.emit();
     }
     if (this.keptWaiters.size > 0 && this.phaseValue === 'saving') {

@@ -127,6 +127,15 @@ describe('renewal badge and status bar', () => {
     expect(screen.getByText(english)).toBeInTheDocument();
   });
 
+  it('says so in the main area, with what to do, when the data folder cannot be read', () => {
+    const { unmount } = mount({ opening: true, unreadable: true, notes: [] });
+    expect([screen.getByRole('alert').textContent, heading()]).toEqual([expect.stringContaining('izinlerini denetleyin'), undefined]);
+    unmount();
+    applyLang('en');
+    mount({ opening: true, unreadable: true });
+    expect(screen.getByRole('alert').textContent).toContain('start the app again');
+  });
+
   it('shows that the records are opening, and no screen, until they are read', () => {
     const { unmount } = mount({ opening: true, notes: [] });
     expect([screen.getByRole('status').textContent, heading()]).toEqual(['Kayıtlar açılıyor…', undefined]);

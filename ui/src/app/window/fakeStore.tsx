@@ -24,6 +24,7 @@ export interface FakeStoreState {
   saveStatus: SaveStatus;
   setAsideFile: string | null;
   opening: boolean;
+  unreadable: boolean;
   // The title bar's stopwatch and the work screen read these.
   timer: TimerState;
   work: WorkEntry[];
@@ -47,6 +48,7 @@ export function FakeStoreProvider({ initial, children }: { initial?: Partial<Fak
     saveStatus: 'saved',
     setAsideFile: null,
     opening: false,
+    unreadable: false,
     timer: idleTimer,
     work: [],
     ...initial,
