@@ -419,6 +419,23 @@ describe('a start inside the shell takes the copy holding the newest change', ()
   });
 });
 
+describe('a first start inside the shell', () => {
+  it('with a large paste before the first local write ends, some copy holds it at every moment', async () => {
+    const shell = fakeShell();
+    shell.slowWrites(400);
+    open();
+    // Typed while the records open: laid over them once the folder's read has ended.
+    const body = 'ş'.repeat(300 * 1024);
+    store!.apply((s) => updateNote(s, 'n-welcome', { body }, 1));
+    await vi.advanceTimersByTimeAsync(0);
+    for (let t = 0; t < 4000; t += 50) {
+      const held = [local(), localStorage.getItem(journalKey), shell.files[backupFileName], shell.files[journalFileName]].some((text) => text?.includes(body));
+      expect([t, held]).toEqual([t, true]);
+      await vi.advanceTimersByTimeAsync(50);
+    }
+  });
+});
+
 describe('restore from the backup file', () => {
   it('replaces the welcome note with the file notes, gives them to local storage and writes the same text back at the pause', async () => {
     const file = stored({ notes: [note('arch', { archived: true }), note('n2'), note('n3')], folders: [{ id: 'f', name: 'F', parentId: null }] });

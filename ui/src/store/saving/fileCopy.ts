@@ -107,6 +107,11 @@ export class FileCopy {
     return this.wroteValue;
   }
 
+  // Whether a change sent now reaches the folder as a journal line: only over a backup text of ours.
+  get takesLines(): boolean {
+    return this.base !== null && this.stateValue !== 'closed' && this.stateValue !== 'locked' && this.stateValue !== 'refused';
+  }
+
   // Whether the next pause has a whole text to write here.
   get wantsWhole(): boolean {
     if (this.stateValue === 'closed' || this.stateValue === 'locked' || this.whole !== null) return false;

@@ -130,7 +130,9 @@ export class SaveCopies {
   // One change of the collections (`revision` is its count), to each copy.
   changed(before: StoreData, after: StoreData, revision: number, full: boolean): void {
     this.sliced.stop();
-    const fileTakes = this.inShell && this.file.state !== 'closed' && this.file.state !== 'locked' && this.file.state !== 'behind';
+    // Local storage may wait for the pause only while the folder takes the change as a line at once; a folder
+    // without a text of ours (a first start) holds nothing until its first whole write.
+    const fileTakes = this.inShell && this.file.takesLines;
     if (!this.local.changed(before, after, revision, full, fileTakes)) this.writeLocalNow(true);
     if (this.inShell) this.file.changed();
     this.pauseSoon();
