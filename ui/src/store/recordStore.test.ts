@@ -24,7 +24,8 @@ const dayMs = 24 * 3600 * 1000;
 
 // A fake shell whose file service keeps files in a map. Reads and writes can be told to fail or hang, one call
 // at a time, to replay what a start meets when the app quits early or the file is unreadable.
-type ReadFault = 'reject' | 'hang';
+// 'pass' lets one read through, so a fault can be aimed at the journal file, read after the backup file.
+type ReadFault = 'reject' | 'hang' | 'pass';
 function fakeShell(files: Record<string, string> = {}) {
   let holdRead: Promise<void> | null = null;
   const writes: string[] = [];
@@ -395,6 +396,21 @@ describe('a start inside the shell takes the copy holding the newest change', ()
     await vi.advanceTimersByTimeAsync(5000);
     expect(JSON.parse(local()!).notes[0].title).toBe(shown);
     expect(await folderTitles(shell.files)).toEqual([shown]);
+  });
+
+  // The journal may hold the newest changes: a read of it that fails is tried again, and never taken as empty.
+  it.each<[string, ('reject' | 'pass')[], string | null]>([
+    ['a journal that cannot be read opens nothing', ['pass', 'reject', 'pass', 'reject', 'pass', 'reject'], null],
+    ['a journal read that fails once is tried again', ['pass', 'reject'], 'günlük'],
+  ])('%s', async (_name, faults, shown) => {
+    const shell = fakeShell(folderAt({ title: 'klasör', seq: 3, entry: { title: 'günlük', seq: 4 } }));
+    shell.failReads(...faults);
+    open();
+    await vi.advanceTimersByTimeAsync(2000);
+    expect(store!.phase).toBe(shown === null ? 'unread' : 'saving');
+    expect(state().notes.map((n) => n.title)).toEqual(shown === null ? [] : [shown]);
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(await folderTitles(shell.files)).toEqual(['günlük']);
   });
 
   it('a number left beside another text counts for nothing', async () => {
