@@ -199,7 +199,8 @@ export async function startFromFolder(unusable: string | null, now: () => number
 // Which copy a start inside the shell opens: the one holding the newest change (`localSeq` null: local storage
 // holds no records). Local storage wins a tie, so a store from before change numbers were kept starts as it always
 // did, and a folder put back by hand from earlier loses to it. A folder that could not be read opens nothing: its
-// journal may hold changes no other copy has.
+// journal may hold changes no other copy has (the store may still show local storage's records, never writing the
+// folder).
 export function newerCopy(localSeq: number | null, folder: FolderStart): 'local' | 'folder' | 'unread' {
   if (folder.kind === 'failed') return 'unread';
   if (localSeq === null) return 'folder';
