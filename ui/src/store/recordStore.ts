@@ -331,7 +331,8 @@ export class RecordStore {
     if (pick === 'local' && local !== null) {
       this.opened(local.data, read.setAside);
       // The folder holds older records (or none): it takes the opened ones soon, whole.
-      const file: CopiesPlan['file'] = read.kind === 'none' && read.locked ? { kind: 'locked' } : { kind: 'lacks', records: true };
+      const locked = (read.kind === 'none' && read.locked) || (read.kind === 'records' && read.keepJournal);
+      const file: CopiesPlan['file'] = locked ? { kind: 'locked' } : { kind: 'lacks', records: true };
       this.copies.open({ local: 'kept', file, write: 'sliced' }, () => this.replayQueued());
       return;
     }
@@ -341,7 +342,9 @@ export class RecordStore {
       const restored = restoredState(first, read.file);
       // The folder holds these records; the start's Trash purge is the first change written to it.
       this.opened(restored, read.setAside);
-      file = { kind: 'found', tag: read.tag, data: dataOf(restored), lines: read.lines, revision: this.revision, torn: read.torn };
+      file = read.keepJournal
+        ? { kind: 'locked' }
+        : { kind: 'found', tag: read.tag, data: dataOf(restored), lines: read.lines, revision: this.revision, torn: read.torn };
     } else {
       this.opened(first, read.setAside);
       file = read.locked ? { kind: 'locked' } : { kind: 'lacks', records: false };
