@@ -165,6 +165,11 @@ export function searchStoreText(): string {
   return JSON.stringify({ ...data, notes: data.notes.map((n) => ({ ...n, body: short(n.body) })) });
 }
 
+// The stores of the lock-screen memory benchmark: whole generated notes without pictures, about 0.9 KB each.
+export function lockStoreText(noteCount: number): string {
+  return JSON.stringify(benchData(20250601, noteCount, 0));
+}
+
 export async function run(rounds = 10): Promise<string> {
   const lines = [
     `engine: WebKitGTK web view of velora-crm (${navigator.userAgent.match(/AppleWebKit\/[\d.]+/)?.[0] ?? 'WebKit'})`,
