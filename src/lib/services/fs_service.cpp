@@ -213,18 +213,27 @@ bridge::reply_value read_text(const file_target& file, std::uint64_t limit) {
   if (!S_ISREG(st.st_mode)) return not_plain(file);
   const std::string too_large = "cannot read " + file.name + ": larger than " + std::to_string(limit) + " bytes";
   if (static_cast<std::uint64_t>(st.st_size) > limit) return make_error(too_large);
-  // A file that grows after the status was read is read no further than one byte past the limit.
+  // Read straight into the text the reply carries: a backup file of several megabytes is held once here, not in
+  // a buffer, a copy made valid and the reply's own copy. One spare byte finds the end without growing; a file
+  // that grows after the status was read is read no further than one byte past the limit.
   std::string text;
-  char buffer[65536];
+  text.resize(static_cast<size_t>(st.st_size) + 1);
+  size_t length = 0;
   for (;;) {
-    const std::uint64_t room = limit + 1 - text.size();
-    const ssize_t n = ::read(fd.get(), buffer, static_cast<size_t>(std::min<std::uint64_t>(sizeof buffer, room)));
+    if (length == text.size()) {
+      if (length > limit) return make_error(too_large);
+      text.resize(static_cast<size_t>(std::min<std::uint64_t>(std::uint64_t{text.size()} * 2, limit + 1)));
+    }
+    const ssize_t n = ::read(fd.get(), text.data() + length, text.size() - length);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return make_error(os_error("cannot read", file));
     if (n == 0) break;
-    text.append(buffer, static_cast<size_t>(n));
-    if (text.size() > limit) return make_error(too_large);
+    length += static_cast<size_t>(n);
   }
+  if (length > limit) return make_error(too_large);
+  text.resize(length);
+  if (g_utf8_validate_len(text.data(), text.size(), nullptr)) return json(std::move(text));
+  // Rare: bytes that are not UTF-8 (or a NUL, which ends the text as before).
   g_autofree gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
   return json(std::string(valid));
 }
