@@ -13,7 +13,7 @@ system_packages=(
   libcurl4-openssl-dev libpng-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth dbus dbus-x11 webkit2gtk-driver at-spi2-core xdotool libxtst-dev
+  xvfb xauth dbus dbus-x11 webkit2gtk-driver at-spi2-core xdotool libxtst-dev xclip
   poppler-utils imagemagick
   locales libc-l10n
   minisign openssl ca-certificates

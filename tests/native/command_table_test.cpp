@@ -29,6 +29,7 @@ std::shared_ptr<const bridge::command_router> real_table() {
 // sent (and some would quit, restart or go to the network), so they are only named here.
 TEST(CommandTable, EveryCommandRefusesWrongTypedArguments) {
   const std::set<std::string> without_arguments = {"app_data_folder",
+                                                   "clipboard_image",
                                                    "mcp_command",
                                                    "plugin:app|version",
                                                    "plugin:autostart|disable",

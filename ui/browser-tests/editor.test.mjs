@@ -243,3 +243,24 @@ test('the link picker opens with its field focused and Escape closes it', async 
   await page.keyboard.press('Escape');
   assert.equal(await page.locator('.link-menu').count(), 0);
 });
+
+test('a picture typed by its shortcut at the end of a note keeps the text typed after it', async () => {
+  const { page } = app;
+  await reopen(page);
+  const tiny = `data:image/png;base64,${(await readFile(fixture)).toString('base64')}`;
+  const addresses = [['a web address', 'https://example.com/r.png'], ['a data URL', tiny]];
+  for (const [what, address] of addresses) {
+    const title = `Shortcut ${what}`;
+    await addNote(page, title, 'önce ');
+    await page.keyboard.press('Control+End');
+    await page.keyboard.type(`![uzak](${address})`);
+    await page.locator(`.tiptap img[src="${address}"]`).waitFor();
+    await page.keyboard.type(' devam');
+    await page.waitForFunction(`(() => {
+      const note = JSON.parse(${storedStoreText}).notes.find((n) => n.title === ${JSON.stringify(title)});
+      return note !== undefined && note.body.includes('devam') && note.body.includes('<img');
+    })()`);
+    const body = await storedBody(page, title);
+    assert.match(body, /<p>önce\s*<\/p><img [^>]*alt="uzak"[^>]*><p>\s?devam<\/p>/, what);
+  }
+});

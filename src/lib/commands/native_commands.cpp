@@ -9,6 +9,7 @@
 #include "common/running_executable.h"
 #include "lib/platform/loop_callbacks.h"
 #include "lib/platform/serial_worker.h"
+#include "lib/shell/clipboard_image.h"
 #include "lib/shell/quit_paths.h"
 #include "lib/shell/shell_language.h"
 #include "lib/shell/toolkit_text.h"
@@ -164,6 +165,14 @@ void register_native_commands(bridge::command_router& router, native_environment
   router.add_native("mcp_command", [](command_call call) {
     auto path = running_executable();
     call.reply.send(path ? reply_value(nlohmann::json(path.value())) : reply_value(make_error(path.error())));
+  });
+
+  // The note editor asks for a pasted picture that its paste event does not carry.
+  router.add_native("clipboard_image", [](command_call call) {
+    auto reply = std::make_shared<reply_handle>(std::move(call.reply));
+    read_clipboard_image([reply](std::optional<std::string> url) {
+      reply->send(url ? nlohmann::json(std::move(*url)) : nlohmann::json(nullptr));
+    });
   });
 
   // The assistant bridge's index file tells an assistant where the inbox lies; only the shell knows the folder.

@@ -1,6 +1,6 @@
 #pragma once
 // The program's own commands: biometric_auth, set_tray_tooltip, claude_desktop, claude_code, mcp_command,
-// app_data_folder.
+// app_data_folder, clipboard_image.
 
 #include <chrono>
 #include <functional>

@@ -27,11 +27,9 @@ void on_destroy(GtkWidget* widget, gpointer data) {
 
 void set_background(GtkWidget* window, const config::rgba_color& c) {
   // Shown before the page paints and around it; the web view gets the same colour.
-  char css[96];
-  g_snprintf(css, sizeof css, "window { background-color: rgba(%u,%u,%u,%.3f); }", c.red, c.green, c.blue,
-             c.alpha / 255.0);
+  const std::string css = window_background_css(c);
   g_autoptr(GtkCssProvider) provider = gtk_css_provider_new();
-  gtk_css_provider_load_from_data(provider, css, -1, nullptr);
+  gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
   gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(provider),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
@@ -46,6 +44,15 @@ void set_icon(GtkWindow* window, const window_icon& icon) {
 }
 
 }  // namespace
+
+std::string window_background_css(const config::rgba_color& c) {
+  // The toolkit's CSS reads a full stop whatever the desktop's locale; printf's %f would write "1,000" under
+  // tr_TR and the colour would be dropped, so the window would flash the theme's own light background.
+  char alpha[G_ASCII_DTOSTR_BUF_SIZE];
+  g_ascii_formatd(alpha, sizeof alpha, "%.3f", c.alpha / 255.0);
+  return "window { background-color: rgba(" + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
+         std::to_string(c.blue) + "," + alpha + "); }";
+}
 
 result<GtkWindow*> create_main_window(shell_application& shell) {
   const config::window_settings* settings = shell.ctx.config.window(main_window_label);

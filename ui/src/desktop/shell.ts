@@ -88,6 +88,8 @@ export interface ShellCommands {
   claude_code: { args: { action: 'status' | 'link' | 'unlink' }; result: string };
   mcp_command: { args: Record<string, never>; result: string };
   app_data_folder: { args: Record<string, never>; result: string };
+  // The picture on the desktop's clipboard as a data URL, or null when it holds none.
+  clipboard_image: { args: Record<string, never>; result: string | null };
 }
 
 export type ShellCommand = keyof ShellCommands;

@@ -1,6 +1,7 @@
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { vi } from 'vitest';
+import { commandsOf, installFakeShell, removeFakeShell } from '../../desktop/fakeShell';
 import { applyLang } from '../../frame/i18n/translate';
 import { editorOf, mockNote, mountEditor, resetStore, store } from './testEditor';
 
@@ -172,7 +173,8 @@ describe('images', () => {
       return view.someProp('handleDrop', (f) => f(view, event as unknown as DragEvent, view.state.doc.slice(0), false));
     };
     const paste = (files: File[]) => {
-      const event = Object.assign(new Event('paste', { cancelable: true }), { clipboardData: { files: fileList(files), getData: () => '' } });
+      const clipboardData = { files: fileList(files), types: files.length > 0 ? ['Files'] : [], getData: () => '' };
+      const event = Object.assign(new Event('paste', { cancelable: true }), { clipboardData });
       return view.someProp('handlePaste', (f) => f(view, event as unknown as ClipboardEvent, view.state.doc.slice(0)));
     };
     expect(drop([new File(['t'], 'a.txt', { type: 'text/plain' })])).toBeFalsy();
@@ -182,6 +184,32 @@ describe('images', () => {
     expect(paste([png('3.png')])).toBe(true);
     await waitFor(() => expect(images()).toHaveLength(3));
     expect(mounted.props.onBody).toHaveBeenCalledTimes(3);
+  });
+
+  it('asks the shell for the clipboard\'s picture only when the paste carries nothing', async () => {
+    const picture = 'data:image/png;base64,iVBORw==';
+    const cases: { what: string; types: string[]; answer: unknown; taken: boolean; asked: boolean; inserted: string[] }[] = [
+      { what: 'another program\'s picture', types: [], answer: picture, taken: true, asked: true, inserted: [picture] },
+      { what: 'an empty clipboard', types: [], answer: null, taken: true, asked: true, inserted: [] },
+      { what: 'a refusing shell', types: [], answer: () => Promise.reject('no display'), taken: true, asked: true, inserted: [] },
+      { what: 'something that is no picture', types: [], answer: 'data:text/html,<b>x</b>', taken: true, asked: true, inserted: [] },
+      { what: 'text', types: ['text/plain'], answer: picture, taken: false, asked: false, inserted: [] },
+    ];
+    for (const c of cases) {
+      const invoke = installFakeShell({ clipboard_image: c.answer });
+      const mounted = mountEditor(mockNote('n1', { body: '<p>x</p>' }));
+      const view = mounted.editor().view;
+      const clipboardData = { files: [], types: c.types, getData: () => '' };
+      const event = Object.assign(new Event('paste', { cancelable: true }), { clipboardData });
+      const taken = view.someProp('handlePaste', (f) => f(view, event as unknown as ClipboardEvent, view.state.doc.slice(0)));
+      expect(Boolean(taken), c.what).toBe(c.taken);
+      expect(event.defaultPrevented, c.what).toBe(c.taken);
+      expect(commandsOf(invoke).includes('clipboard_image'), c.what).toBe(c.asked);
+      await act(async () => {});
+      expect(images(), c.what).toEqual(c.inserted);
+      mounted.unmount();
+      removeFakeShell();
+    }
   });
 
   it('skips an image whose read ends after the editor is gone', async () => {

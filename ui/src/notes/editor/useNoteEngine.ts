@@ -5,6 +5,8 @@ import type { Editor } from '@tiptap/core';
 import type { EditorView } from '@tiptap/pm/view';
 import { useEditor, type UseEditorOptions } from '@tiptap/react';
 import { useLayoutEffect, useRef, useState } from 'react';
+import { readClipboardImage } from '../../desktop/clipboardImage';
+import { isDesktopShell } from '../../desktop/shell';
 import { translate } from '../../frame/i18n/translate';
 import { insertImage } from './blockActions';
 import { largeBodyChars } from './bodyHandOver';
@@ -59,6 +61,17 @@ export function useNoteEngine(initialBody: string, handlers: EngineHandlers): No
       insertImageFiles(current, images);
       return true;
     };
+    // A picture another program put on the clipboard (a screenshot tool's, say) reaches the page as a paste that
+    // carries nothing at all; the shell reads it instead. A paste with anything in it stays the engine's.
+    const takeShellImage = (event: ClipboardEvent) => {
+      const data = event.clipboardData;
+      if (!data || data.types.length > 0 || data.files.length > 0 || !isDesktopShell()) return false;
+      event.preventDefault();
+      void readClipboardImage().then((src) => {
+        if (src !== null) insertImage(current(), src);
+      });
+      return true;
+    };
     const pieces = initialBody.length >= largeBodyChars ? bodyPieces(initialBody, pieceChars) : [initialBody];
     let started = false;
     return {
@@ -69,7 +82,8 @@ export function useNoteEngine(initialBody: string, handlers: EngineHandlers): No
       content: pieces[0],
       editorProps: {
         handleDrop: (_view: EditorView, event: DragEvent) => takeImages(event, event.dataTransfer?.files),
-        handlePaste: (_view: EditorView, event: ClipboardEvent) => takeImages(event, event.clipboardData?.files),
+        handlePaste: (_view: EditorView, event: ClipboardEvent) =>
+          takeImages(event, event.clipboardData?.files) || takeShellImage(event),
       },
       onMount: ({ editor }) => {
         if (!started && pieces.length > 1) loader.current = loadPieces(editor, pieces.slice(1), () => settleLoadedDocument(editor));
