@@ -174,7 +174,7 @@ std::string request_line(std::int64_t which) {
                                         "fatura toplant\u0131 fatura toplant\u0131"};
   nlohmann::json params = {{"name", which == 0 ? "list_notes" : "search_notes"}};
   params["arguments"] = which == 0 ? nlohmann::json::object() : nlohmann::json{{"query", queries[which - 1]}};
-  return nlohmann::json{{"id", 1}, {"method", "tools/call"}, {"params", params}}.dump() + "\n";
+  return nlohmann::json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "tools/call"}, {"params", params}}.dump() + "\n";
 }
 
 // The first tool call of a server process, after it has answered a ping: the file read and parsed afresh.
@@ -185,7 +185,7 @@ void first_call(benchmark::State& state) {
     state.PauseTiming();
     {
       server_process server(dir);
-      server.ask(R"({"id":0,"method":"ping"})"
+      server.ask(R"({"jsonrpc":"2.0","id":0,"method":"ping"})"
                  "\n");
       state.ResumeTiming();
       server.ask(request);
