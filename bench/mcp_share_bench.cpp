@@ -1,6 +1,7 @@
 // The read tools against reading and parsing the share file once: a first call (the file read afresh) and a
-// repeated call on the unchanged file, at 1,000, 5,000 and 10,000 notes; the first search against the first list
-// call at 5,000 and 50,000; the memory of one kept file; and the time from start to the initialize answer.
+// repeated call on the unchanged file, at 1,000, 5,000 and 10,000 notes; the first search against the first
+// list call at 5,000 and 50,000; the memory of one kept file; and the time from start to the initialize
+// answer.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <poll.h>
@@ -174,7 +175,8 @@ std::string request_line(std::int64_t which) {
                                         "fatura toplant\u0131 fatura toplant\u0131"};
   nlohmann::json params = {{"name", which == 0 ? "list_notes" : "search_notes"}};
   params["arguments"] = which == 0 ? nlohmann::json::object() : nlohmann::json{{"query", queries[which - 1]}};
-  return nlohmann::json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "tools/call"}, {"params", params}}.dump() + "\n";
+  return nlohmann::json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "tools/call"}, {"params", params}}.dump() +
+         "\n";
 }
 
 // The first tool call of a server process, after it has answered a ping: the file read and parsed afresh.
@@ -270,14 +272,21 @@ int main(int argc, char** argv) {
                   parse10 / parse5);
     }
   }
-  std::printf("\nthe first search_notes against the first list_notes, each in a new server process (goal: at most 2x)\n");
+  std::printf(
+      "\nthe first search_notes against the first list_notes, each in a new server process (goal: at most "
+      "2x)\n");
   for (const char* n : {"5000", "50000"}) {
-    const auto first = [&](int c) { return reporter.ms[std::string("first_call/") + n + "/" + std::to_string(c) + "/min_time:2.000/real_time"]; };
+    const auto first = [&](int c) {
+      return reporter
+          .ms[std::string("first_call/") + n + "/" + std::to_string(c) + "/min_time:2.000/real_time"];
+    };
     const double list = first(0);
     if (list <= 0) continue;
-    std::printf("%5s notes: list_notes %.1f ms; search_notes, no hit %.1f ms (x%.2f: %s); common word %.1f ms (x%.2f: %s)\n", n,
-                list, first(1), first(1) / list, first(1) <= 2 * list ? "met" : "NOT met", first(3), first(3) / list,
-                first(3) <= 2 * list ? "met" : "NOT met");
+    std::printf(
+        "%5s notes: list_notes %.1f ms; search_notes, no hit %.1f ms (x%.2f: %s); common word %.1f ms "
+        "(x%.2f: %s)\n",
+        n, list, first(1), first(1) / list, first(1) <= 2 * list ? "met" : "NOT met", first(3),
+        first(3) / list, first(3) <= 2 * list ? "met" : "NOT met");
   }
   for (int notes : {1000, 10000}) print_kept_memory(notes);
   std::printf("start to initialize answer: %.2f ms (goal: a few ms)\n",

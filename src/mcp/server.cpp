@@ -130,7 +130,8 @@ std::string reply_line(const json& response, const std::optional<std::string>& i
   if (!id_text || id == response.end() || !id->is_number_float()) return dump_line(response);
   // The envelope's members in name order: error, id, jsonrpc, result.
   std::string line = "{";
-  if (const auto it = response.find("error"); it != response.end()) line += "\"error\":" + dump_line(*it) + ",";
+  if (const auto it = response.find("error"); it != response.end())
+    line += "\"error\":" + dump_line(*it) + ",";
   line += "\"id\":" + *id_text + ",\"jsonrpc\":\"2.0\"";
   if (const auto it = response.find("result"); it != response.end()) line += ",\"result\":" + dump_line(*it);
   return line + "}";

@@ -104,9 +104,9 @@ struct share_file {
   std::unique_ptr<char[]> texts;
 
   // The forms a search looks in: made by the first search of this file and kept with it, so a repeated search
-  // folds nothing. The sketches that let a search pass bodies over come with the second search: the first costs
-  // one fold of each note and no more (it looks at every body anyway), and a file searched once is never
-  // sketched. `sketched` says whether this search may use them.
+  // folds nothing. The sketches that let a search pass bodies over come with the second search: the first
+  // costs one fold of each note and no more (it looks at every body anyway), and a file searched once is
+  // never sketched. `sketched` says whether this search may use them.
   struct search_forms {
     const folded_notes& forms;
     bool sketched;

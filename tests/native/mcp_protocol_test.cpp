@@ -43,9 +43,12 @@ TEST(McpProtocol, RequestLinesGiveTheExactReplyLines) {
       {"unfinished object", R"({"jsonrpc":"2.0","id":1,"method":"ping")", parse_error},
       {"text after the value", R"({"jsonrpc":"2.0","id":1,"method":"ping"} x)", parse_error},
       {"two values", R"({"jsonrpc":"2.0","id":1,"method":"ping"}{"id":2})", parse_error},
-      {"NUL after the value", std::string(R"({"jsonrpc":"2.0","id":1,"method":"ping"})") + '\0' + "garbage", parse_error},
-      {"NUL inside the value", std::string(R"({"jsonrpc":"2.0","id":1,"method":")") + '\0' + R"(ping"})", parse_error},
-      {"non-JSON white space around", "\u00a0{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}", parse_error},
+      {"NUL after the value", std::string(R"({"jsonrpc":"2.0","id":1,"method":"ping"})") + '\0' + "garbage",
+       parse_error},
+      {"NUL inside the value", std::string(R"({"jsonrpc":"2.0","id":1,"method":")") + '\0' + R"(ping"})",
+       parse_error},
+      {"non-JSON white space around", "\u00a0{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}",
+       parse_error},
       {"byte-order mark", "\xEF\xBB\xBF{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}", parse_error},
       {"only a byte-order mark", "\xEF\xBB\xBF", parse_error},
       {"too deep", std::string(100000, '[') + std::string(100000, ']'),
@@ -62,7 +65,8 @@ TEST(McpProtocol, RequestLinesGiveTheExactReplyLines) {
        R"({"id":1,"jsonrpc":"2.0","result":{"content":[{"text":"Unknown tool: delete_all","type":"text"}],"isError":true}})"},
       {"no tool name", R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"arguments":{}}})",
        R"({"id":1,"jsonrpc":"2.0","result":{"content":[{"text":"Unknown tool: ","type":"text"}],"isError":true}})"},
-      {"tool name compared exactly", R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"List_notes"}})",
+      {"tool name compared exactly",
+       R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"List_notes"}})",
        R"({"id":1,"jsonrpc":"2.0","result":{"content":[{"text":"Unknown tool: List_notes","type":"text"}],"isError":true}})"},
       {"non-ASCII written as UTF-8", R"({"jsonrpc":"2.0","id":"\u00e7","method":"x"})",
        "{\"error\":{\"code\":-32601,\"message\":\"Method not "
@@ -101,7 +105,8 @@ TEST(McpProtocol, IdsVersionsAndBatches) {
        pong("123456789012345678901234567890")},
       {"integer beyond 64 bits, negative", ping("-98765432109876543210"), pong("-98765432109876543210")},
       {"largest 64-bit integer", ping("18446744073709551615"), pong("18446744073709551615")},
-      {"fraction", ping("0.1000000000000000055511151231257827"), pong("0.1000000000000000055511151231257827")},
+      {"fraction", ping("0.1000000000000000055511151231257827"),
+       pong("0.1000000000000000055511151231257827")},
       {"exponent", ping("1E2"), pong("1E2")},
       {"last of two ids", R"({"jsonrpc":"2.0","id":1.50,"method":"ping","id":2.50})", pong("2.50")},
       {"a number in another member is not the id",
@@ -117,7 +122,8 @@ TEST(McpProtocol, IdsVersionsAndBatches) {
       {"jsonrpc 1.0", R"({"jsonrpc":"1.0","id":1,"method":"ping"})", invalid},
       {"jsonrpc as a number", R"({"jsonrpc":2.0,"id":1,"method":"ping"})", invalid},
       {"notification without jsonrpc", R"({"method":"notifications/initialized"})", invalid},
-      {"notification with jsonrpc", R"({"jsonrpc":"2.0","method":"notifications/initialized"})", std::nullopt},
+      {"notification with jsonrpc", R"({"jsonrpc":"2.0","method":"notifications/initialized"})",
+       std::nullopt},
       {"batch", "[" + ping("1") + "," + ping("2") + "]", batch},
       {"empty batch", "[]", batch},
       {"plain number", "42", invalid},
@@ -161,14 +167,15 @@ TEST(McpProtocol, DeepNestingIsRefusedWithTheRequestsId) {
     std::string line;
     std::string reply;
   } cases[] = {
-      {"escaped quote before the brackets", R"({"jsonrpc":"2.0","id":3,"method":"ping","x":["\"",)" + deep(100000) + "]}",
-       refused("3")},
-      {"escaped backslash before the brackets", R"({"jsonrpc":"2.0","id":3,"method":"ping","x":["\\",)" + deep(100000) + "]}",
-       refused("3")},
-      {"brackets inside a string do not count", R"({"jsonrpc":"2.0","id":3,"method":"ping","x":")" + deep(100000) + "\"}",
+      {"escaped quote before the brackets",
+       R"({"jsonrpc":"2.0","id":3,"method":"ping","x":["\"",)" + deep(100000) + "]}", refused("3")},
+      {"escaped backslash before the brackets",
+       R"({"jsonrpc":"2.0","id":3,"method":"ping","x":["\\",)" + deep(100000) + "]}", refused("3")},
+      {"brackets inside a string do not count",
+       R"({"jsonrpc":"2.0","id":3,"method":"ping","x":")" + deep(100000) + "\"}",
        R"({"id":3,"jsonrpc":"2.0","result":{}})"},
-      {"id after the deep part", R"({"jsonrpc":"2.0","method":"ping","x":)" + deep(100000) + R"(,"id":"late"})",
-       refused(R"("late")")},
+      {"id after the deep part",
+       R"({"jsonrpc":"2.0","method":"ping","x":)" + deep(100000) + R"(,"id":"late"})", refused(R"("late")")},
       {"deep id", R"({"jsonrpc":"2.0","method":"ping","id":)" + deep(100000) + "}", refused("null")},
       {"deep and not JSON", R"({"id":3,"x":)" + deep(100000) + ",}",
        R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})"},
@@ -186,8 +193,8 @@ TEST(McpProtocol, DeepNestingIsRefusedWithTheRequestsId) {
 TEST(McpProtocol, NestingOf512LevelsIsAnsweredAnd513Refused) {
   mcp_test::scratch_dir dir;
   const auto in_arrays = [](std::size_t levels) {
-    return R"({"jsonrpc":"2.0","id":3,"method":"ping","x":)" + std::string(levels - 1, '[') + std::string(levels - 1, ']') +
-           "}";
+    return R"({"jsonrpc":"2.0","id":3,"method":"ping","x":)" + std::string(levels - 1, '[') +
+           std::string(levels - 1, ']') + "}";
   };
   const auto in_objects = [](std::size_t levels) {
     std::string line = R"({"jsonrpc":"2.0","id":3,"method":"ping","x":)";
@@ -243,10 +250,10 @@ TEST(McpProtocol, LoneSurrogateEscapesReadAsReplacementCharacters) {
     SCOPED_TRACE(c.label);
     std::filesystem::remove_all(dir.path() / "gelen");
     std::filesystem::create_directory(dir.path() / "gelen");
-    const auto outcome =
-        handle_line(R"({"jsonrpc":"2.0","id":"c1","method":"tools/call","params":{"name":"create_note","arguments":)" +
-                        c.arguments + "}}",
-                    settings_for(dir.path()));
+    const auto outcome = handle_line(
+        R"({"jsonrpc":"2.0","id":"c1","method":"tools/call","params":{"name":"create_note","arguments":)" +
+            c.arguments + "}}",
+        settings_for(dir.path()));
     ASSERT_TRUE(outcome.reply);
     const json reply = json::parse(*outcome.reply);
     EXPECT_EQ(reply["id"], "c1");
@@ -301,8 +308,9 @@ TEST(McpProtocol, InitializeEchoesOnlyATextProtocolVersion) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.params);
-    const auto outcome = handle_line(std::string(R"({"jsonrpc":"2.0","id":1,"method":"initialize")") + c.params + "}",
-                                     settings_for(dir.path()));
+    const auto outcome =
+        handle_line(std::string(R"({"jsonrpc":"2.0","id":1,"method":"initialize")") + c.params + "}",
+                    settings_for(dir.path()));
     const json reply = json::parse(*outcome.reply);
     EXPECT_EQ(reply["result"]["protocolVersion"], c.version);
     EXPECT_EQ(reply["result"]["serverInfo"], json({{"name", "velora"}, {"version", "0.6.2"}}));
@@ -336,8 +344,9 @@ TEST(McpProtocol, ToolCallWithoutIdOrWithTextArgumentsDoesNothing) {
   std::filesystem::create_directory(dir.path() / "gelen");
   const auto settings = settings_for(dir.path());
   EXPECT_FALSE(
-      handle_line(R"({"jsonrpc":"2.0","method":"tools/call","params":{"name":"create_note","arguments":{"title":"T"}}})",
-                  settings)
+      handle_line(
+          R"({"jsonrpc":"2.0","method":"tools/call","params":{"name":"create_note","arguments":{"title":"T"}}})",
+          settings)
           .reply);
   const auto reply = handle_line(
       R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"create_note","arguments":"{\"title\":\"T\"}"}})",
@@ -467,7 +476,9 @@ TEST(McpProtocol, ServeEndsQuietlyWhenTheOutputIsClosed) {
   ASSERT_EQ(::pipe(in), 0);
   ASSERT_EQ(::pipe(out), 0);
   ::close(out[0]);
-  const std::string input = "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}\n{\"jsonrpc\":\"2.0\",\"id\":2,\"method\":\"ping\"}\n";
+  const std::string input =
+      "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}\n{\"jsonrpc\":\"2.0\",\"id\":2,\"method\":\"ping\"}"
+      "\n";
   ASSERT_EQ(::write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
   ::close(in[1]);
   std::signal(SIGPIPE, SIG_IGN);
