@@ -1,6 +1,7 @@
 // The read tools against reading and parsing the share file once: a first call (the file read afresh) and a
-// repeated call on the unchanged file, at 1,000, 5,000 and 10,000 notes; the memory of one kept file; and the
-// time from start to the initialize answer.
+// repeated call on the unchanged file, at 1,000, 5,000 and 10,000 notes; the first search against the first
+// list call at 5,000 and 50,000; the memory of one kept file; and the time from start to the initialize
+// answer.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <poll.h>
@@ -174,7 +175,8 @@ std::string request_line(std::int64_t which) {
                                         "fatura toplant\u0131 fatura toplant\u0131"};
   nlohmann::json params = {{"name", which == 0 ? "list_notes" : "search_notes"}};
   params["arguments"] = which == 0 ? nlohmann::json::object() : nlohmann::json{{"query", queries[which - 1]}};
-  return nlohmann::json{{"id", 1}, {"method", "tools/call"}, {"params", params}}.dump() + "\n";
+  return nlohmann::json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "tools/call"}, {"params", params}}.dump() +
+         "\n";
 }
 
 // The first tool call of a server process, after it has answered a ping: the file read and parsed afresh.
@@ -185,7 +187,7 @@ void first_call(benchmark::State& state) {
     state.PauseTiming();
     {
       server_process server(dir);
-      server.ask(R"({"id":0,"method":"ping"})"
+      server.ask(R"({"jsonrpc":"2.0","id":0,"method":"ping"})"
                  "\n");
       state.ResumeTiming();
       server.ask(request);
@@ -213,6 +215,13 @@ BENCHMARK(parse_once)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillis
 BENCHMARK(first_call)
     ->ArgsProduct({{1000, 10000}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// The first search of a large share against the first list call, both in a new server process: the search's
+// folding must not cost more than the reading of the file that both pay.
+BENCHMARK(first_call)
+    ->ArgsProduct({{5000, 50000}, {0, 1, 3}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
     ->UseRealTime();
 BENCHMARK(changed_call)->ArgsProduct({{1000, 5000, 10000}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMillisecond);
 BENCHMARK(repeated_call)->ArgsProduct({{1000, 5000, 10000}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMillisecond);
@@ -262,6 +271,22 @@ int main(int argc, char** argv) {
       std::printf("%-38s 5,000 -> 10,000 notes: repeated x%.2f, parse x%.2f\n", call_names[c], at10 / at5,
                   parse10 / parse5);
     }
+  }
+  std::printf(
+      "\nthe first search_notes against the first list_notes, each in a new server process (goal: at most "
+      "2x)\n");
+  for (const char* n : {"5000", "50000"}) {
+    const auto first = [&](int c) {
+      return reporter
+          .ms[std::string("first_call/") + n + "/" + std::to_string(c) + "/min_time:2.000/real_time"];
+    };
+    const double list = first(0);
+    if (list <= 0) continue;
+    std::printf(
+        "%5s notes: list_notes %.1f ms; search_notes, no hit %.1f ms (x%.2f: %s); common word %.1f ms "
+        "(x%.2f: %s)\n",
+        n, list, first(1), first(1) / list, first(1) <= 2 * list ? "met" : "NOT met", first(3),
+        first(3) / list, first(3) <= 2 * list ? "met" : "NOT met");
   }
   for (int notes : {1000, 10000}) print_kept_memory(notes);
   std::printf("start to initialize answer: %.2f ms (goal: a few ms)\n",

@@ -11,6 +11,18 @@ retry_log=$(mktemp)
 starts_dir=$(mktemp -d)
 trap 'rm -rf "$retry_log" "$starts_dir"' EXIT
 
+# The failing tests a run of node's spec reporter lists at its end ("test at FILE:LINE:COLUMN", then "✖ NAME (TIME)"),
+# one "FILE › NAME" a line.
+failing_tests() {
+  local listed
+  listed=$(awk '
+    /^✖ failing tests:/ { on = 1; next }
+    on && /^test at / { file = $3; sub(/:[0-9]+:[0-9]+$/, "", file); next }
+    on && file != "" && /^✖ / { name = $0; sub(/^✖ /, "", name); sub(/ \([0-9.]+m?s\)$/, "", name); print "  " file " › " name; file = "" }
+  ' "$1" 2>/dev/null)
+  echo "${listed:-  (the test runner listed none: the suite failed outside its tests)}"
+}
+
 suite() {
   local name=$1; shift
   echo "=== $name"
@@ -37,7 +49,8 @@ for s in scripts/suites/*.sh; do
   case "$name" in
     e2e-*)
       first="$starts_dir/$name.first"
-      suite "$name" bash -c "VELORA_E2E_FAILURE_LOG='$first' bash '$s' || { echo '=== $name failed; running it once more'; echo '$name' >> '$retry_log'; VELORA_E2E_FAILURE_LOG='$starts_dir/$name.second' bash '$s'; }"
+      # The first run's output is kept too: its test runner's list of failing tests names what needed the second.
+      suite "$name" bash -c "set -o pipefail; VELORA_E2E_FAILURE_LOG='$first' bash '$s' 2>&1 | tee '$first.out' || { echo '=== $name failed; running it once more'; echo '$name' >> '$retry_log'; VELORA_E2E_FAILURE_LOG='$starts_dir/$name.second' bash '$s'; }"
       ;;
     *) suite "$name" bash "$s" ;;
   esac
@@ -46,6 +59,10 @@ done
 echo
 if [ -s "$retry_log" ]; then
   echo "end-to-end suites that failed once and were run again: $(tr '\n' ' ' < "$retry_log")"
+  while read -r name; do
+    echo "$name, tests that failed on the first run:"
+    failing_tests "$starts_dir/$name.first.out"
+  done < "$retry_log"
   while read -r name; do
     echo "=== $name, first run: the app starts of its failed tests"
     cat "$starts_dir/$name.first" 2>/dev/null || echo "(the harness kept nothing: the suite failed before or outside an app start)"

@@ -19,7 +19,9 @@ const largeNotes = 5000;
 const password = 'dosya-tus-parola-1';
 const wait = { timeoutMs: 180000, intervalMs: 250 };
 // The store's pause: no full write starts while keys come closer than this.
-const pauseMs = 1500;
+const pauseMs = 2000;
+// A whole write of a large store ends several seconds after its pause began.
+const wholeWriteLimitMs = 120000;
 const runLimitMs = 600000;
 
 const startedAt = Date.now();
@@ -113,6 +115,29 @@ function watchFolder(dir) {
   };
 }
 
+const backupName = 'data-backup.json';
+const journalName = 'data-journal.jsonl';
+
+function statOf(file) {
+  try {
+    return fs.statSync(file);
+  } catch {
+    return null;
+  }
+}
+
+// Resolves once the pause's whole write has ended: the backup file renamed into place (another inode than
+// `inode`) and no part file left. Time alone is no measure: a large store's write ends seconds after its pause.
+async function wholeWriteEnded(dir, inode) {
+  const end = Date.now() + wholeWriteLimitMs;
+  while (Date.now() < end) {
+    const backup = statOf(`${dir}/${backupName}`);
+    if (backup && backup.ino !== inode && !statOf(`${dir}/${backupName}.part`)) return;
+    await sleep(50);
+  }
+  throw new Error(`the pause's whole write did not end within ${wholeWriteLimitMs / 1000} s`);
+}
+
 // The shell process's own writes to files, as the kernel counts them (whole pages): the data folder is all it
 // writes while keys are typed.
 function writeBytes(pid) {
@@ -182,19 +207,24 @@ async function measure(label, notes) {
     const typist = new Typist(app);
     try {
       progress(`${label}: warm-up`);
+      const dir = profile.appDataDir;
       await typist.keys(5);
-      // The start's and the warm-up's writes are done once a pause has passed.
-      await sleep(pauseMs + 3000);
+      // The start's and the warm-up's writes are done once the warm-up's pause has written the whole text.
+      await wholeWriteEnded(dir, statOf(`${dir}/${backupName}`)?.ino);
       progress(`${label}: keys into the note`);
       const [chars0, calls0] = await app.execute(readFileWrites);
       const bytes0 = writeBytes(app.pid);
-      const folder = watchFolder(profile.appDataDir);
+      const journal0 = statOf(`${dir}/${journalName}`);
+      const folder = watchFolder(dir);
       const editor = await typist.keys(keys);
       // Read before the pause's full write can start: the last key was seen within a few hundred ms.
       const [chars1, calls1] = await app.execute(readFileWrites);
       const bytes1 = writeBytes(app.pid);
       const files1 = folder.bytes();
-      await sleep(pauseMs + 3000);
+      const journal1 = statOf(`${dir}/${journalName}`);
+      // The journal file's own growth over the keys, a check of the folder's figure: one file, no rename between.
+      const journalGrowth = journal1 && journal1.ino === journal0?.ino ? journal1.size - journal0.size : null;
+      await wholeWriteEnded(dir, statOf(`${dir}/${backupName}`)?.ino);
       const [chars2] = await app.execute(readFileWrites);
       const bytes2 = writeBytes(app.pid);
       const files2 = folder.bytes();
@@ -212,7 +242,7 @@ async function measure(label, notes) {
       const bare = await typist.keys(keys);
       return {
         label, notes: notes.length, chars: text.length, localRecords, editor, bare,
-        typing: { files: files1, bytes: bytes1 - bytes0, chars: chars1 - chars0, calls: calls1 - calls0 },
+        typing: { files: files1, journal: journalGrowth, bytes: bytes1 - bytes0, chars: chars1 - chars0, calls: calls1 - calls0 },
         pause: { files: files2 - files1, bytes: bytes2 - bytes1, chars: chars2 - chars1 },
       };
     } finally {
@@ -257,7 +287,13 @@ const pooled = (label) => {
     ...of[0],
     editor: pool('editor'),
     bare: pool('bare'),
-    typing: { files: sum('typing', 'files'), bytes: sum('typing', 'bytes'), chars: sum('typing', 'chars'), calls: sum('typing', 'calls') },
+    typing: {
+      files: sum('typing', 'files'),
+      journal: of.some((r) => r.typing.journal === null) ? null : sum('typing', 'journal'),
+      bytes: sum('typing', 'bytes'),
+      chars: sum('typing', 'chars'),
+      calls: sum('typing', 'calls'),
+    },
     pause: { files: sum('pause', 'files'), bytes: sum('pause', 'bytes'), chars: sum('pause', 'chars') },
     medians: of.map((r) => quantile(r.editor.laps, 0.5)),
   };
@@ -274,7 +310,9 @@ for (const r of results) {
     `  key in the note: ${laps(r.editor)}; medians of its starts ${r.medians.map(ms).join(', ')}`,
     `  key in a bare text area in the same page: ${laps(r.bare)}`,
     `  data folder while typing: ${n(r.typing.files)} bytes written to its files ` +
-      `(${n(Math.round(r.typing.files / r.editor.laps.length))} a key); the shell's write_bytes ${n(r.typing.bytes)} ` +
+      `(${n(Math.round(r.typing.files / r.editor.laps.length))} a key; the journal file grew ` +
+      `${r.typing.journal === null ? 'in another file (renamed meanwhile)' : `${n(Math.round(r.typing.journal / r.editor.laps.length))} a key`}); ` +
+      `the shell's write_bytes ${n(r.typing.bytes)} ` +
       `(whole pages); ${n(r.typing.chars)} characters of file writes handed to it in ${r.typing.calls} calls`,
     `  data folder at the pause after: ${n(r.pause.files)} bytes written to its files, write_bytes ${n(r.pause.bytes)}, ` +
       `${n(r.pause.chars)} characters handed over`,

@@ -127,7 +127,7 @@ struct key_sketches {
 };
 
 // The first note from `from` on whose form holds key, or the number of notes. Bodies are passed over by their
-// sketches (with `folded`), titles are all looked at.
+// sketches (with `folded`, once the file has them), titles are all looked at.
 std::size_t next_hit(const std::vector<std::string_view>& forms, std::size_t from, std::string_view key,
                      const folded_notes* folded, const key_sketches& sketch) {
   for (std::size_t i = from; i < forms.size(); ++i) {
@@ -148,10 +148,12 @@ tool_reply search_notes(const share_file& share, const tool_arguments& arguments
   const std::string& query = arguments.text("query");
   const std::string key = norm(query);
   if (key.empty()) return {"query is required", true};
-  const folded_notes& folded = share.folded();
-  const key_sketches key_sketch{folded_notes::sketch_of(key), folded_notes::window_hashes(key)};
+  const auto [folded, sketched] = share.forms_for_search();
+  const folded_notes* sketches = sketched ? &folded : nullptr;
+  key_sketches key_sketch{};
+  if (sketched) key_sketch = {folded_notes::sketch_of(key), folded_notes::window_hashes(key)};
   const std::size_t count = share.notes.size();
-  std::size_t in_body = next_hit(folded.bodies, 0, key, &folded, key_sketch);
+  std::size_t in_body = next_hit(folded.bodies, 0, key, sketches, key_sketch);
   std::size_t in_title = next_hit(folded.titles, 0, key, nullptr, key_sketch);
   std::vector<std::string> hits;
   while (hits.size() < search_limit) {
@@ -162,7 +164,7 @@ tool_reply search_notes(const share_file& share, const tool_arguments& arguments
     if (i == in_body) {
       const std::string_view form = folded.bodies[i];
       hit += "\n  " + snippet(note.body, form, find_form(form, key), key);
-      in_body = next_hit(folded.bodies, i + 1, key, &folded, key_sketch);
+      in_body = next_hit(folded.bodies, i + 1, key, sketches, key_sketch);
     }
     if (i == in_title) in_title = next_hit(folded.titles, i + 1, key, nullptr, key_sketch);
     hits.push_back(std::move(hit));

@@ -45,6 +45,42 @@ constexpr int max_nesting = 512;
 struct parsed_line {
   json value;
   bool too_deep = false;
+  // The top-level id as written, when the reader kept that number only as a double: a fraction, an exponent
+  // or an integer beyond 64 bits would otherwise go back as another number than the client waits for.
+  std::optional<std::string> id_text;
+};
+
+// Finds the text of the top-level "id" member's number; the last one counts, as it does for the value read.
+class id_number_text {
+ public:
+  std::optional<std::string> text;
+
+  bool null() { return true; }
+  bool boolean(bool) { return true; }
+  bool number_integer(json::number_integer_t) { return true; }
+  bool number_unsigned(json::number_unsigned_t) { return true; }
+  bool number_float(json::number_float_t, const std::string& raw) {
+    if (depth_ == 1 && at_id_) text = raw;
+    return true;
+  }
+  bool string(std::string&) { return true; }
+  bool binary(json::binary_t&) { return true; }
+  bool start_object(std::size_t) { return ++depth_, true; }
+  bool end_object() { return --depth_, true; }
+  bool start_array(std::size_t) { return ++depth_, true; }
+  bool end_array() { return --depth_, true; }
+  bool key(std::string& name) {
+    if (depth_ == 1) {
+      at_id_ = name == "id";
+      if (at_id_) text.reset();
+    }
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+ private:
+  int depth_ = 0;
+  bool at_id_ = false;
 };
 
 std::optional<parsed_line> parse_request(std::string_view line) {
@@ -70,11 +106,35 @@ std::optional<parsed_line> parse_request(std::string_view line) {
   };
   parsed.value = json::parse(line, keep_shallow, /*allow_exceptions=*/false);
   if (parsed.value.is_discarded()) return std::nullopt;
+  if (parsed.value.is_object()) {
+    // A second reading only for the rare id that needs it: most ids are integers or texts, kept exactly.
+    if (const auto it = parsed.value.find("id"); it != parsed.value.end() && it->is_number_float()) {
+      id_number_text finder;
+      json::sax_parse(line, &finder);
+      parsed.id_text = std::move(finder.text);
+    }
+  }
   return parsed;
 }
 
 std::string dump_line(const json& value) {
   return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// JSON-RPC's ids: a text, a number or null; any other is refused, never echoed.
+bool echoed_id(const json& id) { return id.is_string() || id.is_number() || id.is_null(); }
+
+// The reply line; an id the reader kept only as a double is written as the request wrote it.
+std::string reply_line(const json& response, const std::optional<std::string>& id_text) {
+  const auto id = response.find("id");
+  if (!id_text || id == response.end() || !id->is_number_float()) return dump_line(response);
+  // The envelope's members in name order: error, id, jsonrpc, result.
+  std::string line = "{";
+  if (const auto it = response.find("error"); it != response.end())
+    line += "\"error\":" + dump_line(*it) + ",";
+  line += "\"id\":" + *id_text + ",\"jsonrpc\":\"2.0\"";
+  if (const auto it = response.find("result"); it != response.end()) line += ",\"result\":" + dump_line(*it);
+  return line + "}";
 }
 
 json initialize_result(const json& params) {
@@ -167,8 +227,17 @@ tool_reply call(const std::filesystem::path& data_dir, std::string_view name, co
 
 std::optional<json> handle(const std::filesystem::path& data_dir, const json& request, std::uint64_t wait_ms,
                            const system_seam& system) {
-  if (!request.is_object()) return std::nullopt;
+  // Anything but one JSON-RPC 2.0 request is refused with an answer, as a client waits for one, and with the
+  // id null, as it cannot be trusted.
+  if (request.is_array()) return error(nullptr, -32600, "Batches are not supported");
+  if (!request.is_object()) return error(nullptr, -32600, "Invalid Request");
   const auto id = request.find("id");
+  if (id != request.end() && !echoed_id(*id)) {
+    return error(nullptr, -32600, "Invalid Request");
+  }
+  if (const auto version = request.find("jsonrpc"); version == request.end() || *version != "2.0") {
+    return error(nullptr, -32600, "Invalid Request");
+  }
   if (id == request.end() || id->is_null()) return std::nullopt;
   const std::string method = s(request, "method");
   // Members are read in place: a request may be megabytes long, and copies of it would multiply that.
@@ -195,32 +264,34 @@ line_outcome handle_line(std::string_view line, const server_settings& settings)
   // Nothing may end the process but the end of its input: a failure inside one request (memory running out,
   // say) is answered as an internal error and the next line is read.
   std::optional<json> request;
+  std::optional<std::string> id_text;
   try {
     if (!unicode::valid_utf8(line)) return {std::nullopt, true};
     if (unicode::is_blank(line)) return {};
     auto parsed = parse_request(line);
     if (!parsed) return {dump_line(error(nullptr, -32700, "Parse error")), false};
     request = std::move(parsed->value);
+    id_text = std::move(parsed->id_text);
     if (parsed->too_deep) {
       // Refused, but answered with its id, so the client can match the answer instead of waiting for its own
       // timeout. A structured id may have lost its deep part, so only a plain one is echoed.
       json id = nullptr;
       if (request->is_object()) {
-        if (const auto it = request->find("id"); it != request->end() && it->is_primitive()) id = *it;
+        if (const auto it = request->find("id"); it != request->end() && echoed_id(*it)) id = *it;
       }
-      return {dump_line(error(id, -32600, too_deep_message)), false};
+      return {reply_line(error(id, -32600, too_deep_message), id_text), false};
     }
     const auto response = handle(settings.data_dir, *request, settings.wait_ms, *settings.system);
     if (!response) return {};
-    return {dump_line(*response), false};
+    return {reply_line(*response, id_text), false};
   } catch (...) {
   }
   try {
     const json* id = nullptr;
     if (request && request->is_object()) {
-      if (const auto it = request->find("id"); it != request->end()) id = &*it;
+      if (const auto it = request->find("id"); it != request->end() && echoed_id(*it)) id = &*it;
     }
-    return {dump_line(error(id != nullptr ? *id : json(nullptr), -32603, "Internal error")), false};
+    return {reply_line(error(id != nullptr ? *id : json(nullptr), -32603, "Internal error"), id_text), false};
   } catch (...) {
     return {std::string(internal_error_line), false};
   }

@@ -45,7 +45,8 @@ nlohmann::json tools();
 tool_reply call(const std::filesystem::path& data_dir, std::string_view name, const nlohmann::json& arguments,
                 std::uint64_t wait_ms, const system_seam& system = real_system());
 
-// The response to one request, or none for a notification (no id, or a null id).
+// The response to one request, or none for a notification (no id, or a null id). Anything but one JSON-RPC 2.0
+// request (a batch, an id neither text, number nor null, another version) gets a -32600 error with id null.
 std::optional<nlohmann::json> handle(const std::filesystem::path& data_dir, const nlohmann::json& request,
                                      std::uint64_t wait_ms, const system_seam& system = real_system());
 

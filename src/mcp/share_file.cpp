@@ -206,9 +206,9 @@ bool folded_notes::windows_may_hold(std::size_t i, const std::vector<std::uint64
   return true;
 }
 
-const folded_notes& share_file::folded() const {
-  std::call_once(folded_->once, [this] {
-    folded_notes& f = folded_->forms;
+share_file::search_forms share_file::forms_for_search() const {
+  folded_notes& f = folded_->forms;
+  std::call_once(folded_->forms_once, [this, &f] {
     std::size_t raw = 0;
     for (const share_note& n : notes) raw += n.title.size() + n.body.size();
     f.texts.reserve(raw);  // forms are seldom longer than their texts
@@ -223,26 +223,31 @@ const folded_notes& share_file::folded() const {
     }
     f.titles.reserve(notes.size());
     f.bodies.reserve(notes.size());
-    f.sketches.reserve(notes.size());
-    f.window_start.reserve(notes.size());
-    f.window_shift.reserve(notes.size());
     std::size_t start = 0;
-    std::size_t words = 0;
     for (std::size_t i = 0; i < ends.size(); i += 2) {
       f.titles.emplace_back(f.texts.data() + start, ends[i] - start);
       f.bodies.emplace_back(f.texts.data() + ends[i], ends[i + 1] - ends[i]);
-      f.sketches.push_back(folded_notes::sketch_of(f.bodies.back()));
-      const auto shift = std::max<std::size_t>(7, std::bit_width(f.bodies.back().size())) - 1;
+      start = ends[i + 1];
+    }
+  });
+  if (folded_->searches.fetch_add(1) == 0) return {f, false};
+  std::call_once(folded_->sketches_once, [&f] {
+    f.sketches.reserve(f.bodies.size());
+    f.window_start.reserve(f.bodies.size());
+    f.window_shift.reserve(f.bodies.size());
+    std::size_t words = 0;
+    for (const std::string_view body : f.bodies) {
+      f.sketches.push_back(folded_notes::sketch_of(body));
+      const auto shift = std::max<std::size_t>(7, std::bit_width(body.size())) - 1;
       f.window_start.push_back(words);
       f.window_shift.push_back(static_cast<std::uint8_t>(shift));
       words += (std::size_t{1} << shift) / 64;
-      start = ends[i + 1];
     }
     f.window_words.assign(words, 0);
     for (std::size_t i = 0; i < f.bodies.size(); ++i)
       add_windows(f.bodies[i], f.window_shift[i], f.window_words.data() + f.window_start[i]);
   });
-  return folded_->forms;
+  return {f, true};
 }
 
 result<share_file> parse_share(std::string_view text) {

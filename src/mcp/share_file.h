@@ -2,6 +2,7 @@
 // The share file that the desktop app publishes (paylasim.json).
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -102,12 +103,21 @@ struct share_file {
   std::vector<share_domain> domains;
   std::unique_ptr<char[]> texts;
 
-  // Made by the first search of this file and kept with it, so a repeated search folds nothing.
-  const folded_notes& folded() const;
+  // The forms a search looks in: made by the first search of this file and kept with it, so a repeated search
+  // folds nothing. The sketches that let a search pass bodies over come with the second search: the first
+  // costs one fold of each note and no more (it looks at every body anyway), and a file searched once is
+  // never sketched. `sketched` says whether this search may use them.
+  struct search_forms {
+    const folded_notes& forms;
+    bool sketched;
+  };
+  search_forms forms_for_search() const;
 
  private:
   struct folded_slot {
-    std::once_flag once;
+    std::once_flag forms_once;
+    std::once_flag sketches_once;
+    std::atomic<unsigned> searches{0};
     folded_notes forms;
   };
   std::unique_ptr<folded_slot> folded_ = std::make_unique<folded_slot>();

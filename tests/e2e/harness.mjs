@@ -259,6 +259,21 @@ process.on('exit', (code) => {
   if (code !== 0 || process.exitCode) reportStarts('the test file failed');
 });
 
+// A driver call that never answers (a session stuck behind a web process that hangs) fails its own test after this
+// long, naming the call, instead of holding the suite until the HTTP client gives up after 300 s. A working call is
+// far quicker: the driver ends a page script itself after 30 s.
+const driverCallTimeoutMs = 90000;
+
+async function driverCall(what, url, init) {
+  try {
+    const response = await fetch(url, { ...init, signal: AbortSignal.timeout(driverCallTimeoutMs) });
+    return { response, json: await response.json() };
+  } catch (error) {
+    if (error?.name !== 'TimeoutError') throw error;
+    throw new Error(`WebDriver ${what} did not answer within ${driverCallTimeoutMs / 1000} s`);
+  }
+}
+
 class WebDriverSession {
   constructor(base, id) {
     this.base = base;
@@ -266,12 +281,11 @@ class WebDriverSession {
   }
 
   async command(method, route, body) {
-    const response = await fetch(`${this.base}/session/${this.id}${route}`, {
+    const { response, json } = await driverCall(`${method} ${route}`, `${this.base}/session/${this.id}${route}`, {
       method,
       headers: { 'content-type': 'application/json' },
       body: body === undefined ? undefined : JSON.stringify(body),
     });
-    const json = await response.json();
     if (!response.ok) throw new Error(`${method} ${route}: ${json.value?.error}: ${json.value?.message}`);
     return json.value;
   }
@@ -346,7 +360,7 @@ export async function startApp({
       app.session = null;
     }
     for (;;) {
-      const response = await fetch(`${base}/session`, {
+      const { response, json } = await driverCall('POST /session', `${base}/session`, {
         method: 'POST',
         headers: { 'content-type': 'application/json' },
         body: JSON.stringify({
@@ -357,7 +371,6 @@ export async function startApp({
           },
         }),
       });
-      const json = await response.json();
       if (response.ok) {
         app.session = new WebDriverSession(base, json.value.sessionId);
         return;

@@ -34,43 +34,44 @@ TEST(McpProtocol, RequestLinesGiveTheExactReplyLines) {
     std::optional<std::string> reply;
   } cases[] = {
       {"ping", R"({"jsonrpc":"2.0","id":"a","method":"ping"})", R"({"id":"a","jsonrpc":"2.0","result":{}})"},
-      {"ping without jsonrpc", R"({"id":"a","method":"ping"})", R"({"id":"a","jsonrpc":"2.0","result":{}})"},
-      {"unknown method", R"({"id":7,"method":"resources/list"})",
+      {"unknown method", R"({"jsonrpc":"2.0","id":7,"method":"resources/list"})",
        R"({"error":{"code":-32601,"message":"Method not found"},"id":7,"jsonrpc":"2.0"})"},
-      {"methods are case-sensitive", R"({"id":7,"method":"Ping"})",
+      {"methods are case-sensitive", R"({"jsonrpc":"2.0","id":7,"method":"Ping"})",
        R"({"error":{"code":-32601,"message":"Method not found"},"id":7,"jsonrpc":"2.0"})"},
-      {"missing method", R"({"id":[1,{"b":2,"a":1}]})",
-       R"({"error":{"code":-32601,"message":"Method not found"},"id":[1,{"a":1,"b":2}],"jsonrpc":"2.0"})"},
-      {"unfinished object", R"({"id":1,"method":"ping")", parse_error},
-      {"text after the value", R"({"id":1,"method":"ping"} x)", parse_error},
-      {"two values", R"({"id":1,"method":"ping"}{"id":2})", parse_error},
-      {"NUL after the value", std::string(R"({"id":1,"method":"ping"})") + '\0' + "garbage", parse_error},
-      {"NUL inside the value", std::string(R"({"id":1,"method":")") + '\0' + R"(ping"})", parse_error},
-      {"non-JSON white space around", "\u00a0{\"id\":1,\"method\":\"ping\"}", parse_error},
-      {"byte-order mark", "\xEF\xBB\xBF{\"id\":1,\"method\":\"ping\"}", parse_error},
+      {"missing method", R"({"jsonrpc":"2.0","id":1})",
+       R"({"error":{"code":-32601,"message":"Method not found"},"id":1,"jsonrpc":"2.0"})"},
+      {"unfinished object", R"({"jsonrpc":"2.0","id":1,"method":"ping")", parse_error},
+      {"text after the value", R"({"jsonrpc":"2.0","id":1,"method":"ping"} x)", parse_error},
+      {"two values", R"({"jsonrpc":"2.0","id":1,"method":"ping"}{"id":2})", parse_error},
+      {"NUL after the value", std::string(R"({"jsonrpc":"2.0","id":1,"method":"ping"})") + '\0' + "garbage",
+       parse_error},
+      {"NUL inside the value", std::string(R"({"jsonrpc":"2.0","id":1,"method":")") + '\0' + R"(ping"})",
+       parse_error},
+      {"non-JSON white space around", "\u00a0{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}",
+       parse_error},
+      {"byte-order mark", "\xEF\xBB\xBF{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}", parse_error},
       {"only a byte-order mark", "\xEF\xBB\xBF", parse_error},
       {"too deep", std::string(100000, '[') + std::string(100000, ']'),
        R"({"error":{"code":-32600,"message":"Request too deep"},"id":null,"jsonrpc":"2.0"})"},
-      {"JSON white space around", " \t{\"id\":1,\"method\":\"ping\"}\t ",
+      {"JSON white space around", " \t{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}\t ",
        R"({"id":1,"jsonrpc":"2.0","result":{}})"},
-      {"null id", R"({"id":null,"method":"ping"})", std::nullopt},
-      {"no id", R"({"method":"ping"})", std::nullopt},
+      {"null id", R"({"jsonrpc":"2.0","id":null,"method":"ping"})", std::nullopt},
+      {"no id", R"({"jsonrpc":"2.0","method":"ping"})", std::nullopt},
       {"notification", R"({"jsonrpc":"2.0","method":"notifications/initialized"})", std::nullopt},
-      {"batch array", R"([{"id":1,"method":"ping"}])", std::nullopt},
-      {"plain number", "42", std::nullopt},
       {"empty line", "", std::nullopt},
       {"spaces and tabs", " \t  ", std::nullopt},
       {"unicode white space only", "\u2003\u3000", std::nullopt},
-      {"unknown tool", R"({"id":1,"method":"tools/call","params":{"name":"delete_all"}})",
+      {"unknown tool", R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"delete_all"}})",
        R"({"id":1,"jsonrpc":"2.0","result":{"content":[{"text":"Unknown tool: delete_all","type":"text"}],"isError":true}})"},
-      {"no tool name", R"({"id":1,"method":"tools/call","params":{"arguments":{}}})",
+      {"no tool name", R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"arguments":{}}})",
        R"({"id":1,"jsonrpc":"2.0","result":{"content":[{"text":"Unknown tool: ","type":"text"}],"isError":true}})"},
-      {"tool name compared exactly", R"({"id":1,"method":"tools/call","params":{"name":"List_notes"}})",
+      {"tool name compared exactly",
+       R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"List_notes"}})",
        R"({"id":1,"jsonrpc":"2.0","result":{"content":[{"text":"Unknown tool: List_notes","type":"text"}],"isError":true}})"},
-      {"non-ASCII written as UTF-8", R"({"id":"\u00e7","method":"x"})",
+      {"non-ASCII written as UTF-8", R"({"jsonrpc":"2.0","id":"\u00e7","method":"x"})",
        "{\"error\":{\"code\":-32601,\"message\":\"Method not "
        "found\"},\"id\":\"\xC3\xA7\",\"jsonrpc\":\"2.0\"}"},
-      {"control characters escaped", R"({"id":"a\u0001\n\"\\/","method":"x"})",
+      {"control characters escaped", R"({"jsonrpc":"2.0","id":"a\u0001\n\"\\/","method":"x"})",
        R"({"error":{"code":-32601,"message":"Method not found"},"id":"a\u0001\n\"\\/","jsonrpc":"2.0"})"},
   };
   for (const auto& c : cases) {
@@ -79,6 +80,77 @@ TEST(McpProtocol, RequestLinesGiveTheExactReplyLines) {
     EXPECT_FALSE(outcome.stop);
     EXPECT_EQ(outcome.reply, c.reply);
   }
+}
+
+// Ids go back as the client wrote them, whatever number they hold; an id of another kind, a version other
+// than "2.0" and a batch are refused with an answer the client can read, never left unanswered.
+TEST(McpProtocol, IdsVersionsAndBatches) {
+  mcp_test::scratch_dir dir;
+  const std::string invalid =
+      R"({"error":{"code":-32600,"message":"Invalid Request"},"id":null,"jsonrpc":"2.0"})";
+  const std::string batch =
+      R"({"error":{"code":-32600,"message":"Batches are not supported"},"id":null,"jsonrpc":"2.0"})";
+  const auto pong = [](const char* id) {
+    return std::string(R"({"id":)") + id + R"(,"jsonrpc":"2.0","result":{}})";
+  };
+  const auto ping = [](const char* id) {
+    return std::string(R"({"jsonrpc":"2.0","id":)") + id + R"(,"method":"ping"})";
+  };
+  const struct {
+    const char* label;
+    std::string line;
+    std::optional<std::string> reply;
+  } cases[] = {
+      {"integer beyond a double", ping("123456789012345678901234567890"),
+       pong("123456789012345678901234567890")},
+      {"integer beyond 64 bits, negative", ping("-98765432109876543210"), pong("-98765432109876543210")},
+      {"largest 64-bit integer", ping("18446744073709551615"), pong("18446744073709551615")},
+      {"fraction", ping("0.1000000000000000055511151231257827"),
+       pong("0.1000000000000000055511151231257827")},
+      {"exponent", ping("1E2"), pong("1E2")},
+      {"last of two ids", R"({"jsonrpc":"2.0","id":1.50,"method":"ping","id":2.50})", pong("2.50")},
+      {"a number in another member is not the id",
+       R"({"jsonrpc":"2.0","params":{"id":7.0},"id":7.25,"method":"ping"})", pong("7.25")},
+      {"number error", R"({"jsonrpc":"2.0","id":12345678901234567890123,"method":"x"})",
+       R"({"error":{"code":-32601,"message":"Method not found"},"id":12345678901234567890123,"jsonrpc":"2.0"})"},
+      {"text id", ping(R"("123456789012345678901234567890")"), pong(R"("123456789012345678901234567890")")},
+      {"object id", ping(R"({"a":1})"), invalid},
+      {"array id", ping("[1]"), invalid},
+      {"true id", ping("true"), invalid},
+      {"false id without a method", R"({"jsonrpc":"2.0","id":false})", invalid},
+      {"no jsonrpc", R"({"id":1,"method":"ping"})", invalid},
+      {"jsonrpc 1.0", R"({"jsonrpc":"1.0","id":1,"method":"ping"})", invalid},
+      {"jsonrpc as a number", R"({"jsonrpc":2.0,"id":1,"method":"ping"})", invalid},
+      {"notification without jsonrpc", R"({"method":"notifications/initialized"})", invalid},
+      {"notification with jsonrpc", R"({"jsonrpc":"2.0","method":"notifications/initialized"})",
+       std::nullopt},
+      {"batch", "[" + ping("1") + "," + ping("2") + "]", batch},
+      {"empty batch", "[]", batch},
+      {"plain number", "42", invalid},
+      {"text", R"("ping")", invalid},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(handle_line(c.line, settings_for(dir.path())).reply, c.reply);
+  }
+}
+
+// A refused request does nothing: a tool call in a batch or under another version writes no inbox item.
+TEST(McpProtocol, RefusedRequestsCallNoTool) {
+  mcp_test::scratch_dir dir;
+  mcp_test::write_text(dir.path() / "paylasim.json", "{}");
+  std::filesystem::create_directory(dir.path() / "gelen");
+  const std::string call =
+      R"({"id":1,"method":"tools/call","params":{"name":"create_note","arguments":{"title":"T","content":"x"}}})";
+  const std::string in_version = R"({"jsonrpc":"2.0",)" + call.substr(1);
+  for (const std::string& line : {"[" + in_version + "]", call, R"({"jsonrpc":"1.0",)" + call.substr(1),
+                                  R"({"jsonrpc":"2.0","id":{},)" + call.substr(8)}) {
+    SCOPED_TRACE(line);
+    EXPECT_TRUE(handle_line(line, settings_for(dir.path())).reply->find("-32600") != std::string::npos);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "gelen"));
+  handle_line(in_version, settings_for(dir.path()));
+  EXPECT_FALSE(std::filesystem::is_empty(dir.path() / "gelen"));
 }
 
 // Nesting past the limit is refused wherever it is, whatever the strings before it hold, and the answer
@@ -95,18 +167,19 @@ TEST(McpProtocol, DeepNestingIsRefusedWithTheRequestsId) {
     std::string line;
     std::string reply;
   } cases[] = {
-      {"escaped quote before the brackets", R"({"id":3,"method":"ping","x":["\"",)" + deep(100000) + "]}",
-       refused("3")},
-      {"escaped backslash before the brackets", R"({"id":3,"method":"ping","x":["\\",)" + deep(100000) + "]}",
-       refused("3")},
-      {"brackets inside a string do not count", R"({"id":3,"method":"ping","x":")" + deep(100000) + "\"}",
+      {"escaped quote before the brackets",
+       R"({"jsonrpc":"2.0","id":3,"method":"ping","x":["\"",)" + deep(100000) + "]}", refused("3")},
+      {"escaped backslash before the brackets",
+       R"({"jsonrpc":"2.0","id":3,"method":"ping","x":["\\",)" + deep(100000) + "]}", refused("3")},
+      {"brackets inside a string do not count",
+       R"({"jsonrpc":"2.0","id":3,"method":"ping","x":")" + deep(100000) + "\"}",
        R"({"id":3,"jsonrpc":"2.0","result":{}})"},
-      {"id after the deep part", R"({"method":"ping","x":)" + deep(100000) + R"(,"id":"late"})",
-       refused(R"("late")")},
-      {"deep id", R"({"method":"ping","id":)" + deep(100000) + "}", refused("null")},
+      {"id after the deep part",
+       R"({"jsonrpc":"2.0","method":"ping","x":)" + deep(100000) + R"(,"id":"late"})", refused(R"("late")")},
+      {"deep id", R"({"jsonrpc":"2.0","method":"ping","id":)" + deep(100000) + "}", refused("null")},
       {"deep and not JSON", R"({"id":3,"x":)" + deep(100000) + ",}",
        R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})"},
-      {"deep but within reach", R"({"id":3,"method":"ping","x":)" + deep(100) + "}",
+      {"deep but within reach", R"({"jsonrpc":"2.0","id":3,"method":"ping","x":)" + deep(100) + "}",
        R"({"id":3,"jsonrpc":"2.0","result":{}})"},
   };
   for (const auto& c : cases) {
@@ -120,11 +193,11 @@ TEST(McpProtocol, DeepNestingIsRefusedWithTheRequestsId) {
 TEST(McpProtocol, NestingOf512LevelsIsAnsweredAnd513Refused) {
   mcp_test::scratch_dir dir;
   const auto in_arrays = [](std::size_t levels) {
-    return R"({"id":3,"method":"ping","x":)" + std::string(levels - 1, '[') + std::string(levels - 1, ']') +
-           "}";
+    return R"({"jsonrpc":"2.0","id":3,"method":"ping","x":)" + std::string(levels - 1, '[') +
+           std::string(levels - 1, ']') + "}";
   };
   const auto in_objects = [](std::size_t levels) {
-    std::string line = R"({"id":3,"method":"ping","x":)";
+    std::string line = R"({"jsonrpc":"2.0","id":3,"method":"ping","x":)";
     for (std::size_t i = 0; i < levels - 2; ++i) line += R"({"a":)";
     line += "{}" + std::string(levels - 2, '}') + "}";
     return line;
@@ -177,10 +250,10 @@ TEST(McpProtocol, LoneSurrogateEscapesReadAsReplacementCharacters) {
     SCOPED_TRACE(c.label);
     std::filesystem::remove_all(dir.path() / "gelen");
     std::filesystem::create_directory(dir.path() / "gelen");
-    const auto outcome =
-        handle_line(R"({"id":"c1","method":"tools/call","params":{"name":"create_note","arguments":)" +
-                        c.arguments + "}}",
-                    settings_for(dir.path()));
+    const auto outcome = handle_line(
+        R"({"jsonrpc":"2.0","id":"c1","method":"tools/call","params":{"name":"create_note","arguments":)" +
+            c.arguments + "}}",
+        settings_for(dir.path()));
     ASSERT_TRUE(outcome.reply);
     const json reply = json::parse(*outcome.reply);
     EXPECT_EQ(reply["id"], "c1");
@@ -192,7 +265,7 @@ TEST(McpProtocol, LoneSurrogateEscapesReadAsReplacementCharacters) {
   }
   // A read tool gets the same text: the query comes back in the answer as it was read.
   const auto outcome = handle_line(
-      R"({"id":9,"method":"tools/call","params":{"name":"search_notes","arguments":{"query":"\udfffq"}}})",
+      R"({"jsonrpc":"2.0","id":9,"method":"tools/call","params":{"name":"search_notes","arguments":{"query":"\udfffq"}}})",
       settings_for(dir.path()));
   EXPECT_EQ(outcome.reply,
             "{\"id\":9,\"jsonrpc\":\"2.0\",\"result\":{\"content\":[{\"text\":\"No notes match "
@@ -205,7 +278,7 @@ TEST(McpProtocol, ARequestWithANulAfterItWritesNothing) {
   mcp_test::write_text(dir.path() / "paylasim.json", "{}");
   std::filesystem::create_directory(dir.path() / "gelen");
   const std::string request =
-      R"({"id":1,"method":"tools/call","params":{"name":"create_note","arguments":{"title":"T"}}})";
+      R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"create_note","arguments":{"title":"T"}}})";
   const auto outcome = handle_line(request + '\0' + "}garbage", settings_for(dir.path()));
   EXPECT_EQ(outcome.reply, R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})");
   EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "gelen"));
@@ -235,8 +308,9 @@ TEST(McpProtocol, InitializeEchoesOnlyATextProtocolVersion) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.params);
-    const auto outcome = handle_line(std::string(R"({"id":1,"method":"initialize")") + c.params + "}",
-                                     settings_for(dir.path()));
+    const auto outcome =
+        handle_line(std::string(R"({"jsonrpc":"2.0","id":1,"method":"initialize")") + c.params + "}",
+                    settings_for(dir.path()));
     const json reply = json::parse(*outcome.reply);
     EXPECT_EQ(reply["result"]["protocolVersion"], c.version);
     EXPECT_EQ(reply["result"]["serverInfo"], json({{"name", "velora"}, {"version", "0.6.2"}}));
@@ -270,11 +344,12 @@ TEST(McpProtocol, ToolCallWithoutIdOrWithTextArgumentsDoesNothing) {
   std::filesystem::create_directory(dir.path() / "gelen");
   const auto settings = settings_for(dir.path());
   EXPECT_FALSE(
-      handle_line(R"({"method":"tools/call","params":{"name":"create_note","arguments":{"title":"T"}}})",
-                  settings)
+      handle_line(
+          R"({"jsonrpc":"2.0","method":"tools/call","params":{"name":"create_note","arguments":{"title":"T"}}})",
+          settings)
           .reply);
   const auto reply = handle_line(
-      R"({"id":1,"method":"tools/call","params":{"name":"create_note","arguments":"{\"title\":\"T\"}"}})",
+      R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"create_note","arguments":"{\"title\":\"T\"}"}})",
       settings);
   EXPECT_NE(reply.reply->find("title is required"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "gelen"));
@@ -339,7 +414,7 @@ std::string serve_input(const std::string& input) {
 }
 
 const std::string pong = "{\"id\":1,\"jsonrpc\":\"2.0\",\"result\":{}}\n";
-const std::string ping = R"({"id":1,"method":"ping"})";
+const std::string ping = R"({"jsonrpc":"2.0","id":1,"method":"ping"})";
 const std::string too_large =
     R"({"error":{"code":-32600,"message":"Request too large"},"id":null,"jsonrpc":"2.0"})"
     "\n";
@@ -383,7 +458,7 @@ TEST(McpProtocol, HugeQueriesInABoundedAddressSpace) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     const auto run = mcp_test::run_server(
-        R"({"id":1,"method":"tools/call","params":{"name":"search_notes","arguments":{"query":")" +
+        R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"search_notes","arguments":{"query":")" +
             std::string(c.query, 'q') + "\"}}}\n" + ping + "\n",
         dir.path(), c.address_space, 60);
     EXPECT_TRUE(run.exited_with(0)) << "wait status " << run.wait_status;
@@ -401,7 +476,9 @@ TEST(McpProtocol, ServeEndsQuietlyWhenTheOutputIsClosed) {
   ASSERT_EQ(::pipe(in), 0);
   ASSERT_EQ(::pipe(out), 0);
   ::close(out[0]);
-  const std::string input = "{\"id\":1,\"method\":\"ping\"}\n{\"id\":2,\"method\":\"ping\"}\n";
+  const std::string input =
+      "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}\n{\"jsonrpc\":\"2.0\",\"id\":2,\"method\":\"ping\"}"
+      "\n";
   ASSERT_EQ(::write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
   ::close(in[1]);
   std::signal(SIGPIPE, SIG_IGN);

@@ -174,11 +174,12 @@ TEST(McpShareFile, OnlyARegularFileWithinTheLimitIsRead) {
     SCOPED_TRACE(c.label);
     mcp_test::scratch_dir dir;
     c.make(dir.path() / "paylasim.json");
-    const auto run = mcp_test::run_server(R"({"id":1,"method":"tools/call","params":{"name":"list_notes"}})"
-                                          "\n"
-                                          R"({"id":2,"method":"ping"})"
-                                          "\n",
-                                          dir.path(), std::size_t{1} << 30, 20);
+    const auto run = mcp_test::run_server(
+        R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"list_notes"}})"
+        "\n"
+        R"({"jsonrpc":"2.0","id":2,"method":"ping"})"
+        "\n",
+        dir.path(), std::size_t{1} << 30, 20);
     EXPECT_TRUE(run.exited_with(0)) << "wait status " << run.wait_status;
     EXPECT_EQ(run.output, not_sharing + pong);
     EXPECT_EQ(run.error_output, "");

@@ -36,6 +36,11 @@ test('each request line gives exactly the reply line a client expects', async ()
       ['{"jsonrpc":"2.0","id":1,"method":"ping"}\u0000garbage', parseError],
       ['{"jsonrpc":"2.0","id":10,"method":"tools/call","params":{"name":"create_note","arguments":{"title":"T","content":"x"}}}\u0000}', parseError],
       ['{"jsonrpc":"2.0","method":"notifications/initialized"}', null],
+      // Ids as written, whatever number they hold; other ids, other versions and batches are refused, not ignored.
+      ['{"jsonrpc":"2.0","id":123456789012345678901234567890,"method":"ping"}', '{"id":123456789012345678901234567890,"jsonrpc":"2.0","result":{}}'],
+      ['{"jsonrpc":"2.0","id":true,"method":"ping"}', '{"error":{"code":-32600,"message":"Invalid Request"},"id":null,"jsonrpc":"2.0"}'],
+      ['{"id":11,"method":"ping"}', '{"error":{"code":-32600,"message":"Invalid Request"},"id":null,"jsonrpc":"2.0"}'],
+      ['[{"jsonrpc":"2.0","id":12,"method":"ping"}]', '{"error":{"code":-32600,"message":"Batches are not supported"},"id":null,"jsonrpc":"2.0"}'],
       ['{"jsonrpc":"2.0","id":null,"method":"ping"}', null],
       ['{"jsonrpc":"2.0","method":"tools/call","params":{"name":"create_note","arguments":{"title":"T","content":"x"}}}', null],
       ['', null],
@@ -50,7 +55,7 @@ test('each request line gives exactly the reply line a client expects', async ()
       ['{"jsonrpc":"2.0","id":6,"method":"tools/call","params":{"name":"list_notes","arguments":{"folder":"Projeler"}}}',
         '{"id":6,"jsonrpc":"2.0","result":{"content":[{"text":"1 note(s):\\n- Proje Planı 2026 — Projeler (updated 2025-12-30)","type":"text"}],"isError":false}}'],
     ];
-    const input = exchanges.map(([line]) => `${line}\n`).join('') + '{"id":9,"method":"ping"}';  // last line without LF
+    const input = exchanges.map(([line]) => `${line}\n`).join('') + '{"jsonrpc":"2.0","id":9,"method":"ping"}';  // last line without LF
     const expected = exchanges.filter(([, reply]) => reply !== null).map(([, reply]) => `${reply}\n`).join('')
       + '{"id":9,"jsonrpc":"2.0","result":{}}\n';
     const { code, stdout, stderr } = await runServer(input, folder.dir);
@@ -142,9 +147,9 @@ test('bytes that are not UTF-8 end the server with status 0 after the earlier an
   const folder = sharingFolder();
   try {
     const input = Buffer.concat([
-      Buffer.from('{"id":1,"method":"ping"}\n'),
+      Buffer.from('{"jsonrpc":"2.0","id":1,"method":"ping"}\n'),
       Buffer.from([0x7b, 0x22, 0xc3, 0x28, 0x22, 0x7d, 0x0a]),
-      Buffer.from('{"id":2,"method":"ping"}\n'),
+      Buffer.from('{"jsonrpc":"2.0","id":2,"method":"ping"}\n'),
     ]);
     const { code, signal, stdout, stderr } = await runServer(input, folder.dir);
     assert.equal(stdout.toString('utf8'), '{"id":1,"jsonrpc":"2.0","result":{}}\n');
@@ -163,7 +168,7 @@ test('a closed output pipe ends the server with status 0', async () => {
       child.on('error', reject);
       child.on('close', (c, signal) => resolve([c, signal]));
       child.stdout.destroy();
-      const ping = '{"id":1,"method":"ping"}\n';
+      const ping = '{"jsonrpc":"2.0","id":1,"method":"ping"}\n';
       child.stdin.on('error', () => {});
       child.stdin.write(ping.repeat(2000));
     });

@@ -4,11 +4,11 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { describe, test } from 'node:test';
+import { afterEach, describe, test } from 'node:test';
 
 import { pressKeys, setMasterPassword, unlockWith, waitUntil } from '../harness.mjs';
 import { profileForFile, quitWithCtrlQ, startOnProfile } from '../relaunch.mjs';
-import { fillLocalStorage } from '../storedText.mjs';
+import { fillLocalStorage, storedStoreText } from '../storedText.mjs';
 
 const password = 'dolu-depo-parola';
 
@@ -42,6 +42,13 @@ async function addNotesUntil(count) {
 
 const fillStorage = () => fillLocalStorage(app);
 
+// A case that failed leaves its app running: it is stopped, so that the next case starts alone on the profile
+// rather than handing over to it and waiting on a session that never comes.
+afterEach(async () => {
+  await app?.stop();
+  app = null;
+});
+
 
 describe('a full local storage over three starts', () => {
   let saved;
@@ -53,13 +60,16 @@ describe('a full local storage over three starts', () => {
     await bodyHas('Enter your password to continue');
     await unlockWith(app, password);
     await addNotesUntil(4);
+    // The filler takes what the store's own copy leaves, so that copy must be written first.
+    await app.waitFor(`(() => { const text = ${storedStoreText}; return text !== null && JSON.parse(text).notes.length === 4; })()`);
 
     const filler = await fillStorage();
     assert.ok(filler > 4_000_000, `filled ${filler} characters`);
     await addNotesUntil(6);
     await bodyHas('Saved in the data folder');
-    // The stale local copy is gone; the file holds every note.
-    assert.equal(await storedRecords(), null);
+    // The stale local copy goes once the data folder holds the change it refused (the status shows while that
+    // write is still under way); the file holds every note.
+    await app.waitFor(`localStorage.getItem('velora:v1') === null`);
     await waitUntil(() => fs.existsSync(backupFile()) && noteIds(fs.readFileSync(backupFile(), 'utf8')).length === 6);
     saved = fs.readFileSync(backupFile(), 'utf8');
     await app.screenshot('store-full-backup-only.png');
