@@ -1,10 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import { note } from '../../store/testFixtures';
+import { bodyText } from '../../store/noteText';
 import type { Note } from '../../store/types';
 import { SearchTexts, SliceBuild } from './searchTexts';
 
-// Slices and pauses run only when the test says; every clock reading is a millisecond later, so a slice of 3 ms
-// makes about three texts.
+// Slices and pauses run only when the test says; a slice has time for three texts.
 function harness() {
   const slices: (() => void)[] = [];
   const pauses: (() => void)[] = [];
@@ -15,9 +15,15 @@ function harness() {
       if (at >= 0) list.splice(at, 1);
     };
   };
-  let clock = 0;
   const texts = new SearchTexts();
-  const build = new SliceBuild(texts, { sliceMs: 3, now: () => clock++, schedule: queue(slices), settle: queue(pauses) });
+  const slice = queue(slices);
+  const build = new SliceBuild(texts, {
+    schedule: (run) => {
+      let left = 3;
+      return slice(() => run(() => --left));
+    },
+    settle: queue(pauses),
+  });
   const runSlices = () => {
     let count = 0;
     while (slices.length > 0) {
@@ -37,8 +43,7 @@ const notes = (count: number): Note[] =>
 
 // Whether every searched note's text is ready, and equal to the text made from its body now.
 function builtAsWhole(texts: SearchTexts, list: readonly Note[]) {
-  const fresh = new SearchTexts();
-  return list.every((n) => !texts.build(n)) && list.every((n) => texts.lowerOf(n) === fresh.lowerOf(n));
+  return list.every((n) => !texts.build(n)) && list.every((n) => texts.lowerOf(n) === bodyText(n.body).toLowerCase());
 }
 
 describe('search texts built in slices', () => {

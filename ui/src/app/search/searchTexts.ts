@@ -1,8 +1,9 @@
 // The global search's lower-cased plain texts, one per note, kept by id and update time (and the body itself, since a
 // restored file may bring another body under the same stamp). They are built a slice at a time after the frames
 // once the records are open, so the first key in the search finds them ready instead of turning thousands of bodies
-// of HTML into text while the user waits.
-import { bodyText } from '../../store/noteText';
+// of HTML into text while the user waits. Each text is the store's shared one (noteText), which the note list's
+// search and the backlinks read too: made once for all of them, and held here without a copy.
+import { noteLowerText } from '../../store/noteText';
 import type { Note } from '../../store/types';
 
 interface Entry {
@@ -28,9 +29,8 @@ export class SearchTexts {
   lowerOf(note: Note): string {
     const found = this.fresh(note);
     if (found) return found.lower;
-    const body = bodyOf(note);
-    const lower = bodyText(body).toLowerCase();
-    this.entries.set(note.id, { updated: note.updated, body, lower });
+    const lower = noteLowerText(note);
+    this.entries.set(note.id, { updated: note.updated, body: bodyOf(note), lower });
     return lower;
   }
 
@@ -52,15 +52,23 @@ export class SearchTexts {
   }
 }
 
+// A slice is handed the time it has left, in ms.
+type Slice = (remaining: () => number) => void;
+
+// Time one slice may take when the engine does not tell its idle time.
+const frameSliceMs = 6;
+
 // Runs `run` once the next frame is out (a frame callback, then a message, handled after that frame is painted), so
 // a slice never stands between a key and the frame that shows it. Returns a cancel function.
-export function afterFrame(run: () => void): () => void {
+export function afterFrame(run: Slice): () => void {
   let cancelled = false;
   const frame = requestAnimationFrame(() => {
     const channel = new MessageChannel();
     channel.port1.onmessage = () => {
       channel.port1.close();
-      if (!cancelled) run();
+      if (cancelled) return;
+      const end = performance.now() + frameSliceMs;
+      run(() => end - performance.now());
     };
     channel.port2.postMessage(null);
   });
@@ -70,12 +78,17 @@ export function afterFrame(run: () => void): () => void {
   };
 }
 
+// In the engine's idle time where it has one (a quiet page gives long periods, a key or a frame ends them), else
+// after the next frame.
+export function whenIdle(run: Slice): () => void {
+  if (typeof requestIdleCallback !== 'function') return afterFrame(run);
+  const handle = requestIdleCallback((deadline) => run(() => deadline.timeRemaining()));
+  return () => cancelIdleCallback(handle);
+}
+
 export interface SliceOptions {
-  // Time one slice may take, in ms.
-  sliceMs?: number;
-  now?: () => number;
   // When the next slice of a walk runs.
-  schedule?: (run: () => void) => () => void;
+  schedule?: (run: Slice) => () => void;
   // When a walk after a change starts.
   settle?: (run: () => void) => () => void;
 }
@@ -85,12 +98,8 @@ export interface SliceOptions {
 export const settleMs = 1000;
 
 function afterPause(run: () => void): () => void {
-  let cancelFrame: (() => void) | null = null;
-  const timer = setTimeout(() => (cancelFrame = afterFrame(run)), settleMs);
-  return () => {
-    clearTimeout(timer);
-    cancelFrame?.();
-  };
+  const timer = setTimeout(run, settleMs);
+  return () => clearTimeout(timer);
 }
 
 // Builds the texts of the latest list of notes in slices. The first list that holds notes (the records opened) is
@@ -104,17 +113,13 @@ export class SliceBuild {
   private again = false;
   private walkedOnce = false;
   private cancel: (() => void) | null = null;
-  private readonly sliceMs: number;
-  private readonly now: () => number;
-  private readonly schedule: (run: () => void) => () => void;
+  private readonly schedule: (run: Slice) => () => void;
   private readonly settle: (run: () => void) => () => void;
 
   constructor(
     private readonly texts: SearchTexts,
-    { sliceMs = 6, now = () => performance.now(), schedule = afterFrame, settle = afterPause }: SliceOptions = {},
+    { schedule = whenIdle, settle = afterPause }: SliceOptions = {},
   ) {
-    this.sliceMs = sliceMs;
-    this.now = now;
     this.schedule = schedule;
     this.settle = settle;
   }
@@ -146,17 +151,16 @@ export class SliceBuild {
 
   private readonly start = (): void => {
     this.walking = true;
-    this.slice();
+    this.cancel = this.schedule(this.slice);
   };
 
-  private readonly slice = (): void => {
+  private readonly slice = (remaining: () => number): void => {
     this.cancel = null;
-    const end = this.now() + this.sliceMs;
     const notes = this.notes;
     while (this.index < notes.length) {
       const note = notes[this.index++];
       // A made text counts against the slice's time; a look-up is cheap enough to need no clock.
-      if (searchedByText(note) && this.texts.build(note) && this.now() >= end) break;
+      if (searchedByText(note) && this.texts.build(note) && remaining() <= 0) break;
     }
     if (this.index < notes.length) {
       this.cancel = this.schedule(this.slice);
