@@ -6,8 +6,8 @@
 export const noteCount = 5000;
 // A query of letters the notes' Turkish text never holds: every key walks every note.
 export const keys = 'qzxqjzvx';
-// The time a person takes between the window coming up and Ctrl+K.
-export const pauseBeforeSearchMs = 1000;
+// The time a person takes between the window coming up and Ctrl+K; SEARCH_PAUSE_MS=0 presses it at once.
+export const pauseBeforeSearchMs = Number(process.env.SEARCH_PAUSE_MS ?? 1000);
 // Keys a little faster than a typist's average.
 export const keyGapMs = 150;
 
@@ -47,7 +47,9 @@ const median = (values) => {
 // `runs` maps a store's name to its runs, each the list of its key times in order.
 export function report(engine, runs) {
   const ms = (v) => `${v.toFixed(1)} ms`;
-  console.log(`${engine}: global search, ${runs.large.length} starts a store, keys ${keyGapMs} ms apart`);
+  console.log(
+    `${engine}: global search, ${runs.large.length} starts a store, Ctrl+K ${pauseBeforeSearchMs} ms after the window, keys ${keyGapMs} ms apart`,
+  );
   for (const [name, label] of [['small', 'first-run store'], ['large', `${noteCount} notes`]]) {
     const firsts = runs[name].map((times) => times[0]);
     const later = runs[name].flatMap((times) => times.slice(1));
