@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The domain screen with 2,000 domains: a search key press to the next painted frame and to the table settled, and
-# a header-click sort to the table settled, each beside a bare-input and plain-header baseline in the same page;
-# in Chromium against dist/, then in WebKitGTK through the shell's test build. BENCH_ROUNDS sets the rounds.
+# The domain screen with 2,000 domains: a search key press to the next painted frame and to the table painted, and
+# a header-click sort to the table painted, each beside a bare-input and plain-header baseline in the same page;
+# in Chromium against dist/, then in WebKitGTK through the shell's test build, where the same screen with 20
+# domains follows in the same run as the table's baseline. BENCH_ROUNDS sets the rounds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh npm >/dev/null

@@ -1,4 +1,4 @@
-// The benchmarks' list of 2,000 domains: a realistic mix of registrars, owners, currencies, missing dates and
+// The benchmarks' list of 2,000 domains (or as many as asked): a realistic mix of registrars, owners, currencies, missing dates and
 // panel links.
 export const count = 2000;
 
@@ -11,8 +11,8 @@ function day(offset) {
   return new Date(Date.UTC(2026, 0, 1) + offset * 86_400_000).toISOString().slice(0, 10);
 }
 
-export function benchDomains() {
-  return Array.from({ length: count }, (_, i) => ({
+export function benchDomains(length = count) {
+  return Array.from({ length }, (_, i) => ({
     name: `${words[i % words.length]}-${words[(i * 7) % words.length]}${i}.${tlds[i % tlds.length]}`,
     registrar: registrars[i % registrars.length],
     domainOwner: i % 3 === 0 ? 'müşteride' : 'bizde',

@@ -58,19 +58,21 @@ export function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-// The report of one engine: key press and sort click, each beside its baseline, with the ratio the goal names.
-export function report(engine, rounds, { search, bare, sort, plain }) {
+// The report of one engine: key press and sort click, each beside its baseline, with the ratio the goal names;
+// with `small` (the same screen with 20 domains, in the same run), the table's own figures beside it.
+export function report(engine, rounds, { search, bare, sort, plain }, small = null) {
   const ms = (v) => `${v.toFixed(1)} ms`;
   const frame = median(search.map((r) => r.frame));
   const bareFrame = median(bare.map((r) => r.frame));
   const settled = median(search.map((r) => r.settled));
   const sortSettled = median(sort.map((r) => r.settled));
+  const beside = (pick) => (small ? `; 20 domains ${ms(median(small[pick].map((r) => r.settled)))}` : '');
   console.log(`${engine}: ${rounds} rounds, 2 keys a round`);
   console.log(
-    `  search key press → next frame: median ${ms(frame)}; bare input ${ms(bareFrame)}; ratio ${(frame / bareFrame).toFixed(2)} (goal <= 1.2)`,
+    `  search key press → next frame: median ${ms(frame)}; bare input ${ms(bareFrame)}; ratio ${(frame / bareFrame).toFixed(2)} (the frame shows the table too)`,
   );
-  console.log(`  search key press → table settled: median ${ms(settled)} (goal <= 50 ms)`);
+  console.log(`  search key press → table painted: median ${ms(settled)} (goal <= 50 ms)${beside('search')}`);
   console.log(
-    `  sort header click → table settled: median ${ms(sortSettled)} (goal < 50 ms); plain header ${ms(median(plain.map((r) => r.frame)))}`,
+    `  sort header click → table painted: median ${ms(sortSettled)} (goal <= 50 ms)${beside('sort')}; plain header ${ms(median(plain.map((r) => r.frame)))}`,
   );
 }

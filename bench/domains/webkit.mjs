@@ -23,16 +23,13 @@ async function timed(selector, type, tableChanges, act) {
   return app.execute('return window.__domainBench.results.at(-1)');
 }
 
-try {
-  await app.waitFor(frontEndMounted);
-  await setMasterPassword(app, password);
-  // The first run writes its records a moment after the lock screen is up; the domains go in after them.
-  await app.waitFor(`localStorage.getItem('velora:v1') !== null`);
+// Stores `domains`, opens the domain screen on them, and times keys in the search field and header clicks.
+async function measure(domains) {
   await app.execute(
     `localStorage.setItem('velora:lang', 'tr');
      localStorage.setItem('velora:v1', JSON.stringify({ notes: [], folders: [], domains: arguments[0], finance: [], bookmarks: [], vault: [], work: [] }));
      location.reload();`,
-    [benchDomains()],
+    [domains],
   );
   await app.waitFor(frontEndMounted);
   await unlockWith(app, password);
@@ -50,15 +47,27 @@ try {
       }
     }
   }
-  const shown = await app.execute(`return ${shownRows}`);
-  if (shown !== count) throw new Error(`the table holds ${shown} rows after the search, not ${count}`);
+  // A short list is drawn whole, each row at its own height.
+  const shown = await app.execute(`return ${domains.length >= 200 ? shownRows : "document.querySelectorAll('.crm-row').length"}`);
+  if (shown !== domains.length) throw new Error(`the table holds ${shown} rows after the search, not ${domains.length}`);
 
   for (let i = 0; i < rounds; i++) {
     const header = sortableHeaders[i % sortableHeaders.length];
     results.sort.push(await timed(header, 'click', true, () => app.click(header)));
     results.plain.push(await timed(plainHeader, 'click', false, () => app.click(plainHeader)));
   }
-  report(`WebKitGTK (the shell's test build), ${count} domains`, rounds, results);
+  return results;
+}
+
+try {
+  await app.waitFor(frontEndMounted);
+  await setMasterPassword(app, password);
+  // The first run writes its records a moment after the lock screen is up; the domains go in after them.
+  await app.waitFor(`localStorage.getItem('velora:v1') !== null`);
+  const large = await measure(benchDomains());
+  // The baseline: the same screen with 20 domains, where the table costs next to nothing.
+  const small = await measure(benchDomains(20));
+  report(`WebKitGTK (the shell's test build), ${count} domains`, rounds, large, small);
 } finally {
   await app.stop();
   await profile.remove();

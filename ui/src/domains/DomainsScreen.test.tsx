@@ -23,12 +23,7 @@ const check = (label: string) => fireEvent.click(screen.getByLabelText(label));
 const bulkCount = () => document.querySelector('.bulk-count')?.textContent ?? null;
 const searchField = () => screen.getByPlaceholderText('Domain ara…');
 const type = (text: string) => fireEvent.change(searchField(), { target: { value: text } });
-// The next frame, painted: a frame callback, then a task.
-const painted = () => act(() => new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
-const search = async (text: string) => {
-  type(text);
-  await painted();
-};
+const search = (text: string) => act(() => type(text));
 
 async function choose(trigger: string, option: string) {
   fireEvent.click(screen.getByRole('button', { name: trigger }));
@@ -127,14 +122,13 @@ describe('DomainsScreen', () => {
     expect(shownNames()).toEqual(['Alfa.com']);
   });
 
-  test('a key in the search field shows in the field first; the table follows once that frame is painted', async () => {
+  test('a key in the search field filters the table within its own event, before any frame', () => {
     renderWithStore(<DomainsScreen />, [domain(1, { name: 'alfa.com' }), domain(2, { name: 'beta.com' }), domain(3, { name: 'alfa.net' })]);
-    type('a');
+    const frames = vi.spyOn(window, 'requestAnimationFrame');
     type('al');
     expect(searchField()).toHaveValue('al');
-    expect(shownNames()).toHaveLength(3);
-    await painted();
     expect(shownNames()).toEqual(['alfa.com', 'alfa.net']);
+    expect(frames).not.toHaveBeenCalled();
   });
 
   test('a registrar filter whose last domain went away falls back to all', async () => {

@@ -44,7 +44,7 @@ export function DomainsScreen() {
   const t = useTranslate();
   const domains = useStoreValue((s) => s.domains);
   const { updateDomains, deleteDomains } = useStoreOps();
-  // The search text as the table follows it, once the frame showing the key is painted (SearchField).
+  // The search text, set within the key's event, so that one frame shows the key and the table (SearchField).
   const [search, setSearch] = useState('');
   const [registrar, setRegistrar] = useState('all');
   const [status, setStatus] = useState<Filters['status']>('all');

@@ -2,9 +2,10 @@ import { describe, expect, it } from 'vitest';
 import { domain, note } from '../../store/records/testFixtures';
 import type { Note } from '../../store/types';
 import { searchEverything } from './searchEverything';
+import { SearchTexts } from './searchTexts';
 
 const search = (notes: Note[], typed: string, domains = [domain(1, { name: 'acme.com' })]) =>
-  searchEverything(notes, domains, typed, 'Başlıksız');
+  searchEverything(notes, domains, typed, 'Başlıksız', new SearchTexts());
 
 describe('global search matching', () => {
   const notes = [

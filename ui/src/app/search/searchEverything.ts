@@ -1,7 +1,8 @@
 import { snippetAround } from '../../store/records/model';
-import { noteLowerText, notePlainText } from '../../store/records/noteText';
+import { notePlainText } from '../../store/records/noteText';
 import type { Domain, Note } from '../../store/types';
 import { textOf } from '../../vault/vaultRecord';
+import type { SearchTexts } from './searchTexts';
 
 export interface NoteHit {
   id: string;
@@ -19,12 +20,14 @@ export const noteHitLimit = 8;
 export const domainHitLimit = 5;
 
 // Notes by title or text (a locked note by its title only), domains by name. The walk over the notes stops at the
-// last hit that counts; each note's text comes from the shared cache. Members of the wrong type read as text.
+// last hit that counts; each note's text comes from `texts`, and a hit's excerpt from the shared cache. Members of the
+// wrong type read as text.
 export function searchEverything(
   notes: readonly Note[],
   domains: readonly Domain[],
   typed: string,
   untitled: string,
+  texts: SearchTexts,
 ): SearchResults {
   const q = typed.trim().toLowerCase();
   if (!q) return { notes: [], domains: [] };
@@ -33,7 +36,7 @@ export function searchEverything(
     if (noteHits.length >= noteHitLimit) break;
     if (note.deleted || note.archived) continue;
     const title = textOf(note.title);
-    const inText = !note.locked && noteLowerText(note).includes(q);
+    const inText = !note.locked && texts.lowerOf(note).includes(q);
     if (!inText && !title.toLowerCase().includes(q)) continue;
     const snip = inText ? snippetAround(notePlainText(note), q) : '';
     noteHits.push({ id: textOf(note.id), title: title || untitled, snip });
