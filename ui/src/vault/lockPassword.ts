@@ -60,14 +60,9 @@ function writeLockFile(text: string): Promise<FileDone> {
 
 // The system's texts (the shell passes them on untranslated) of a write the data folder refuses whatever the file:
 // full, over quota, read-only, or a folder the user may not write. Any other refusal (a folder or a file with a
-// second name in the verifier file's place) is that file's alone.
-const folderRefusals = [
-  'No space left on device',
-  'Disk quota exceeded',
-  'Read-only file system',
-  'Permission denied',
-  'Operation not permitted',
-];
+// second name in the verifier file's place, an immutable file) is taken as that file's alone; the store's own
+// writes tell a folder that refuses them anyway.
+const folderRefusals = ['No space left on device', 'Disk quota exceeded', 'Read-only file system', 'Permission denied'];
 
 // Told from the verifier file's own error, never by a probe write: every other file the app writes in that folder
 // belongs to another writer that may be using it at that moment.
