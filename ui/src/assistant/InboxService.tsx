@@ -1,6 +1,6 @@
 // The front end's half of the assistant bridge while the app is unlocked: publishes the share files, imports
 // the inbox, and removes the files once sharing is switched off. Draws nothing.
-import { useEffect } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { isDesktopShell } from '../desktop/shell';
 import { htmlToMarkdown, markdownToHtml } from '../markdown';
 import { makeId } from '../store/records/model';
@@ -8,7 +8,7 @@ import { useStoreOps, useStoreReader, useStoreValue } from '../store/StoreProvid
 import { shellFiles } from './bridgeFiles';
 import { installManualInbox, publishDelayMs, startBridgeService, type StoreRecords } from './bridgeService';
 import { inboxFolderText, learnInboxFolder } from './inboxLocation';
-import { keptWaitMs } from './inboxScan';
+import { keptWaitMs, storeKeepsChanges } from './inboxScan';
 import { SharePublisher } from './sharePublisher';
 import { isSharing } from './sharing';
 
@@ -22,17 +22,30 @@ export function InboxService() {
   const domains = useStoreValue((s) => s.domains);
   const { mergeNotes, recordsSaving, changesKept } = useStoreOps();
   const readStore = useStoreReader();
+  const keeping = useStoreValue((s) => storeKeepsChanges(s.saveStatus));
+  const [savingAgain] = useState(() => new Set<() => void>());
+  const keptBefore = useRef(keeping);
 
   useEffect(() => {
     const read = (): StoreRecords => {
       const s = readStore();
       return { notes: s.notes, folders: s.folders, domains: s.domains };
     };
-    const deps = { read, mergeNotes, makeId, saving: recordsSaving, kept: () => changesKept(keptWaitMs) };
+    const saving = () => recordsSaving() && storeKeepsChanges(readStore().saveStatus);
+    const deps = { read, mergeNotes, makeId, saving, kept: () => changesKept(keptWaitMs) };
     if (!isDesktopShell()) return installManualInbox({ ...deps, toHtml: markdownToHtml });
     void learnInboxFolder();
-    return startBridgeService({ ...deps, publisher, scan });
-  }, [readStore, mergeNotes, recordsSaving, changesKept]);
+    const onSavingAgain = (listener: () => void) => {
+      savingAgain.add(listener);
+      return () => void savingAgain.delete(listener);
+    };
+    return startBridgeService({ ...deps, onSavingAgain, publisher, scan });
+  }, [readStore, mergeNotes, recordsSaving, changesKept, savingAgain]);
+
+  useEffect(() => {
+    if (keeping && !keptBefore.current) for (const listener of savingAgain) listener();
+    keptBefore.current = keeping;
+  }, [keeping, savingAgain]);
 
   // A burst of edits publishes once, 1.5 s after the last one.
   useEffect(() => {

@@ -70,6 +70,36 @@ describe('startBridgeService', () => {
     expect(store.plans).toHaveLength(1);
     expect(store.plans[0].notes?.map((n) => [n.title, n.body])).toEqual([['Plan', '<p>x</p>']]);
   });
+
+  test('the store keeping changes again scans at once, between the ticks', async () => {
+    saveSettings({ claudeLink: true });
+    files.folders.add('gelen');
+    files.texts.set('gelen/claude-1-1.md', '\n# Plan\n\nx\n');
+    files.times.set('gelen/claude-1-1.md', Date.now() - 10_000);
+    const store = storeDouble();
+    let keeps = false;
+    let savingAgain = () => {};
+    const start = Date.now();
+    const stop = startBridgeService({
+      ...store,
+      saving: () => keeps,
+      onSavingAgain: (listener) => {
+        savingAgain = listener;
+        return () => (savingAgain = () => {});
+      },
+      publisher,
+      scan: { files, toHtml },
+    });
+    await vi.advanceTimersByTimeAsync(3_000);
+    expect(store.plans).toHaveLength(0);
+    keeps = true;
+    savingAgain();
+    await vi.waitFor(() => expect(files.texts.has('gelen/claude-1-1.md')).toBe(false));
+    // Before the next tick, at 5 s.
+    expect(Date.now() - start).toBeLessThan(5_000);
+    expect(store.plans).toHaveLength(1);
+    stop();
+  });
 });
 
 describe('installManualInbox', () => {

@@ -23,6 +23,9 @@ export interface ServiceDeps {
   // Whether the store takes changes now, and a wait for it to keep those made so far (see ScanOptions).
   saving?: () => boolean;
   kept?: () => Promise<boolean>;
+  // Calls the listener each time the store keeps changes again after it could not (a full data folder freed);
+  // returns the removal.
+  onSavingAgain?: (listener: () => void) => () => void;
   publisher: SharePublisher;
   scan: ScanOptions;
 }
@@ -46,18 +49,24 @@ export function applyInboxItems(items: readonly InboxItem[], deps: Pick<ServiceD
 export function startBridgeService(deps: ServiceDeps): () => void {
   let alive = true;
   const publish = () => deps.publisher.publishShare(deps.read());
+  const scan = () => {
+    if (alive && isSharing()) void scanInbox((items) => applyInboxItems(items, deps), { ...deps.scan, saving: deps.saving, kept: deps.kept });
+  };
   const tick = () => {
     if (!alive) return;
-    if (isSharing()) void scanInbox((items) => applyInboxItems(items, deps), { ...deps.scan, saving: deps.saving, kept: deps.kept });
+    scan();
     publish();
   };
   const first = setTimeout(tick, firstTickMs);
   const every = setInterval(tick, tickMs);
+  // Items that waited for the store go in as soon as it keeps changes again, not a tick later.
+  const stopWatching = deps.onSavingAgain?.(scan);
   window.addEventListener(sharingEvent, publish);
   return () => {
     alive = false;
     clearTimeout(first);
     clearInterval(every);
+    stopWatching?.();
     window.removeEventListener(sharingEvent, publish);
   };
 }

@@ -1,5 +1,6 @@
 // One pass over the inbox folder: read the settled items, apply the new ones, delete what was applied and move
 // what failed into the failure folder, where the tool server finds it as a failure marker.
+import type { SaveStatus } from '../store/types';
 import type { BridgeFiles } from './bridgeFiles';
 import type { InboxItem } from './inboxItem';
 import { selectNewItems, type InboxFile } from './seenList';
@@ -25,11 +26,17 @@ export interface ScanOptions {
   files: BridgeFiles;
   toHtml: (markdown: string) => string;
   now?: () => number;
-  // Whether the store takes changes now: before its records are open, or when they cannot be read, the inbox is
-  // left as it is. Always, when not given.
+  // Whether the store takes changes and keeps them now: before its records are open, when they cannot be read, or
+  // while no copy takes its writes (a full data folder), the inbox is left as it is. Always, when not given.
   saving?: () => boolean;
   // Resolves true once the store keeps the changes made so far; an item's file is deleted only then.
   kept?: () => Promise<boolean>;
+}
+
+// The statuses under which the store keeps a change it takes. Under any other an applied item would be held in
+// memory alone while its file, the one copy that lasts, is marked seen: it waits in the inbox instead.
+export function storeKeepsChanges(status: SaveStatus): boolean {
+  return status === 'saved' || status === 'backup-only' || status === 'backup-stale';
 }
 
 // A scan waits this long at most for the store to keep what it applied; the files then stay for a later scan.

@@ -48,6 +48,11 @@ describe('the note list', () => {
     expect(ids(buildNoteList(listed, [], null, 'bursa').main)).toEqual(['t']);
   });
 
+  it('lists a note once however often it holds the text', () => {
+    const listed = [note('Ada', { body: '<p>ada ada</p>', updated: 2 }), note('x', { body: '<p>ada</p>', updated: 1 })];
+    expect(ids(buildNoteList(listed, [], null, 'ada').main)).toEqual(['Ada', 'x']);
+  });
+
   it('finds a locked note by its title only', () => {
     const locked = [note('Kasa', { locked: true, body: 'gizli plan' })];
     expect(ids(buildNoteList(locked, [], null, 'plan').main)).toEqual([]);

@@ -16,17 +16,20 @@ const slow = 20000;
 // The same with one character changed: still 44 Base64 characters, so only the password tells it is wrong.
 const alteredVerifier = 'nGkUYEZNGjrQw85VV+R01tZbt4D+nA59uplBSuV6QaN=';
 
-type Local = 'verifier' | 'absent' | 'unreadable' | 'damaged' | 'altered';
-type File = 'verifier' | 'absent' | 'unreadable' | 'damaged' | 'altered' | 'folder';
+type Local = 'verifier' | 'absent' | 'unreadable' | 'damaged' | 'altered' | 'trailing';
+type File = 'verifier' | 'absent' | 'unreadable' | 'damaged' | 'altered' | 'trailing' | 'folder';
 
-// The data folder's files as the shell's file service keeps them; `refuse` makes every write fail as on a full disk,
-// which still takes an empty file.
+const fullDisk = 'No space left on device';
+
+// The data folder's files as the shell's file service keeps them; `refusal` makes every write that is not empty fail
+// with that system text (a full disk still takes an empty file).
 // A folder in the verifier file's place can be neither read nor written; the folder's other files can.
-function dataFolder(initial: File, refuse = false) {
+function dataFolder(initial: File, refusal: string | null = null) {
   const files = new Map<string, string>();
   if (initial === 'verifier') files.set('app-lock.txt', `${oldVerifier}\n`);
   if (initial === 'damaged') files.set('app-lock.txt', 'nGkUYEZNGjrQw85VV+R0');
   if (initial === 'altered') files.set('app-lock.txt', `${alteredVerifier}\n`);
+  if (initial === 'trailing') files.set('app-lock.txt', `${oldVerifier}x\n`);
   const invoke = installFakeShell({
     'plugin:fs|mkdir': null,
     'plugin:fs|read_text_file': ({ path }: { path: string }) => {
@@ -37,7 +40,7 @@ function dataFolder(initial: File, refuse = false) {
       return text;
     },
     'plugin:fs|write_text_file': ({ path, data }: { path: string; data: string }) => {
-      if (refuse && data !== '') throw `cannot write ${path}: No space left on device`;
+      if (refusal !== null && data !== '') throw `cannot write ${path}: ${refusal}`;
       if (initial === 'folder' && path === 'app-lock.txt') throw `cannot write ${path}: Is a directory`;
       files.set(path, data);
       return null;
@@ -50,6 +53,7 @@ function prepareLocal(local: Local) {
   if (local === 'verifier') localStorage.setItem('velora:lock', oldVerifier);
   if (local === 'damaged') localStorage.setItem('velora:lock', 'not a verifier');
   if (local === 'altered') localStorage.setItem('velora:lock', alteredVerifier);
+  if (local === 'trailing') localStorage.setItem('velora:lock', `${oldVerifier}==`);
   if (local === 'unreadable') {
     vi.spyOn(Storage.prototype, 'getItem').mockImplementation(() => {
       throw new DOMException('The operation is insecure.', 'SecurityError');
@@ -74,6 +78,10 @@ describe('a start with the two copies of the verifier', () => {
     ['absent', 'absent', false],
     ['absent', 'damaged', false],
     ['unreadable', 'unreadable', false],
+    // A copy with anything after its 44 characters is damage: alone, it must not make a lock no password opens.
+    ['absent', 'trailing', false],
+    ['trailing', 'absent', false],
+    ['trailing', 'verifier', true],
   ])(
     'local storage %s, file %s: the old password opens the lock = %s',
     async (local, file, exists) => {
@@ -106,7 +114,7 @@ describe('a start with the two copies of the verifier', () => {
   });
 
   it('says changes cannot be saved when the data folder refuses the write, and still asks for the old password', async () => {
-    dataFolder('verifier', true);
+    dataFolder('verifier', fullDisk);
     await expect(loadLockVerifier()).resolves.toBe(true);
     expect(storageUnwritable()).toBe(true);
     await expect(checkLockPassword('velora-test')).resolves.toBe(true);
@@ -171,6 +179,31 @@ describe('a start with the two copies of the verifier', () => {
   });
 });
 
+describe('a refused write of the verifier file', () => {
+  it.each<[string, boolean]>([
+    [fullDisk, true],
+    ['Read-only file system', true],
+    ['Disk quota exceeded', true],
+    ['Permission denied', true],
+    ['Is a directory', false],
+    ['the file has another name (a hard link)', false],
+  ])('"%s" says the folder takes no write = %s, and no other file is written to learn it', async (refusal, folderRefuses) => {
+    const folder = dataFolder('verifier', refusal);
+    prepareLocal('verifier');
+    await expect(loadLockVerifier()).resolves.toBe(true);
+    expect(storageUnwritable()).toBe(folderRefuses);
+    resetStorageHealth();
+    await expect(checkLockPassword('velora-test')).resolves.toBe(true);
+    await expect(setLockPassword('yeni-parola-1')).resolves.toBe(false);
+    expect(storageUnwritable()).toBe(folderRefuses);
+    const written = folder.invoke.mock.calls
+      .filter(([command]) => command === 'plugin:fs|write_text_file')
+      .map(([, args]) => (args as { path: string }).path);
+    expect(new Set(written)).toEqual(new Set(['app-lock.txt']));
+    expect([...folder.files.keys()]).toEqual(['app-lock.txt']);
+  }, slow);
+});
+
 describe('a password change with the two copies', () => {
   it('writes the new verifier into both', async () => {
     const { files } = dataFolder('verifier');
@@ -187,7 +220,7 @@ describe('a password change with the two copies', () => {
     ['the file cannot be written', 'file'],
     ['local storage refuses', 'local'],
   ])('is refused when %s, and both copies keep the old verifier', async (_, failing) => {
-    const { files } = dataFolder('verifier', failing === 'file');
+    const { files } = dataFolder('verifier', failing === 'file' ? fullDisk : null);
     prepareLocal('verifier');
     await loadLockVerifier();
     if (failing === 'local') {
@@ -202,7 +235,7 @@ describe('a password change with the two copies', () => {
   }, slow);
 
   it('on a first run on a disk that takes no write, refuses the password and then says why', async () => {
-    dataFolder('absent', true);
+    dataFolder('absent', fullDisk);
     await expect(loadLockVerifier()).resolves.toBe(false);
     expect(storageUnwritable()).toBe(false);
     await expect(setLockPassword('velora-test')).resolves.toBe(false);

@@ -4,11 +4,10 @@
 // is lost, damaged or cannot be read (a full or read-only disk) never turns into "no password" and a first-run
 // screen that would let anyone set a new one over the records sealed with the old.
 import { bytesToBase64 } from '../crypto/base64';
-import { readAppDataFile, writeAppDataFile, type FileRead } from '../desktop/appDataFile';
+import { readAppDataFile, writeAppDataFile, type FileDone, type FileRead } from '../desktop/appDataFile';
 import { isDesktopShell, shellAnswersYes } from '../desktop/shell';
 import { readLocalChecked, writeLocal } from '../desktop/localStore';
 import { localStorageTakesWrites, reportStorageUnwritable } from '../desktop/storageHealth';
-import { backupPartFileName } from '../store/saving/persistence';
 
 const lockKey = 'velora:lock';
 // Written through a temporary file and a rename by the shell's file service, readable by the user alone.
@@ -55,24 +54,22 @@ function readLockFile(): Promise<FileRead> {
   return readAppDataFile(lockFileName);
 }
 
-async function writeAppDataFileOk(path: string, text: string): Promise<boolean> {
-  return (await writeAppDataFile(path, text)).ok;
+function writeLockFile(text: string): Promise<FileDone> {
+  return writeAppDataFile(lockFileName, text);
 }
 
-function writeLockFile(text: string): Promise<boolean> {
-  return writeAppDataFileOk(lockFileName, text);
-}
+// The system's texts (the shell passes them on untranslated) of a write the data folder refuses whatever the file:
+// full, over quota, read-only, or a folder the user may not write. Any other refusal (a folder or a file with a
+// second name in the verifier file's place, an immutable file) is taken as that file's alone; the store's own
+// writes tell a folder that refuses them anyway.
+const folderRefusals = ['No space left on device', 'Disk quota exceeded', 'Read-only file system', 'Permission denied'];
 
-// Whether a refused write of the verifier's file is the data folder refusing every write (full, read-only) or only
-// that file (another kind of file in its place). The backup's part file is the one other file the app may write
-// that holds nothing between two backup writes, and none runs before the lock's start is done. The probe is as long
-// as the verifier: a full disk still takes an empty file.
-function dataFolderTakesWrites(): Promise<boolean> {
-  return writeAppDataFileOk(backupPartFileName, ' '.repeat(44));
-}
-
-async function reportRefusedLockFile(): Promise<void> {
-  if (!(await dataFolderTakesWrites())) reportStorageUnwritable();
+// Told from the verifier file's own error, never by a probe write: every other file the app writes in that folder
+// belongs to another writer that may be using it at that moment.
+function reportRefusedLockFile(written: FileDone): void {
+  if (written.ok) return;
+  const error = written.error;
+  if (typeof error === 'string' && folderRefusals.some((text) => error.endsWith(text))) reportStorageUnwritable();
 }
 
 // Whether the start already knows: true with a verifier in local storage, false outside the shell without one, null
@@ -109,10 +106,10 @@ async function loadBothCopies(): Promise<boolean> {
   // Written at every start, also when it holds the same text: it is the one write that reaches the disk before
   // anything else, so it tells whether this run can keep anything (the web view accepts writes it cannot commit).
   // A file that differs from local storage gets its own text back, never local storage's.
-  const fileTakesWrites = await writeLockFile(verifier);
-  if (fileTakesWrites) fileCopy = verifier;
+  const written = await writeLockFile(verifier);
+  if (written.ok) fileCopy = verifier;
   if (!localTakesWrites) reportStorageUnwritable();
-  else if (!fileTakesWrites) await reportRefusedLockFile();
+  else reportRefusedLockFile(written);
   return true;
 }
 
@@ -138,7 +135,7 @@ export async function checkLockPassword(password: string): Promise<boolean> {
 
 async function healCopies(verifier: string): Promise<void> {
   if (localCopy() !== verifier) writeLocal(lockKey, verifier);
-  if (isDesktopShell() && fileCopy !== verifier && (await writeLockFile(verifier))) fileCopy = verifier;
+  if (isDesktopShell() && fileCopy !== verifier && (await writeLockFile(verifier)).ok) fileCopy = verifier;
 }
 
 // Resolves true once the new verifier is in every copy, false when the derivation or a write failed: then the
@@ -152,9 +149,10 @@ export async function setLockPassword(password: string): Promise<boolean> {
   }
   if (!isDesktopShell()) return writeLocal(lockKey, verifier);
   const before = fileCopy;
-  if (!(await writeLockFile(verifier))) {
+  const written = await writeLockFile(verifier);
+  if (!written.ok) {
     // On a first run this is the first write that reaches the disk: the screen then says why.
-    await reportRefusedLockFile();
+    reportRefusedLockFile(written);
     return false;
   }
   if (!writeLocal(lockKey, verifier)) {

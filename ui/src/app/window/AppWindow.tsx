@@ -1,6 +1,6 @@
-import { useEffect, useState } from 'react';
+import { useEffect, useLayoutEffect, useState } from 'react';
 import { loadEditor } from '../../notes/editor/NoteEditor';
-import { useStoreOps, useStoreValue } from '../../store/StoreProvider';
+import { useStoreOps, useStoreReader, useStoreValue } from '../../store/StoreProvider';
 import { useTranslate } from '../../frame/i18n/LanguageProvider';
 import { Icon } from '../../frame/ui/Icon';
 import { NoticeLayer } from '../../frame/ui/NoticeLayer';
@@ -10,6 +10,7 @@ import { ScreenRouter } from './ScreenRouter';
 import { StatusBar } from './StatusBar';
 import { TitleBar } from './TitleBar';
 import type { Theme } from './theme';
+import { heldBody, HeldKeys } from './heldKeys';
 import { windowShortcut } from './shortcuts';
 import { LazySettingsDialog, LazyTimerDialog, WindowServices } from './windowParts';
 import './window.css';
@@ -22,8 +23,10 @@ interface AppWindowProps {
 // Exists only while the app is unlocked: its flags (dialogs, focus mode) start off after every unlock.
 export function AppWindow({ theme, onToggle }: AppWindowProps) {
   const t = useTranslate();
-  const { setScreen, addNote, openRecords } = useStoreOps();
+  const { setScreen, addNote, openRecords, updateNote } = useStoreOps();
   const opening = useStoreValue((s) => s.opening);
+  const readStore = useStoreReader();
+  const [held] = useState(() => new HeldKeys());
   const [settingsOpen, setSettingsOpen] = useState(false);
   const [timerOpen, setTimerOpen] = useState(false);
   const [focus, setFocus] = useState(false);
@@ -47,7 +50,10 @@ export function AppWindow({ theme, onToggle }: AppWindowProps) {
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       const shortcut = windowShortcut(event);
-      if (shortcut === null) return;
+      if (shortcut === null) {
+        if (held.holding && held.take(event)) event.preventDefault();
+        return;
+      }
       if (shortcut === 'exit-focus') {
         setFocus(false);
         return;
@@ -56,6 +62,7 @@ export function AppWindow({ theme, onToggle }: AppWindowProps) {
       if (shortcut === 'new-note') {
         setScreen('notes');
         addNote();
+        if (readStore().opening) held.newNote();
       } else if (shortcut === 'toggle-timer') {
         setTimerOpen((open) => !open);
       } else if (shortcut === 'search') {
@@ -66,7 +73,22 @@ export function AppWindow({ theme, onToggle }: AppWindowProps) {
     };
     window.addEventListener('keydown', onKey);
     return () => window.removeEventListener('keydown', onKey);
-  }, [setScreen, addNote]);
+  }, [setScreen, addNote, readStore, held]);
+
+  // Once the records are there, the notes made meanwhile take what was typed for them, before the next key comes:
+  // each Ctrl+N added its note as the last tab.
+  useLayoutEffect(() => {
+    if (opening || !held.holding) return;
+    const parts = held.takeAll();
+    const { tabs, notes } = readStore();
+    const made = tabs.slice(-parts.length);
+    parts.forEach((part, i) => {
+      const id = made[i];
+      const body = heldBody(part.paragraphs);
+      if (id === undefined || !notes.some((n) => n.id === id) || (part.title === '' && body === '')) return;
+      updateNote(id, body === '' ? { title: part.title } : { title: part.title, body });
+    });
+  }, [opening, held, readStore, updateNote]);
 
   return (
     <div className="window">

@@ -7,6 +7,10 @@ describe('the value of date parts', () => {
     ['none typed', parts('', '', ''), false, ''],
     ['a whole date', parts('30', '04', '2025'), false, '2025-04-30'],
     ['31 April', parts('31', '04', '2025'), false, null],
+    ['31 June', parts('31', '06', '2025'), false, null],
+    ['31 September', parts('31', '09', '2025'), false, null],
+    ['31 November', parts('31', '11', '2025'), false, null],
+    ['31 December', parts('31', '12', '2025'), false, '2025-12-31'],
     ['29 February 1900, no leap year', parts('29', '02', '1900'), false, null],
     ['29 February 2000, a leap year', parts('29', '02', '2000'), false, '2000-02-29'],
     ['day 00', parts('00', '01', '2025'), false, null],
@@ -20,6 +24,12 @@ describe('the value of date parts', () => {
     ['a time without its date', parts('', '', '', '09', '30'), true, null],
   ])('%s', (_name, typed, withTime, value) => {
     expect(valueOf(typed, withTime)).toBe(value);
+  });
+
+  it('takes a stored day the month lacks as it stands, never as the next month\'s first', () => {
+    const read = partsOf('2025-11-31', false);
+    expect(read).toEqual(parts('31', '11', '2025'));
+    expect(valueOf(read, false)).toBeNull();
   });
 
   it.each([
