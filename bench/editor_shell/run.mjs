@@ -208,7 +208,7 @@ await withApp('the picture notes', [note(0, '<p>kısa not</p><p>SON</p>'), pictu
   const typed = { small: { laps: [], lost: 0 }, large: { laps: [], lost: 0 } };
   for (let round = 0; round < 3; round++) {
     for (const [id, into] of [[noteId(0), opened.plain], [noteId(2), opened.large]]) {
-      await openNote(app, id === noteId(0) ? noteId(1) : noteId(0), id === noteId(0) ? 'SON' : 'kısa not');
+      await openNote(app, id === noteId(0) ? noteId(1) : noteId(0), 'SON');
       await sleep(500);
       await app.execute(`(function () { ${openProbe} }).apply(null, arguments)`, [id, 'SON']);
       into.push(await app.waitFor('window.__opened', { intervalMs: 50, timeoutMs: 60000 }));
