@@ -184,7 +184,7 @@ async function longNoteRounds() {
   const page = await browser.context.newPage();
   await page.goto(server.url);
   await page.waitForSelector('.tiptap');
-  const text = storeText([{ ...benchNote(0), id: 'long', body }]);
+  const text = storeText([benchNote(0), { ...benchNote(1), id: 'long', body }]);
   await page.evaluate(`(function () { ${storeAtReload} }).call(null, ${JSON.stringify(text)})`).catch(() => {});
   await page.waitForFunction(() => !window.__old && document.querySelector('.tiptap p') !== null);
   await page.evaluate(() => window.__openNote('long'));
