@@ -2,7 +2,9 @@
 # Note editor: the time from a key press in the body to the next painted frame while typing 40 ms apart, with
 # a store of 1 note, of 1,000 notes (2.5 M characters) and of the largest store the quota takes, in Chromium against
 # the built editor page (the real editor in the real store), then the same in WebKitGTK; then a key in a note whose
-# pictures make its body 2 M characters against one of 200 K, and the opening of each. Also prints the gzip sizes
+# pictures make its body 2 M characters against one of 200 K, and the opening of each; in Chromium also a key in a
+# text note of 2 M characters (3,679 paragraphs) against a bare contenteditable holding the same paragraphs (the
+# same figures in the desktop shell itself: bench/editor_shell.sh). Also prints the gzip sizes
 # of the front end's entry chunk and of the editor's own chunk in dist/, which loads only when a note is first
 # opened. BENCH_PRESSES sets the presses per block.
 set -euo pipefail

@@ -1,17 +1,20 @@
 // Key press to the next painted frame while typing 40 ms apart, in Chromium against the built editor page (the real
 // editor in the real store), with a store of one note, of 1,000 notes and of the largest store the quota takes (up
 // to 2,000 notes); all measured in the same run, in alternating blocks. Then the same key in a note whose body holds
-// pictures, 2 M characters against 200 K, and the opening of each.
+// pictures, 2 M characters against 200 K, and the opening of each; and a key in a 2 M text note against a bare
+// contenteditable holding the same paragraphs.
 // Usage: node bench/editor/chromium.mjs PAGE_DIR [presses per block]
 import { serveDist, startBrowser } from '../../ui/browser-tests/harness.mjs';
-import { benchNote, benchNotes, storeText } from './data.mjs';
+import { benchNote, benchNotes, longTextBody, storeText } from './data.mjs';
 import { imageNote } from './imageNote.mjs';
 import {
   bareLine,
+  bareEditableProbe,
   bareProbe,
   imageNoteLine,
   installProbe,
   largestStoreProbe,
+  longNoteLine,
   openLine,
   openProbe,
   ratioLine,
@@ -160,6 +163,53 @@ async function imageRounds(others) {
   await page.close();
 }
 
+// The 2 M text note (3,679 paragraphs) typed in its middle at a user's pace, against a bare contenteditable holding
+// the same paragraphs in a page of its own, in alternating blocks.
+const longGapMs = 150;
+async function longKeys(page, list, count) {
+  await page.bringToFront();
+  const start = await page.evaluate(timedCount(list));
+  let next = Date.now();
+  for (let i = 0; i < count; i++) {
+    await page.keyboard.press(i % 2 === 0 ? 'a' : 'Backspace');
+    next += longGapMs;
+    await sleep(Math.max(0, next - Date.now()));
+  }
+  await page.waitForFunction(`${timedCount(list)} >= ${start + count}`, null, { timeout: 60000 });
+  return page.evaluate(([name, from]) => window[name].slice(from).filter(Boolean), [list, start]);
+}
+
+async function longNoteRounds() {
+  const body = longTextBody();
+  const page = await browser.context.newPage();
+  await page.goto(server.url);
+  await page.waitForSelector('.tiptap');
+  const text = storeText([benchNote(0), { ...benchNote(1), id: 'long', body }]);
+  await page.evaluate(`(function () { ${storeAtReload} }).call(null, ${JSON.stringify(text)})`).catch(() => {});
+  await page.waitForFunction(() => !window.__old && document.querySelector('.tiptap p') !== null);
+  await page.evaluate(() => window.__openNote('long'));
+  await page.waitForFunction(() => document.querySelectorAll('.tiptap > p').length >= 3679, null, { timeout: 120000 });
+  await page.evaluate(installProbe);
+  await page.locator('.tiptap > p').nth(1839).click();
+  await page.keyboard.press('End');
+  const bare = await browser.context.newPage();
+  await bare.setContent(`<div id="bench-bare" contenteditable="true" style="font: 15px sans-serif">${body}</div>`);
+  await bare.evaluate(bareEditableProbe);
+  await bare.locator('#bench-bare > p').nth(1839).click();
+  await bare.keyboard.press('End');
+  const editorKeys = [];
+  const bareKeys = [];
+  await longKeys(page, '__editorBench', 10);
+  await longKeys(bare, '__bareBench', 10);
+  for (let round = 0; round < 3; round++) {
+    editorKeys.push(...(await longKeys(page, '__editorBench', presses / 2)));
+    bareKeys.push(...(await longKeys(bare, '__bareBench', presses / 2)));
+  }
+  console.log(longNoteLine('Chromium', editorKeys, bareKeys));
+  await page.close();
+  await bare.close();
+}
+
 try {
   const stores = [await openStore(1), await openStore(1000), await largestStore(2000)].filter(Boolean);
   for (const store of stores) await block(store, 20);
@@ -176,6 +226,7 @@ try {
   }
   for (let i = 1; i < stores.length; i++) console.log(ratioLine('Chromium', results[0], results[i], `${stores[i].count} notes`));
   await imageRounds([...stores.map((store) => store.page), barePage]);
+  await longNoteRounds();
 } finally {
   await browser.close();
   await server.close();

@@ -42,3 +42,20 @@ export function benchNotes(count) {
 export function storeText(notes) {
   return JSON.stringify({ notes, folders: [], domains: [], finance: [], bookmarks: [], vault: [], work: [] });
 }
+
+// A long text note: 3,679 paragraphs of Turkish text, 2,000,000 characters of body in all.
+export function longTextBody() {
+  const count = 3679;
+  const total = 2_000_000;
+  const each = Math.floor((total - count * 7) / count);
+  const paragraphs = [];
+  let left = total;
+  for (let i = 0; i < count; i++) {
+    const size = i === count - 1 ? left - 7 : each;
+    let text = '';
+    for (let w = i; text.length < size; w++) text += `${words[(w * 7) % words.length]} `;
+    paragraphs.push(`<p>${text.slice(0, size)}</p>`);
+    left -= size + 7;
+  }
+  return paragraphs.join('');
+}

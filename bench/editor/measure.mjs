@@ -81,6 +81,23 @@ export const bareProbe = `(() => {
   area.focus();
 })()`;
 
+// The same floor for a long note: a bare contenteditable (#bench-bare, made by the page's driver) holding the
+// note's paragraphs, timed into window.__bareBench as the bare text area is.
+export const bareEditableProbe = `(() => {
+  const bare = document.getElementById('bench-bare');
+  window.__bareBench = [];
+  let keys = 0;
+  bare.addEventListener('keydown', (event) => {
+    const index = keys++;
+    const start = event.timeStamp;
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => (window.__bareBench[index] = { ms: performance.now() - start, frameAt: ${frameWallClock} });
+      channel.port2.postMessage(0);
+    });
+  });
+})()`;
+
 // How many presses a probe's list has timed (it fills in the order of the key events, not of their frames).
 export const timedCount = (list) => `window.${list}.filter(Boolean).length`;
 
@@ -193,4 +210,12 @@ export function sizeRatioLine(engine, small, large, smallLabel, largeLabel) {
   const a = summarise(small.map((x) => x.ms)).median;
   const b = summarise(large.map((x) => x.ms)).median;
   return `${engine}, ratio of medians ${largeLabel} / ${smallLabel}: ${(b / a).toFixed(2)} (goal ≤ 1.2)`;
+}
+
+export function longNoteLine(engine, editor, bare) {
+  const e = summarise(editor.map((x) => x.ms));
+  const b = summarise(bare.map((x) => x.ms));
+  return `${engine}, key in the 2 M text note: median ${e.median.toFixed(2)} ms, p90 ${e.p90.toFixed(2)} ms (${e.count} presses); ` +
+    `bare contenteditable with the same paragraphs (baseline): median ${b.median.toFixed(2)} ms, p90 ${b.p90.toFixed(2)} ms; ` +
+    `ratio of medians ${(e.median / b.median).toFixed(2)} (goal ≤ 1.2)`;
 }

@@ -19,6 +19,7 @@ import {
   toggleNumberedList,
   toggleQuote,
 } from './blockActions';
+import { activeStates } from './activeStates';
 import { calloutTypes } from './callout';
 import { LinkPicker } from './LinkPicker';
 import { Popup, ToolbarButton } from './ToolbarButton';
@@ -39,20 +40,21 @@ interface EditorToolbarProps {
 
 // What the buttons show as `on`, read from the selection of the current editor state.
 function selectionState({ editor }: { editor: Editor }) {
+  const on = activeStates(editor.state);
   return {
-    bold: editor.isActive('bold'),
-    italic: editor.isActive('italic'),
-    underline: editor.isActive('underline'),
-    strike: editor.isActive('strike'),
-    h1: editor.isActive('heading', { level: 1 }),
-    h2: editor.isActive('heading', { level: 2 }),
-    checklist: editor.isActive('taskList'),
-    bulletList: editor.isActive('bulletList'),
-    numberedList: editor.isActive('orderedList'),
-    quote: editor.isActive('blockquote'),
-    codeBlock: editor.isActive('codeBlock'),
-    inTable: editor.isActive('table'),
-    fontSize: (editor.getAttributes('textStyle').fontSize as string | undefined) ?? null,
+    bold: on.bold,
+    italic: on.italic,
+    underline: on.underline,
+    strike: on.strike,
+    h1: on.h1,
+    h2: on.h2,
+    checklist: on.taskList,
+    bulletList: on.bulletList,
+    numberedList: on.orderedList,
+    quote: on.blockquote,
+    codeBlock: on.codeBlock,
+    inTable: on.table,
+    fontSize: on.fontSize,
   };
 }
 

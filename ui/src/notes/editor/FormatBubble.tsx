@@ -3,16 +3,12 @@ import { useEditorState } from '@tiptap/react';
 import { BubbleMenu } from '@tiptap/react/menus';
 import type { ReactNode } from 'react';
 import { Icon } from '../../frame/ui/Icon';
+import { activeStates } from './activeStates';
 import { toggleChecklist, toggleMark } from './blockActions';
 
 function formatState({ editor }: { editor: Editor }) {
-  return {
-    bold: editor.isActive('bold'),
-    italic: editor.isActive('italic'),
-    underline: editor.isActive('underline'),
-    strike: editor.isActive('strike'),
-    checklist: editor.isActive('taskList'),
-  };
+  const on = activeStates(editor.state);
+  return { bold: on.bold, italic: on.italic, underline: on.underline, strike: on.strike, checklist: on.taskList };
 }
 
 function BubbleButton({ on = false, onClick, children }: { on?: boolean; onClick: () => void; children: ReactNode }) {

@@ -186,6 +186,26 @@ describe('a large body in the editor', () => {
     expect(mounted.props.onBody).not.toHaveBeenCalled();
   });
 
+  it('is loaded whole and handed over whole when the engine makes its editor again before the rest is in', async () => {
+    const paragraphs = Array.from({ length: 400 }, (_, i) => `<p>${'ş'.repeat(300)} ${i}</p>`).join('');
+    const mounted = mountEditor(mockNote('long', { body: paragraphs }));
+    const first = mounted.editor();
+    expect(first.state.doc.childCount).toBeLessThan(400);
+    // As when an editor the engine made was not mounted in time: it is gone and the next render makes another.
+    act(() => first.destroy());
+    mounted.rerender({});
+    await waitFor(() => expect(mounted.editor().state.doc.childCount).toBe(400));
+    expect(mounted.editor()).not.toBe(first);
+    act(() => {
+      mounted.editor().commands.setTextSelection(1);
+      mounted.editor().commands.insertContent('X');
+    });
+    mounted.unmount();
+    const calls = (mounted.props.onBody as ReturnType<typeof vi.fn>).mock.calls;
+    expect(calls).toHaveLength(1);
+    expect(calls[0][0]).toBe(`<p>X${paragraphs.slice(3)}`);
+  });
+
   it('goes at every change in a locked note, whose text the note lock seals', () => {
     const mounted = mountEditor(mockNote('big', { locked: true, body: '' }), { initialBody: large().body });
     act(() => mounted.editor().commands.insertContent('X'));

@@ -8,6 +8,7 @@ import { TaskList } from '@tiptap/extension-task-list';
 import { FontSize, TextStyle } from '@tiptap/extension-text-style';
 import { StarterKit } from '@tiptap/starter-kit';
 import { Callout } from './callout';
+import { NoteListKeymap } from './listKeymap';
 import { NoteImage } from './noteImage';
 import { isAllowedAddress } from '../../desktop/linkAddress';
 import { Wikilink } from './wikilink';
@@ -20,6 +21,7 @@ export interface NoteExtensionOptions {
 export function noteExtensions({ placeholder, onWikilink }: NoteExtensionOptions): AnyExtension[] {
   return [
     StarterKit.configure({
+      listKeymap: false,
       link: {
         openOnClick: true,
         autolink: true,
@@ -28,6 +30,7 @@ export function noteExtensions({ placeholder, onWikilink }: NoteExtensionOptions
         isAllowedUri: (address) => isAllowedAddress(address),
       },
     }),
+    NoteListKeymap,
     TaskList,
     TaskItem.configure({ nested: true }),
     Placeholder.configure({ placeholder }),

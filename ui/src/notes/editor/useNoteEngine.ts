@@ -73,7 +73,9 @@ export function useNoteEngine(initialBody: string, handlers: EngineHandlers): No
       return true;
     };
     const pieces = initialBody.length >= largeBodyChars ? bodyPieces(initialBody, pieceChars) : [initialBody];
-    let started = false;
+    // The engine may make its editor again (one it made was not mounted in time, say): each editor starts out
+    // with the first piece and loads the rest itself, or a hand-over would give the store the first piece alone.
+    let loading: Editor | null = null;
     return {
       extensions: noteExtensions({
         placeholder: translate('Not yazmaya başla…'),
@@ -86,8 +88,11 @@ export function useNoteEngine(initialBody: string, handlers: EngineHandlers): No
           takeImages(event, event.clipboardData?.files) || takeShellImage(event),
       },
       onMount: ({ editor }) => {
-        if (!started && pieces.length > 1) loader.current = loadPieces(editor, pieces.slice(1), () => settleLoadedDocument(editor));
-        started = true;
+        if (loading !== editor && pieces.length > 1) {
+          loader.current.stop();
+          loader.current = loadPieces(editor, pieces.slice(1), () => settleLoadedDocument(editor));
+        }
+        loading = editor;
         settleLoadedDocument(editor);
       },
       onUpdate: () => latest.current.onChange(),
