@@ -36,7 +36,7 @@ export interface ScanOptions {
 // The statuses under which the store keeps a change it takes. Under any other an applied item would be held in
 // memory alone while its file, the one copy that lasts, is marked seen: it waits in the inbox instead.
 export function storeKeepsChanges(status: SaveStatus): boolean {
-  return status === 'saved' || status === 'backup-only' || status === 'backup-stale';
+  return status === 'saved' || status === 'folder-only';
 }
 
 // A scan waits this long at most for the store to keep what it applied; the files then stay for a later scan.
