@@ -19,8 +19,8 @@ function fakeShellFiles() {
     'plugin:fs|mkdir': null,
     'plugin:fs|remove': null,
     'plugin:fs|read_dir': [],
-    'plugin:fs|read_text_file': () => {
-      throw 'No such file or directory (os error 2)';
+    'plugin:fs|read_text_file': ({ path }: { path: string }) => {
+      throw `cannot read ${path}: No such file or directory`;
     },
   });
   const shareWrites = () => writes.filter((w) => w.path === 'paylasim.json.tmp');
