@@ -8,7 +8,13 @@
 // with a base and a number but no changes is a mark: the full text with that tag holds every change up to that
 // number. An entry names each id once. Applying an entry twice gives what applying it once gives: a stop between a
 // journal write and the full write loses nothing.
+//
+// A note whose body is long is said as an edit instead: the note without its body, the splices that turn the body
+// it applies over into its body now, and the tags of both bodies. An edit over a body with another tag makes its
+// entry damaged, so it is skipped and never laid over the wrong text; applying such an entry twice skips it the
+// second time, which gives the same records.
 import { isRecord } from '../../base/looseRecord';
+import { addSplice, applySplices, bodyTag, claimBodyTag, findSplice, spliceFloor, type Splice } from './bodySplice';
 import { soundRecord } from '../records/recordMembers';
 import { collectionNames, parseStoreObject } from './storeFile';
 import type { CollectionName, StoreData } from '../types';
@@ -53,11 +59,27 @@ interface CollectionChanges {
   removed: Map<string, Id>;
   // The ids in their order, once records were added or moved; it also says which ones are gone.
   order: Id[] | null;
+  // Notes with a long body, said as splices over the body the entry applies over.
+  edits: Map<string, BodyEdit>;
+  // Each record touched, as the text the entry applies over holds it (undefined: it holds none).
+  bases: Map<string, unknown>;
 }
 
-// What one change did to one collection.
+interface BodyEdit {
+  record: NoteLike;
+  over: string;
+  splices: Splice[];
+}
+
+type NoteLike = Record<string, unknown> & { body: string };
+
+const longBody = (record: unknown): record is NoteLike =>
+  isRecord(record) && typeof record.body === 'string' && record.body.length > spliceFloor;
+const hasBody = (record: unknown): record is NoteLike => isRecord(record) && typeof record.body === 'string';
+
+// What one change did to one collection: the replaced records with the ones they replace.
 interface Diff {
-  set: [Id, unknown][];
+  set: [Id, unknown, unknown][];
   gone: Id[];
   order: Id[] | null;
 }
@@ -74,7 +96,7 @@ export class JournalChanges {
   private of(name: CollectionName): CollectionChanges {
     let c = this.changes.get(name);
     if (!c) {
-      c = { set: new Map(), removed: new Map(), order: null };
+      c = { set: new Map(), removed: new Map(), order: null, edits: new Map(), bases: new Map() };
       this.changes.set(name, c);
     }
     return c;
@@ -94,17 +116,30 @@ export class JournalChanges {
     }
     for (const [name, d] of diffs) {
       const c = this.of(name);
-      for (const [id, record] of d.set) c.set.set(keyOf(id), record);
+      for (const [id, record, was] of d.set) {
+        const key = keyOf(id);
+        if (!c.bases.has(key)) c.bases.set(key, was);
+        const edit = name === 'notes' ? editOf(c, key, was, record) : null;
+        if (edit !== null) {
+          c.edits.set(key, edit);
+          c.set.delete(key);
+        } else {
+          c.set.set(key, record);
+          c.edits.delete(key);
+        }
+      }
       if (d.order !== null) {
         // The order says what is gone; the records it drops need not be written.
         c.order = d.order;
         c.removed.clear();
         const kept = new Set(d.order.map(keyOf));
         for (const key of [...c.set.keys()]) if (!kept.has(key)) c.set.delete(key);
+        for (const key of [...c.edits.keys()]) if (!kept.has(key)) c.edits.delete(key);
         continue;
       }
       for (const id of d.gone) {
         c.set.delete(keyOf(id));
+        c.edits.delete(keyOf(id));
         if (c.order !== null) c.order = c.order.filter((kept) => kept !== id);
         else c.removed.set(keyOf(id), id);
       }
@@ -125,12 +160,37 @@ export class JournalChanges {
       let i = 0;
       for (const record of c.set.values()) parts.push(i++ > 0 ? ',' : '', recordText(record));
       parts.push('],"removed":', JSON.stringify([...c.removed.values()]));
+      if (c.edits.size > 0) {
+        parts.push(',"edits":[');
+        let j = 0;
+        for (const edit of c.edits.values()) {
+          // The note's members stay in their places; its body comes from the splices.
+          const text = JSON.stringify({ record: { ...edit.record, body: null }, over: edit.over, to: bodyTag(edit.record), splices: edit.splices });
+          parts.push(j++ > 0 ? ',' : '', text);
+        }
+        parts.push(']');
+      }
       if (c.order !== null) parts.push(',"order":', JSON.stringify(c.order));
       parts.push('}');
     }
     parts.push('}}');
     return parts.join('');
   }
+}
+
+// A long body's change as an edit over the body the entry applies over: the edit so far with this change's splice
+// after it, or one splice from that body; null when the note goes whole (a short body, or none to apply over).
+function editOf(c: CollectionChanges, key: string, was: unknown, record: unknown): BodyEdit | null {
+  if (!longBody(record)) return null;
+  const last = c.edits.get(key);
+  if (last !== undefined && hasBody(was) && last.record.body === was.body) {
+    const splice = findSplice(was.body, record.body);
+    return { record, over: last.over, splices: splice === null ? last.splices : addSplice(last.splices, splice) };
+  }
+  const base = c.bases.get(key);
+  if (!hasBody(base)) return null;
+  const splice = findSplice(base.body, record.body);
+  return { record, over: bodyTag(base), splices: splice === null ? [] : [splice] };
 }
 
 // The records of b that replace a record of a with the same id, the ids of a that b lacks, and b's order of ids
@@ -151,11 +211,11 @@ function diff(a: readonly unknown[], b: readonly unknown[]): Diff | null {
     }
     if (sameIds) {
       const unique = uniqueIn(b, replaced.length);
-      const set: [Id, unknown][] = [];
+      const set: [Id, unknown, unknown][] = [];
       for (const i of replaced) {
         const id = idOf(b[i]) as Id;
         if (!unique(id)) return null;
-        set.push([id, b[i]]);
+        set.push([id, b[i], a[i]]);
       }
       return { set, gone: [], order: null };
     }
@@ -169,7 +229,7 @@ function diff(a: readonly unknown[], b: readonly unknown[]): Diff | null {
   let last = -1;
   let inOrder = true;
   const kept = new Set<string>();
-  const set: [Id, unknown][] = [];
+  const set: [Id, unknown, unknown][] = [];
   const order: Id[] = [];
   for (const record of b) {
     const id = idOf(record);
@@ -179,7 +239,7 @@ function diff(a: readonly unknown[], b: readonly unknown[]): Diff | null {
     const at = positions.get(keyOf(id));
     if (at === undefined || at <= last) inOrder = false;
     else last = at;
-    if (at === undefined || a[at] !== record) set.push([id, record]);
+    if (at === undefined || a[at] !== record) set.push([id, record, at === undefined ? undefined : a[at]]);
   }
   const gone: Id[] = [];
   for (const record of a) {
@@ -276,12 +336,27 @@ function applyEntry(data: StoreData, changes: Record<string, unknown>): StoreDat
     }
     const items = (Array.isArray(data[name]) ? data[name] : []) as readonly unknown[];
     const out: unknown[] = [];
-    if (Array.isArray(entry.order)) {
-      const stored = new Map<string, unknown>();
-      for (const record of items) {
-        const id = idOf(record);
-        if (id !== undefined) stored.set(keyOf(id), record);
+    const edits = Array.isArray(entry.edits) ? (entry.edits as unknown[]) : [];
+    let stored: Map<string, unknown> | null = null;
+    const storedById = () => {
+      if (stored === null) {
+        stored = new Map<string, unknown>();
+        for (const record of items) {
+          const id = idOf(record);
+          if (id !== undefined) stored.set(keyOf(id), record);
+        }
       }
+      return stored;
+    };
+    for (const edit of edits) {
+      const record = editedRecord(edit, storedById());
+      const sound = record === null ? null : soundRecord(name, record);
+      const id = idOf(sound);
+      if (id === undefined || set.has(keyOf(id))) return null;
+      set.set(keyOf(id), sound);
+    }
+    if (Array.isArray(entry.order)) {
+      const stored = storedById();
       const listed = new Set<string>();
       for (const id of entry.order) {
         if (typeof id !== 'string' && typeof id !== 'number') continue;
@@ -306,4 +381,17 @@ function applyEntry(data: StoreData, changes: Record<string, unknown>): StoreDat
     (next as unknown as Record<string, unknown[]>)[name] = out;
   }
   return next;
+}
+
+// The note an edit makes over the stored one; null when it names none, or a body other than the stored one's.
+function editedRecord(edit: unknown, stored: Map<string, unknown>): NoteLike | null {
+  if (!isRecord(edit) || !isRecord(edit.record) || typeof edit.over !== 'string' || typeof edit.to !== 'string') return null;
+  const id = idOf(edit.record);
+  const base = id === undefined ? undefined : stored.get(keyOf(id));
+  if (!hasBody(base) || bodyTag(base) !== edit.over) return null;
+  const body = applySplices(base.body, edit.splices);
+  if (body === null || Number.parseInt(edit.to, 10) !== body.length) return null;
+  const record = { ...edit.record, body };
+  claimBodyTag(record, edit.to);
+  return record;
 }
