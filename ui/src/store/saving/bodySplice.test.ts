@@ -37,15 +37,18 @@ describe('a body change as a splice', () => {
     let text = body;
     let chain: Splice[] = [];
     const edit = (next: string) => {
-      chain = addSplice(chain, findSplice(text, next)!);
+      chain = addSplice(chain, findSplice(text, next)!, next);
       text = next;
     };
     [...'merhaba'].forEach((letter, i) => edit(text.slice(0, 20 + i) + letter + text.slice(20 + i)));
     edit(text.slice(0, 21) + text.slice(22)); // a Backspace inside what was typed
     expect(chain).toHaveLength(1);
+    edit(text.slice(0, 18) + text.slice(19)); // just before it
+    expect(chain).toHaveLength(1);
     edit(`${text}son`);
     edit(`ilk${text}`);
-    expect(chain).toHaveLength(3);
+    edit(text.slice(0, 100) + 'orta' + text.slice(100));
+    expect(chain).toHaveLength(4);
     expect(applySplices(body, chain)).toBe(text);
   });
 

@@ -25,17 +25,23 @@ export function findSplice(a: string, b: string): Splice | null {
   return [start, a.length - start - end, b.slice(start, b.length - end)];
 }
 
-// A splice that follows the last one and falls inside the text that one inserted (typing on, or taking back what
-// was typed) becomes part of it, so a run of keys costs one splice.
-export function addSplice(chain: readonly Splice[], next: Splice): Splice[] {
+// A splice near the text the last one inserted (typing on, taking back what was typed; a repeated letter may make
+// the common start reach a little past the caret) joins it, so a run of keys costs one splice. `after`: the body
+// with both laid over.
+const joinGap = 64;
+
+export function addSplice(chain: readonly Splice[], next: Splice, after: string): Splice[] {
   const last = chain[chain.length - 1];
   if (last !== undefined) {
     const [at, removed, inserted] = last;
     const [nextAt, nextRemoved, nextInserted] = next;
-    if (nextAt >= at && nextAt + nextRemoved <= at + inserted.length) {
-      const offset = nextAt - at;
-      const merged = inserted.slice(0, offset) + nextInserted + inserted.slice(offset + nextRemoved);
-      return [...chain.slice(0, -1), [at, removed, merged]];
+    const lastEnd = at + inserted.length;
+    if (nextAt <= lastEnd + joinGap && nextAt + nextRemoved >= at - joinGap) {
+      // The span both touch, in the body between them; before the first and after the second it shifts by each.
+      const start = Math.min(at, nextAt);
+      const end = Math.max(lastEnd, nextAt + nextRemoved);
+      const joined: Splice = [start, end - inserted.length + removed - start, after.slice(start, end + nextInserted.length - nextRemoved)];
+      return [...chain.slice(0, -1), joined];
     }
   }
   return [...chain, next];

@@ -185,7 +185,7 @@ function editOf(c: CollectionChanges, key: string, was: unknown, record: unknown
   const last = c.edits.get(key);
   if (last !== undefined && hasBody(was) && last.record.body === was.body) {
     const splice = findSplice(was.body, record.body);
-    return { record, over: last.over, splices: splice === null ? last.splices : addSplice(last.splices, splice) };
+    return { record, over: last.over, splices: splice === null ? last.splices : addSplice(last.splices, splice, record.body) };
   }
   const base = c.bases.get(key);
   if (!hasBody(base)) return null;
