@@ -90,7 +90,8 @@ describe('a full local storage over three starts', () => {
     await bodyHas('6 notes');
     assert.deepEqual(
       await app.execute(`return [...document.querySelectorAll('.statusbar .sb-save')].map((e) => e.className)`),
-      ['sb-save backup-only'],
+      // Kept in the data folder alone, which is this store's normal state: said calmly.
+      ['sb-save saved'],
     );
     assert.deepEqual(noteIds(fs.readFileSync(backupFile(), 'utf8')), noteIds(saved));
     await quitWithKeyboard();

@@ -46,7 +46,7 @@ describe('root', () => {
     expect(localStorage.getItem('velora:theme')).toBe('dark');
   });
 
-  it('reads and saves the stored records only once the lock screen has been up for 1 s', () => {
+  it('reads and saves the stored records only once the lock screen has been up for 1 s', async () => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'requestAnimationFrame', 'cancelAnimationFrame'] });
     localStorage.setItem('velora:lock', 'x'.repeat(44));
     const records = { notes: [note('a', { title: 'Kayıtlı not' })], folders: [], domains: [], finance: [], bookmarks: [], vault: [], work: [] };
@@ -65,7 +65,8 @@ describe('root', () => {
     act(() => vi.advanceTimersByTime(999));
     expect(screen.getByText('Devam etmek için parolanı gir')).toBeInTheDocument();
     expect([recordWrites(), recordsParsed()]).toEqual([0, false]);
-    act(() => vi.advanceTimersByTime(1_000));
+    // The data folder's read then ends in a few promise turns.
+    await act(async () => vi.advanceTimersByTimeAsync(1_000));
     expect(recordsParsed()).toBe(true);
     expect(recordWrites()).toBeGreaterThan(0);
     expect(screen.getByText('Devam etmek için parolanı gir')).toBeInTheDocument();

@@ -90,7 +90,8 @@ describe('DomainsScreen', () => {
     const invoke = installFakeShell({ 'plugin:opener|open_url': null });
     renderWithStore(<DomainsScreen />, [domain(1, { name: 'a.com', panelUrl: 'javascript:alert(1)' })]);
     fireEvent.click(within(rowOf('a.com')).getByRole('button', { name: 'Panel' }));
-    expect(invoke.mock.calls.filter(([cmd]) => cmd !== 'set_shell_language')).toEqual([
+    // The store's own reads of the data folder at start are left out.
+    expect(invoke.mock.calls.filter(([cmd]) => cmd !== 'set_shell_language' && !String(cmd).startsWith('plugin:fs|'))).toEqual([
       ['plugin:opener|open_url', { url: 'https://javascript:alert(1)' }],
     ]);
     expect(screen.queryByRole('dialog')).toBeNull();

@@ -376,7 +376,7 @@ describe('a start inside the shell takes the copy holding the newest change', ()
     ['local missing', null, { title: 'klasör', seq: 2 }, 'klasör'],
     ['local unusable', 'unusable', { title: 'klasör', seq: 2 }, 'klasör'],
     ['folder missing', { title: 'yerel', seq: 2 }, null, 'yerel'],
-    ['folder unreadable: nothing opens', { title: 'yerel', seq: 9 }, 'unreadable', null],
+    ['folder unreadable, nothing in local storage: nothing opens', null, 'unreadable', null],
     ['a journal line over the folder', { title: 'yerel', seq: 5 }, { title: 'klasör', seq: 3, entry: { title: 'günlük', seq: 6 } }, 'günlük'],
     ['a journal entry over local', { title: 'yerel', seq: 4, entry: { title: 'yerel günlük', seq: 7 } }, { title: 'klasör', seq: 6 }, 'yerel günlük'],
     ['an older journal line over the folder', { title: 'yerel', seq: 8 }, { title: 'klasör', seq: 3, entry: { title: 'günlük', seq: 6 } }, 'yerel'],
@@ -411,6 +411,18 @@ describe('a start inside the shell takes the copy holding the newest change', ()
     expect(state().notes.map((n) => n.title)).toEqual(shown === null ? [] : [shown]);
     await vi.advanceTimersByTimeAsync(5000);
     expect(await folderTitles(shell.files)).toEqual(['günlük']);
+  });
+
+  it('a folder that cannot be read leaves local storage usable and is never written', async () => {
+    localAt({ title: 'yerel', seq: 9 });
+    const shell = fakeShell();
+    shell.failReads('reject', 'reject', 'reject');
+    open();
+    await vi.advanceTimersByTimeAsync(2000);
+    store!.apply((s) => updateNote(s, 'a', { title: 'sonra' }, 1));
+    await vi.advanceTimersByTimeAsync(5000);
+    expect([state().notes[0].title, JSON.parse(local()!).notes[0].title, status()]).toEqual(['sonra', 'sonra', 'unsaved']);
+    expect(shell.invoke).not.toHaveBeenCalledWith('plugin:fs|write_text_file', expect.anything());
   });
 
   it('a number left beside another text counts for nothing', async () => {

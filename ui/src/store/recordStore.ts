@@ -69,6 +69,8 @@ export class RecordStore {
   private queued: { operation: Operation; full: boolean }[] = [];
   private timerBeforeQueue: StoreState['timer'] | null = null;
   private readTrouble = false;
+  // Local storage's records are on screen while the data folder is read.
+  private shownWhileReading = false;
   private wanted: (() => void) | null = null;
   // Taken down by its owner (React's unmount); a later start resumes the timers.
   private running = false;
@@ -247,7 +249,7 @@ export class RecordStore {
       unwritable: storageUnwritable() && !facts.fileWrote,
       pending: this.revision > this.openedAt && facts.kept < this.revision,
     });
-    const opening = this.phaseValue !== 'saving';
+    const opening = this.phaseValue !== 'saving' && !this.shownWhileReading;
     const unreadable = this.phaseValue === 'unread';
     if (status !== this.snapshotValue.saveStatus || opening !== this.snapshotValue.opening || unreadable !== this.snapshotValue.unreadable) {
       this.snapshotValue = { ...this.snapshotValue, saveStatus: status, opening, unreadable };
@@ -285,6 +287,9 @@ export class RecordStore {
     const found = startFromLocal(this.inShell);
     if (this.inShell && found.kind !== 'first-run') {
       this.enter('reading');
+      // Local storage's records show at once, as they always have; a change made meanwhile waits for the folder's
+      // read like any change before the records open, and is laid over whichever copy turns out newer.
+      if (found.kind === 'local') this.showWhileReading(found.data);
       void this.openFromFolder(found.kind === 'folder' ? found.unusable : null, found.kind === 'local' ? found : null);
       return;
     }
@@ -309,7 +314,15 @@ export class RecordStore {
     });
     if (!this.running) return;
     const pick = newerCopy(local?.seq ?? null, read);
+    if (read.kind === 'failed' && local !== null) {
+      // Local storage's records stay usable, but the folder, which may hold newer changes, is never written.
+      this.opened(local.data, null);
+      this.copies.open({ local: 'kept', file: { kind: 'locked' }, write: 'sliced' }, () => this.replayQueued());
+      return;
+    }
     if (read.kind === 'failed' || pick === 'unread') {
+      this.shownWhileReading = false;
+      this.snapshotValue = { ...this.snapshotValue, state: openingState(this.now()) };
       this.enter('unread');
       return;
     }
@@ -318,7 +331,8 @@ export class RecordStore {
     if (pick === 'local' && local !== null) {
       this.opened(local.data, read.setAside);
       // The folder holds older records (or none): it takes the opened ones soon, whole.
-      const file: CopiesPlan['file'] = read.kind === 'none' && read.locked ? { kind: 'locked' } : { kind: 'lacks', records: true };
+      const locked = (read.kind === 'none' && read.locked) || (read.kind === 'records' && read.keepJournal);
+      const file: CopiesPlan['file'] = locked ? { kind: 'locked' } : { kind: 'lacks', records: true };
       this.copies.open({ local: 'kept', file, write: 'sliced' }, () => this.replayQueued());
       return;
     }
@@ -328,13 +342,28 @@ export class RecordStore {
       const restored = restoredState(first, read.file);
       // The folder holds these records; the start's Trash purge is the first change written to it.
       this.opened(restored, read.setAside);
-      file = { kind: 'found', tag: read.tag, data: dataOf(restored), lines: read.lines, revision: this.revision, torn: read.torn };
+      file = read.keepJournal
+        ? { kind: 'locked' }
+        : { kind: 'found', tag: read.tag, data: dataOf(restored), lines: read.lines, revision: this.revision, torn: read.torn };
     } else {
       this.opened(first, read.setAside);
       file = read.locked ? { kind: 'locked' } : { kind: 'lacks', records: false };
     }
     // Local storage takes the records now; the folder, which holds them, has them written back at the pause.
     this.copies.open({ local: read.localLocked ? 'locked' : 'behind', file, write: 'sliced' }, () => this.replayQueued());
+  }
+
+  // Shows records before the store saves them: the state is theirs, changes wait in the queue.
+  private showWhileReading(data: StoreData): void {
+    const timer = this.timerBeforeQueue ?? this.snapshotValue.state.timer;
+    this.shownWhileReading = true;
+    const before = this.snapshotValue.state;
+    let state = purgedTrash(openedState(data, timer), this.now());
+    for (const { operation } of this.queued) state = operation(state);
+    this.snapshotValue = { ...this.snapshotValue, state };
+    if (state.timer !== before.timer) this.syncHeartbeat();
+    this.refresh();
+    this.emit();
   }
 
   // The records are there: the state becomes theirs (purged of old Trash), with the stopwatch as it stood before

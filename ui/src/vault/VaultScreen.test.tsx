@@ -25,6 +25,8 @@ describe('VaultScreen', () => {
     installFakeShell({
       biometric_auth: false,
       'plugin:fs|mkdir': null,
+      // The store reads the data folder at start: an empty one here.
+      'plugin:fs|read_text_file': () => Promise.reject('No such file or directory'),
       'plugin:fs|write_text_file': (args: { path: string; data: string }) => {
         if (args.path === 'data-backup.json') backup = args.data;
         return null;

@@ -267,6 +267,14 @@ describe('the journal file stays whole lines within its bound', () => {
     expect(disk.files['data-journal-aside-20260102-030405-006.jsonl']).toBe(`${foreign}\n`);
   });
 
+  it('a mark of another backup text is no change and is not set aside', async () => {
+    const disk = folder();
+    disk.files[backupFileName] = JSON.stringify(records());
+    disk.files[journalFileName] = journalMark(textTag('a newer text that never took its place'), 7);
+    const read = await readDataFolder(Date.now(), () => {});
+    expect(read.kind === 'records' && [read.setAside, read.seq]).toEqual([null, 0]);
+  });
+
   it.each([
     ['data-journal.jsonl', 'data-journal-aside-20260102-030405-006.jsonl'],
     ['data-backup.json.part', 'data-backup-part-aside-20260102-030405-006'],

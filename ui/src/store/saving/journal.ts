@@ -311,7 +311,8 @@ export function readJournalLines(data: StoreData, text: string, baseTag: string)
     if (entry) {
       out = entry.data;
       seq = Math.max(seq, entry.seq);
-    } else if (parsed && !appliesTo(parsed.base, baseTag)) {
+    } else if (parsed && !appliesTo(parsed.base, baseTag) && 'changes' in parsed) {
+      // A mark of another text holds no change; an entry of another text may hold the only copy of one.
       foreign.push(line);
     }
   }

@@ -95,11 +95,12 @@ export function openingState(now: number): StoreState {
 //   none     no records there: no file, or one set aside (`setAside` names it; `locked`: it could not be moved)
 //   records  the backup file's object with the journal file laid over it, its tag, the journal's line count, the
 //            newest change they hold, whether the journal ends inside a line, and the name of what was set aside
-//            (a journal that is not a plain file, or its lines of another backup text)
+//            (a journal that is not a plain file, or its lines of another backup text; `keepJournal`: those lines
+//            could not be set aside, so the folder is not written in this run)
 export type FolderRead =
   | { kind: 'failed' }
   | { kind: 'none'; setAside: string | null; locked: boolean }
-  | { kind: 'records'; file: LooseRecord; tag: string; lines: number; seq: number; torn: boolean; setAside: string | null };
+  | { kind: 'records'; file: LooseRecord; tag: string; lines: number; seq: number; torn: boolean; setAside: string | null; keepJournal: boolean };
 
 const pause = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
@@ -152,13 +153,16 @@ export async function readDataFolder(now: number, trouble: () => void): Promise<
     lines = journal.text;
   }
   const laid = readJournalLines(file as unknown as StoreData, lines, tag);
+  // Lines kept nowhere else: when they cannot be set aside the journal may not start afresh, so this run opens the
+  // records but never writes the folder.
+  let keepJournal = false;
   if (laid.foreign.length > 0) {
-    setAside = await writeJournalAside(laid.foreign, now);
-    // Kept nowhere else: the journal may not start afresh, so this run does not write the folder.
-    if (setAside === null) return { kind: 'failed' };
+    const written = await writeJournalAside(laid.foreign, now);
+    setAside = written ?? setAside;
+    keepJournal = written === null;
   }
   const out = laid.lines === 0 ? file : (laid.data as unknown as LooseRecord);
-  return { kind: 'records', file: isRecord(out) ? out : file, tag, lines: laid.lines, seq: laid.seq, torn: laid.torn, setAside };
+  return { kind: 'records', file: isRecord(out) ? out : file, tag, lines: laid.lines, seq: laid.seq, torn: laid.torn, setAside, keepJournal };
 }
 
 // Where the start found the records in local storage, and where it goes on from there:
@@ -199,7 +203,8 @@ export async function startFromFolder(unusable: string | null, now: () => number
 // Which copy a start inside the shell opens: the one holding the newest change (`localSeq` null: local storage
 // holds no records). Local storage wins a tie, so a store from before change numbers were kept starts as it always
 // did, and a folder put back by hand from earlier loses to it. A folder that could not be read opens nothing: its
-// journal may hold changes no other copy has.
+// journal may hold changes no other copy has (the store may still show local storage's records, never writing the
+// folder).
 export function newerCopy(localSeq: number | null, folder: FolderStart): 'local' | 'folder' | 'unread' {
   if (folder.kind === 'failed') return 'unread';
   if (localSeq === null) return 'folder';
