@@ -11,18 +11,44 @@ export const spliceFloor = 16 * 1024;
 const isHigh = (code: number) => code >= 0xd800 && code <= 0xdbff;
 const isLow = (code: number) => code >= 0xdc00 && code <= 0xdfff;
 
+// The length of the common start of a and b from `from` on, a block at a time first: comparing blocks is far
+// quicker than comparing code units one by one in a body of megabytes.
+function commonStart(a: string, b: string, most: number): number {
+  let n = 0;
+  for (let block = 4096; block >= 1; block >>= 4) {
+    while (n + block <= most && a.slice(n, n + block) === b.slice(n, n + block)) n += block;
+  }
+  return n;
+}
+
+function commonEnd(a: string, b: string, most: number): number {
+  let n = 0;
+  for (let block = 4096; block >= 1; block >>= 4) {
+    while (n + block <= most && a.slice(a.length - n - block, a.length - n) === b.slice(b.length - n - block, b.length - n)) n += block;
+  }
+  return n;
+}
+
 // The splice that turns a into b, from their common start and end; null when they are equal.
 export function findSplice(a: string, b: string): Splice | null {
   if (a === b) return null;
   const most = Math.min(a.length, b.length);
-  let start = 0;
-  while (start < most && a.charCodeAt(start) === b.charCodeAt(start)) start++;
+  let start = commonStart(a, b, most);
   if (start > 0 && isHigh(a.charCodeAt(start - 1))) start--;
-  let end = 0;
-  const endMost = most - start;
-  while (end < endMost && a.charCodeAt(a.length - 1 - end) === b.charCodeAt(b.length - 1 - end)) end++;
+  let end = commonEnd(a, b, most - start);
   if (end > 0 && isLow(a.charCodeAt(a.length - end))) end--;
   return [start, a.length - start - end, b.slice(start, b.length - end)];
+}
+
+// The splice from one record's body to the next one's, found once for both copies that write it.
+const lastSplice = new WeakMap<object, { from: object; splice: Splice | null }>();
+
+export function spliceBetween(was: object & { body: string }, record: object & { body: string }): Splice | null {
+  const known = lastSplice.get(record);
+  if (known !== undefined && known.from === was) return known.splice;
+  const splice = findSplice(was.body, record.body);
+  lastSplice.set(record, { from: was, splice });
+  return splice;
 }
 
 // A splice near the text the last one inserted (typing on, taking back what was typed; a repeated letter may make
@@ -63,8 +89,8 @@ export function applySplices(body: string, splices: unknown): string | null {
   return out;
 }
 
-// The tag of a record's body, kept by record: records are replaced, never changed in place. A body made by
-// splices gets the tag its entry says it has, so a chain of entries hashes the body once, at its first link.
+// The tag of a record's body, kept by record: records are replaced, never changed in place. A long body is hashed
+// after a key, off the key's path (warmBodyTags), so the next key's entry finds the tag of the body it splices over.
 const tags = new WeakMap<object, string>();
 
 export function bodyTag(record: object & { body: string }): string {
@@ -76,6 +102,14 @@ export function bodyTag(record: object & { body: string }): string {
   return tag;
 }
 
-export function claimBodyTag(record: object, tag: string): void {
-  tags.set(record, tag);
+let warmTimer: ReturnType<typeof setTimeout> | null = null;
+export const warmDelayMs = 100;
+
+export function warmBodyTags(records: readonly (object & { body: string })[]): void {
+  if (records.length === 0) return;
+  if (warmTimer !== null) clearTimeout(warmTimer);
+  warmTimer = setTimeout(() => {
+    warmTimer = null;
+    for (const record of records) bodyTag(record);
+  }, warmDelayMs);
 }

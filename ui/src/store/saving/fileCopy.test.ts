@@ -338,5 +338,10 @@ describe('a long body goes to the journal file as its change', () => {
     const journal = disk.files[journalFileName];
     disk.files[journalFileName] = journal.slice(0, journal.length - 20);
     expect(await bodyInFolder()).toBe(bodies.at(-2));
+    // A damaged line in the middle: the lines after it splice a body the start does not have, so none is laid over.
+    const lines = journal.split('\n');
+    const last = lines.length - 2;
+    disk.files[journalFileName] = [...lines.slice(0, last - 1), lines[last - 1].slice(0, 30), ...lines.slice(last)].join('\n');
+    expect(await bodyInFolder()).toBe(bodies.at(-3));
   });
 });

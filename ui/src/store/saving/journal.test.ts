@@ -464,7 +464,8 @@ describe('a long body is said by its change', () => {
 
   it.each<[string, (entry: Record<string, unknown>) => void]>([
     ['splices running past the body', (e) => (e.splices = [[picture.length, 5, 'x']])],
-    ['a result of another length than it says', (e) => (e.to = `${picture.length + 5}:abc`)],
+    ['a tag of another body', (e) => (e.over = `${picture.length}:abc`)],
+    ['a line number naming no line read', (e) => ((e.from = 1), (e.over = 'x'))],
     ['a note that is not stored', (e) => (e.record = { ...(e.record as object), id: 'yok' })],
   ])('an edit with %s is skipped', (_name, spoil) => {
     const changes = new JournalChanges();

@@ -10,11 +10,12 @@
 // journal write and the full write loses nothing.
 //
 // A note whose body is long is said as an edit instead: the note without its body, the splices that turn the body
-// it applies over into its body now, and the tags of both bodies. An edit over a body with another tag makes its
-// entry damaged, so it is skipped and never laid over the wrong text; applying such an entry twice skips it the
-// second time, which gives the same records.
+// it applies over into its body now, that body's tag and, in the journal file, the number of the line that wrote
+// it. An edit over a body with another tag makes its entry damaged, so it is skipped and never laid over the wrong
+// text; applying such an entry twice skips it the second time, which gives the same records. A start checks a
+// chain of lines over one note by their numbers and hashes the body only at the chain's first link.
 import { isRecord } from '../../base/looseRecord';
-import { addSplice, applySplices, bodyTag, claimBodyTag, findSplice, spliceFloor, type Splice } from './bodySplice';
+import { addSplice, applySplices, bodyTag, spliceBetween, spliceFloor, type Splice } from './bodySplice';
 import { soundRecord } from '../records/recordMembers';
 import { collectionNames, parseStoreObject } from './storeFile';
 import type { CollectionName, StoreData } from '../types';
@@ -67,9 +68,14 @@ interface CollectionChanges {
 
 interface BodyEdit {
   record: NoteLike;
+  // The body it applies over, and its tag.
+  base: NoteLike;
   over: string;
   splices: Splice[];
 }
+
+// The change number of the line that wrote each record, as a writer of lines or a reader of them knows it.
+export type LineLinks = WeakMap<object, number>;
 
 type NoteLike = Record<string, unknown> & { body: string };
 
@@ -147,9 +153,16 @@ export class JournalChanges {
     return true;
   }
 
+  // The notes said as edits, whose tags the next change needs.
+  edited(): NoteLike[] {
+    const out: NoteLike[] = [];
+    for (const c of this.changes.values()) for (const edit of c.edits.values()) out.push(edit.record);
+    return out;
+  }
+
   // The journal text over the full text with the given tag (or any of the given tags); recordText gives a record's
-  // JSON (cached).
-  text(base: string | readonly string[], seq: number, recordText: (record: unknown) => string): string {
+  // JSON (cached). `links`: a writer of lines names the line each edited body came from and notes this one's.
+  text(base: string | readonly string[], seq: number, recordText: (record: unknown) => string, links?: LineLinks): string {
     const parts: string[] = [`{"base":${JSON.stringify(base)},"seq":${seq},"changes":{`];
     let first = true;
     for (const name of collectionNames) {
@@ -165,7 +178,9 @@ export class JournalChanges {
         let j = 0;
         for (const edit of c.edits.values()) {
           // The note's members stay in their places; its body comes from the splices.
-          const text = JSON.stringify({ record: { ...edit.record, body: null }, over: edit.over, to: bodyTag(edit.record), splices: edit.splices });
+          const from = links?.get(edit.base);
+          const text = JSON.stringify({ record: { ...edit.record, body: null }, over: edit.over, from, splices: edit.splices });
+          links?.set(edit.record, seq);
           parts.push(j++ > 0 ? ',' : '', text);
         }
         parts.push(']');
@@ -184,13 +199,13 @@ function editOf(c: CollectionChanges, key: string, was: unknown, record: unknown
   if (!longBody(record)) return null;
   const last = c.edits.get(key);
   if (last !== undefined && hasBody(was) && last.record.body === was.body) {
-    const splice = findSplice(was.body, record.body);
-    return { record, over: last.over, splices: splice === null ? last.splices : addSplice(last.splices, splice, record.body) };
+    const splice = spliceBetween(was, record);
+    return { ...last, record, splices: splice === null ? last.splices : addSplice(last.splices, splice, record.body) };
   }
   const base = c.bases.get(key);
   if (!hasBody(base)) return null;
-  const splice = findSplice(base.body, record.body);
-  return { record, over: bodyTag(base), splices: splice === null ? [] : [splice] };
+  const splice = spliceBetween(base, record);
+  return { record, base, over: bodyTag(base), splices: splice === null ? [] : [splice] };
 }
 
 // The records of b that replace a record of a with the same id, the ids of a that b lacks, and b's order of ids
@@ -266,11 +281,16 @@ function seqOf(value: unknown): number {
 
 // One entry read: the records with it laid over them and its change number; null when the text is no entry of
 // this full text (another base, damaged, or naming an id twice).
-export function readJournalEntry(data: StoreData, journalText: string | null, baseTag: string): { data: StoreData; seq: number } | null {
+export function readJournalEntry(
+  data: StoreData,
+  journalText: string | null,
+  baseTag: string,
+  links?: LineLinks,
+): { data: StoreData; seq: number } | null {
   if (!journalText) return null;
   const journal = parseStoreObject(journalText);
   if (!journal || !appliesTo(journal.base, baseTag) || !isRecord(journal.changes)) return null;
-  const out = applyEntry(data, journal.changes);
+  const out = applyEntry(data, journal.changes, seqOf(journal.seq), links);
   return out === null ? null : { data: out, seq: seqOf(journal.seq) };
 }
 
@@ -294,6 +314,7 @@ export function readJournalLines(data: StoreData, text: string, baseTag: string)
   let out = data;
   let seq = 0;
   let count = 0;
+  const links: LineLinks = new WeakMap();
   const foreign: string[] = [];
   const torn = text !== '' && !text.endsWith('\n');
   const lines = text.split('\n');
@@ -307,7 +328,7 @@ export function readJournalLines(data: StoreData, text: string, baseTag: string)
       seq = Math.max(seq, seqOf(parsed.seq));
       continue;
     }
-    const entry = readJournalEntry(out, line, baseTag);
+    const entry = readJournalEntry(out, line, baseTag, links);
     if (entry) {
       out = entry.data;
       seq = Math.max(seq, entry.seq);
@@ -319,7 +340,7 @@ export function readJournalLines(data: StoreData, text: string, baseTag: string)
   return { data: out, seq, lines: count, foreign, torn };
 }
 
-function applyEntry(data: StoreData, changes: Record<string, unknown>): StoreData | null {
+function applyEntry(data: StoreData, changes: Record<string, unknown>, seq: number, links?: LineLinks): StoreData | null {
   const next: StoreData = { ...data };
   for (const name of collectionNames) {
     const entry = changes[name];
@@ -350,7 +371,7 @@ function applyEntry(data: StoreData, changes: Record<string, unknown>): StoreDat
       return stored;
     };
     for (const edit of edits) {
-      const record = editedRecord(edit, storedById());
+      const record = editedRecord(edit, storedById(), seq, links);
       const sound = record === null ? null : soundRecord(name, record);
       const id = idOf(sound);
       if (id === undefined || set.has(keyOf(id))) return null;
@@ -384,15 +405,18 @@ function applyEntry(data: StoreData, changes: Record<string, unknown>): StoreDat
   return next;
 }
 
-// The note an edit makes over the stored one; null when it names none, or a body other than the stored one's.
-function editedRecord(edit: unknown, stored: Map<string, unknown>): NoteLike | null {
-  if (!isRecord(edit) || !isRecord(edit.record) || typeof edit.over !== 'string' || typeof edit.to !== 'string') return null;
+// The note an edit makes over the stored one; null when it names none, or a body other than the stored one's. A
+// body that the line it names wrote in this read is the one the edit was made over; any other is hashed.
+function editedRecord(edit: unknown, stored: Map<string, unknown>, seq: number, links?: LineLinks): NoteLike | null {
+  if (!isRecord(edit) || !isRecord(edit.record) || typeof edit.over !== 'string') return null;
   const id = idOf(edit.record);
   const base = id === undefined ? undefined : stored.get(keyOf(id));
-  if (!hasBody(base) || bodyTag(base) !== edit.over) return null;
+  if (!hasBody(base)) return null;
+  const linked = seqOf(edit.from) > 0 && links?.get(base) === edit.from;
+  if (!linked && bodyTag(base) !== edit.over) return null;
   const body = applySplices(base.body, edit.splices);
-  if (body === null || Number.parseInt(edit.to, 10) !== body.length) return null;
+  if (body === null) return null;
   const record = { ...edit.record, body };
-  claimBodyTag(record, edit.to);
+  if (seq > 0) links?.set(record, seq);
   return record;
 }
