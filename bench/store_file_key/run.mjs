@@ -7,8 +7,11 @@
 // the characters of file writes the page handed the shell.
 // Usage (under a display and a session bus): node bench/store_file_key/run.mjs EXECUTABLE
 // STORE_FILE_KEY_KEYS changes the number of timed keys, STORE_FILE_KEY_ROUNDS the starts of each store.
+// Then a note of 2 M characters of pasted pictures against one of 200 K, keys 2 a second as a user types them:
+// below the pause, each key hands its change to both copies.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
+import { deflateSync } from 'node:zlib';
 
 import { frontEndMounted, makeProfile, pressKeys, setMasterPassword, startApp, unlockWith } from '../../tests/e2e/harness.mjs';
 import { manyNotes, noteId, shownNoteCount, storeText, writeBackup } from '../../tests/e2e/store/noteStore.mjs';
@@ -20,7 +23,7 @@ const password = 'dosya-tus-parola-1';
 const wait = { timeoutMs: 180000, intervalMs: 250 };
 // The store's pause: no full write starts while keys come closer than this.
 const pauseMs = 1500;
-const runLimitMs = 600000;
+const runLimitMs = 1200000;
 
 const startedAt = Date.now();
 const progress = (step) => console.error(`store_file_key: ${((Date.now() - startedAt) / 1000).toFixed(0)} s: ${step}`);
@@ -148,11 +151,14 @@ class Typist {
     return null;
   }
 
-  async keys(count) {
+  // `gapMs`: no key is sent sooner than this after the one before.
+  async keys(count, gapMs = 0) {
     const laps = [];
     let lost = 0;
     for (let i = 0; i < count; i++) {
+      const from = Date.now();
       const lap = await this.key();
+      await sleep(Math.max(0, gapMs - (Date.now() - from)));
       if (lap === null) lost++;
       else laps.push(lap);
     }
@@ -160,7 +166,7 @@ class Typist {
   }
 }
 
-async function measure(label, notes) {
+async function measure(label, notes, gapMs = 0) {
   progress(`${label}: starting`);
   const profile = await makeProfile();
   const text = storeText(notes);
@@ -189,7 +195,7 @@ async function measure(label, notes) {
       const [chars0, calls0] = await app.execute(readFileWrites);
       const bytes0 = writeBytes(app.pid);
       const folder = watchFolder(profile.appDataDir);
-      const editor = await typist.keys(keys);
+      const editor = await typist.keys(keys, gapMs);
       // Read before the pause's full write can start: the last key was seen within a few hundred ms.
       const [chars1, calls1] = await app.execute(readFileWrites);
       const bytes1 = writeBytes(app.pid);
@@ -239,13 +245,9 @@ const large = manyNotes(largeNotes, 1600);
 // moves a median by a few ms from one start to the next, as much as the difference measured.
 const rounds = Number(process.env.STORE_FILE_KEY_ROUNDS ?? 2);
 const runs = [];
-try {
-  for (let round = 0; round < rounds; round++) {
-    runs.push(await measure('1 note', large.slice(0, 1)));
-    runs.push(await measure(`${n(largeNotes)} notes`, large));
-  }
-} finally {
-  clearTimeout(watchdog);
+for (let round = 0; round < rounds; round++) {
+  runs.push(await measure('1 note', large.slice(0, 1)));
+  runs.push(await measure(`${n(largeNotes)} notes`, large));
 }
 
 for (const r of runs) if (r.editor.laps.length < keys / 2 || r.bare.laps.length < keys / 2) throw new Error(`${r.label}: too few keys shown`);
@@ -262,8 +264,69 @@ const pooled = (label) => {
     medians: of.map((r) => quantile(r.editor.laps, 0.5)),
   };
 };
-const results = [pooled('1 note'), pooled(`${n(largeNotes)} notes`)];
-const [small, big] = results;
+
+// A PNG of noise (it does not compress), as a pasted screenshot is kept: inside the body as a data URL.
+const crcTable = Array.from({ length: 256 }, (_, i) => {
+  let c = i;
+  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+const crc32 = (buf) => {
+  let c = 0xffffffff;
+  for (const byte of buf) c = crcTable[(c ^ byte) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+};
+function chunk(type, data) {
+  const head = Buffer.alloc(8);
+  head.writeUInt32BE(data.length, 0);
+  head.write(type, 4, 'latin1');
+  const tail = Buffer.alloc(4);
+  tail.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])), 0);
+  return Buffer.concat([head, data, tail]);
+}
+function noisePng(side, seed) {
+  const row = 1 + side * 3;
+  const raw = Buffer.alloc(row * side);
+  let x = seed * 2654435761 || 1;
+  for (let i = 0; i < raw.length; i++) {
+    if (i % row === 0) continue;
+    x ^= x << 13;
+    x ^= x >>> 17;
+    x ^= x << 5;
+    raw[i] = x & 0xff;
+  }
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(side, 0);
+  header.writeUInt32BE(side, 4);
+  header[8] = 8;
+  header[9] = 2;
+  const signature = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+  return Buffer.concat([signature, chunk('IHDR', header), chunk('IDAT', deflateSync(raw, { level: 0 })), chunk('IEND', Buffer.alloc(0))]);
+}
+// Text first (typed at its end), then four pictures sharing `chars` characters.
+function pictureBody(chars) {
+  const text = manyNotes(1, 1600)[0].body.repeat(4);
+  const each = (chars - text.length) / 4;
+  // Base64 takes 4 characters for 3 bytes; the PNG adds a byte a row and some 60 bytes around.
+  const side = Math.max(8, Math.floor(Math.sqrt((each * 3) / 4 / 3)));
+  const pictures = Array.from({ length: 4 }, (_, i) => `<p><img src="data:image/png;base64,${noisePng(side, i + 1).toString('base64')}"></p>`);
+  return text + pictures.join('');
+}
+const pictureRuns = [];
+try {
+  for (let round = 0; round < rounds; round++) {
+    for (const [label, chars] of [['200 K picture note', 200_000], ['2 M picture note', 2_000_000]]) {
+      const [first] = manyNotes(1, 10);
+      pictureRuns.push(await measure(label, [{ ...first, body: pictureBody(chars) }], 500));
+    }
+  }
+} finally {
+  clearTimeout(watchdog);
+}
+runs.push(...pictureRuns);
+for (const r of pictureRuns) if (r.editor.laps.length < keys / 2) throw new Error(`${r.label}: too few keys shown`);
+const results = [pooled('1 note'), pooled(`${n(largeNotes)} notes`), pooled('200 K picture note'), pooled('2 M picture note')];
+const [small, big, picture200k, picture2m] = results;
 const lines = [
   'keys timed from xdotool (this process) to the first frame that shows them (the page), in velora-crm-automation under Xvfb',
   `each store started ${rounds} time(s), alternating, its keys pooled; the figures of the data folder are sums over its starts`,
@@ -289,5 +352,13 @@ lines.push(
   `${big.label}: p90 ${ms(p90)} against the bare text area's ${ms(bareP90)} + 2 ms: ${p90 <= bareP90 + 2 ? 'met' : 'NOT met'}`,
   `${big.label}: ${n(Math.round(perKey))} bytes written to the data folder a key against the changed text + 4 KiB (${n(1 + 4096)}): ` +
     `${perKey <= 1 + 4096 ? 'met' : 'NOT met'}`,
+);
+const pictureRatio = quantile(picture2m.editor.laps, 0.5) / quantile(picture200k.editor.laps, 0.5);
+const picturePerKey = picture2m.typing.files / picture2m.editor.laps.length;
+lines.push(
+  `2 M picture note against the 200 K one, keys 2 a second: median ratio ${pictureRatio.toFixed(2)} (goal ≤ 1.20): ` +
+    `${pictureRatio <= 1.2 ? 'met' : 'NOT met'}`,
+  `2 M picture note: ${n(Math.round(picturePerKey))} bytes written to the data folder a key against the changed text + 4 KiB ` +
+    `(${n(1 + 4096)}): ${picturePerKey <= 1 + 4096 ? 'met' : 'NOT met'}`,
 );
 console.log(lines.join('\n'));
