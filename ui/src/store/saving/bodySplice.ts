@@ -40,14 +40,14 @@ export function findSplice(a: string, b: string): Splice | null {
   return [start, a.length - start - end, b.slice(start, b.length - end)];
 }
 
-// The splice from one record's body to the next one's, found once for both copies that write it.
-const lastSplice = new WeakMap<object, { from: object; splice: Splice | null }>();
+// The splice from one record's body to the next one's, found once for both copies that write it. One pair only:
+// a cache by record would keep every earlier body alive through the record before it.
+let lastSplice: { was: object; record: object; splice: Splice | null } | null = null;
 
 export function spliceBetween(was: object & { body: string }, record: object & { body: string }): Splice | null {
-  const known = lastSplice.get(record);
-  if (known !== undefined && known.from === was) return known.splice;
+  if (lastSplice !== null && lastSplice.was === was && lastSplice.record === record) return lastSplice.splice;
   const splice = findSplice(was.body, record.body);
-  lastSplice.set(record, { from: was, splice });
+  lastSplice = { was, record, splice };
   return splice;
 }
 
