@@ -121,7 +121,7 @@ async function notFitting(rounds: number, lines: string[]): Promise<number> {
   await pause(2000);
   store.apply((s) => ({ ...s, notes: data.notes }));
   await pause(1000);
-  if (store.getSnapshot().saveStatus !== 'backup-only') throw new Error('the large store was not refused by local storage');
+  if (store.getSnapshot().saveStatus !== 'folder-only') throw new Error('the large store was not refused by local storage');
   const g = generator(9);
   const titles = data.notes.map((n) => n.title);
   const saves: number[] = [];

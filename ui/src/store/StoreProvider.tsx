@@ -87,7 +87,7 @@ function bindOperations(store: RecordStore, now: () => number) {
     replaceVault: (entries: readonly VaultEntry[]): boolean => {
       runInFull((s) => vaultOps.replaceVault(s, entries));
       const status = store.getSnapshot().saveStatus;
-      return status === 'saved' || status === 'backup-stale';
+      return status === 'saved' || status === 'folder-only';
     },
     addWork: (entry: NewRecord<WorkEntry>) => run((s) => workOps.addWork(s, entry)),
     deleteWork: (id: string) => run((s) => workOps.deleteWork(s, id)),

@@ -114,8 +114,6 @@ describe('renewal badge and status bar', () => {
   it.each([
     ['saved', 'Yerel · kayıtlı', 'Local · saved'],
     ['folder-only', 'Veri klasöründe kayıtlı', 'Saved in the data folder'],
-    ['backup-stale', 'Yerel · kayıtlı · yedek dosya yazılamadı', 'Local · saved · backup file could not be written'],
-    ['backup-only', 'Yerel kayıt başarısız · yedek dosyaya yazıldı', 'Local save failed · written to the backup file'],
     ['failed', 'Kaydedilemedi', 'Not saved'],
     ['unsaved', 'Değişiklikler kaydedilemiyor', 'Changes cannot be saved'],
   ] as const)('tells the outcome of the last save: %s', (saveStatus, turkish, english) => {

@@ -7,8 +7,6 @@ import { countersOf } from '../../notes/noteList';
 const saveTexts: Readonly<Record<SaveStatus, { text: string; tone: string }>> = {
   saved: { text: 'Yerel · kayıtlı', tone: 'saved' },
   'folder-only': { text: 'Veri klasöründe kayıtlı', tone: 'saved' },
-  'backup-stale': { text: 'Yerel · kayıtlı · yedek dosya yazılamadı', tone: 'backup-stale' },
-  'backup-only': { text: 'Yerel kayıt başarısız · yedek dosyaya yazıldı', tone: 'backup-only' },
   failed: { text: 'Kaydedilemedi', tone: 'failed' },
   unread: { text: 'Yedek dosyası okunamadı · kaydedilmiyor', tone: 'unread' },
   unsaved: { text: 'Değişiklikler kaydedilemiyor', tone: 'failed' },
