@@ -2,7 +2,8 @@
 # A key in a note of a store kept in the backup file alone (5,000 notes) against the same note alone and against a
 # bare text area, in the desktop shell's own web view, and the bytes each key costs the data folder. Keys are real
 # (xdotool), timed from the moment they are sent to the frame that shows them. STORE_FILE_KEY_KEYS sets their count,
-# STORE_FILE_KEY_ROUNDS the starts of each store (alternating, keys pooled).
+# STORE_FILE_KEY_ROUNDS the starts of each store (alternating, keys pooled). Then a 2 M picture note against a 200 K
+# one, keys 2 a second.
 #
 # The shell embeds dist/ as it is (`make bench` builds it first): after a change in ui/, build the front end
 # before running this alone, or the figures are those of the older build.

@@ -7,11 +7,14 @@
 // the characters of file writes the page handed the shell.
 // Usage (under a display and a session bus): node bench/store_file_key/run.mjs EXECUTABLE
 // STORE_FILE_KEY_KEYS changes the number of timed keys, STORE_FILE_KEY_ROUNDS the starts of each store.
+// Then a note of 2 M characters of pasted pictures against one of 200 K, keys 2 a second as a user types them:
+// below the pause, each key hands its change to both copies.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 
 import { frontEndMounted, makeProfile, pressKeys, setMasterPassword, startApp, unlockWith } from '../../tests/e2e/harness.mjs';
 import { manyNotes, noteId, shownNoteCount, storeText, writeBackup } from '../../tests/e2e/store/noteStore.mjs';
+import { pictureBody } from '../../tests/e2e/store/pictureBody.mjs';
 
 const [executable] = process.argv.slice(2);
 const keys = Number(process.env.STORE_FILE_KEY_KEYS ?? 40);
@@ -22,7 +25,7 @@ const wait = { timeoutMs: 180000, intervalMs: 250 };
 const pauseMs = 2000;
 // A whole write of a large store ends several seconds after its pause began.
 const wholeWriteLimitMs = 120000;
-const runLimitMs = 600000;
+const runLimitMs = 1200000;
 
 const startedAt = Date.now();
 const progress = (step) => console.error(`store_file_key: ${((Date.now() - startedAt) / 1000).toFixed(0)} s: ${step}`);
@@ -173,11 +176,14 @@ class Typist {
     return null;
   }
 
-  async keys(count) {
+  // `gapMs`: no key is sent sooner than this after the one before.
+  async keys(count, gapMs = 0) {
     const laps = [];
     let lost = 0;
     for (let i = 0; i < count; i++) {
+      const from = Date.now();
       const lap = await this.key();
+      await sleep(Math.max(0, gapMs - (Date.now() - from)));
       if (lap === null) lost++;
       else laps.push(lap);
     }
@@ -185,7 +191,7 @@ class Typist {
   }
 }
 
-async function measure(label, notes) {
+async function measure(label, notes, gapMs = 0) {
   progress(`${label}: starting`);
   const profile = await makeProfile();
   const text = storeText(notes);
@@ -216,7 +222,7 @@ async function measure(label, notes) {
       const bytes0 = writeBytes(app.pid);
       const journal0 = statOf(`${dir}/${journalName}`);
       const folder = watchFolder(dir);
-      const editor = await typist.keys(keys);
+      const editor = await typist.keys(keys, gapMs);
       // Read before the pause's full write can start: the last key was seen within a few hundred ms.
       const [chars1, calls1] = await app.execute(readFileWrites);
       const bytes1 = writeBytes(app.pid);
@@ -269,13 +275,9 @@ const large = manyNotes(largeNotes, 1600);
 // moves a median by a few ms from one start to the next, as much as the difference measured.
 const rounds = Number(process.env.STORE_FILE_KEY_ROUNDS ?? 2);
 const runs = [];
-try {
-  for (let round = 0; round < rounds; round++) {
-    runs.push(await measure('1 note', large.slice(0, 1)));
-    runs.push(await measure(`${n(largeNotes)} notes`, large));
-  }
-} finally {
-  clearTimeout(watchdog);
+for (let round = 0; round < rounds; round++) {
+  runs.push(await measure('1 note', large.slice(0, 1)));
+  runs.push(await measure(`${n(largeNotes)} notes`, large));
 }
 
 for (const r of runs) if (r.editor.laps.length < keys / 2 || r.bare.laps.length < keys / 2) throw new Error(`${r.label}: too few keys shown`);
@@ -298,8 +300,22 @@ const pooled = (label) => {
     medians: of.map((r) => quantile(r.editor.laps, 0.5)),
   };
 };
-const results = [pooled('1 note'), pooled(`${n(largeNotes)} notes`)];
-const [small, big] = results;
+
+const pictureRuns = [];
+try {
+  for (let round = 0; round < rounds; round++) {
+    for (const [label, chars] of [['200 K picture note', 200_000], ['2 M picture note', 2_000_000]]) {
+      const [first] = manyNotes(1, 10);
+      pictureRuns.push(await measure(label, [{ ...first, body: pictureBody(chars) }], 500));
+    }
+  }
+} finally {
+  clearTimeout(watchdog);
+}
+runs.push(...pictureRuns);
+for (const r of pictureRuns) if (r.editor.laps.length < keys / 2) throw new Error(`${r.label}: too few keys shown`);
+const results = [pooled('1 note'), pooled(`${n(largeNotes)} notes`), pooled('200 K picture note'), pooled('2 M picture note')];
+const [small, big, picture200k, picture2m] = results;
 const lines = [
   'keys timed from xdotool (this process) to the first frame that shows them (the page), in velora-crm-automation under Xvfb',
   `each store started ${rounds} time(s), alternating, its keys pooled; the figures of the data folder are sums over its starts`,
@@ -327,5 +343,13 @@ lines.push(
   `${big.label}: p90 ${ms(p90)} against the bare text area's ${ms(bareP90)} + 2 ms: ${p90 <= bareP90 + 2 ? 'met' : 'NOT met'}`,
   `${big.label}: ${n(Math.round(perKey))} bytes written to the data folder a key against the changed text + 4 KiB (${n(1 + 4096)}): ` +
     `${perKey <= 1 + 4096 ? 'met' : 'NOT met'}`,
+);
+const pictureRatio = quantile(picture2m.editor.laps, 0.5) / quantile(picture200k.editor.laps, 0.5);
+const picturePerKey = picture2m.typing.files / picture2m.editor.laps.length;
+lines.push(
+  `2 M picture note against the 200 K one, keys 2 a second: median ratio ${pictureRatio.toFixed(2)} (goal ≤ 1.20): ` +
+    `${pictureRatio <= 1.2 ? 'met' : 'NOT met'}`,
+  `2 M picture note: ${n(Math.round(picturePerKey))} bytes written to the data folder a key against the changed text + 4 KiB ` +
+    `(${n(1 + 4096)}): ${picturePerKey <= 1 + 4096 ? 'met' : 'NOT met'}`,
 );
 console.log(lines.join('\n'));

@@ -68,12 +68,13 @@ function copyOver(data: StoreData) {
     return { text: slices.text, tag: slices.tag, data: current, revision };
   };
   const copy: FileCopy = new FileCopy({ current: () => ({ data: current, revision }), fullText: whole }, writer, () => states.push(copy.state));
-  const change = (title: string) => {
-    current = updateNote(current as never, 'a', { title }, 1);
+  const apply = (edit: (data: StoreData) => StoreData) => {
+    current = edit(current);
     revision++;
     copy.changed();
   };
-  return { copy, states, change, whole };
+  const change = (title: string) => apply((data) => updateNote(data as never, 'a', { title }, 1));
+  return { copy, states, change, apply, whole };
 }
 
 const records = () => dataOf(storeState({ notes: [note('a'), note('b')] }));
@@ -287,5 +288,60 @@ describe('the journal file stays whole lines within its bound', () => {
     expect(disk.state.notPlain.size).toBe(0);
     // The journal's new name is said; the part file held nothing of use.
     expect(read.kind === 'records' && read.setAside).toBe(name === journalFileName ? aside : null);
+  });
+});
+
+describe('a long body goes to the journal file as its change', () => {
+  const picture = `<p>ilk</p><img src="data:image/png;base64,${'Qk'.repeat(1_000_000)}"><p>son</p>`;
+  const typeAt = (at: number, text: string, cut = 0) => (data: StoreData) => {
+    const body = (data.notes[0] as { body: string }).body;
+    return updateNote(data as never, 'a', { body: body.slice(0, at) + text + body.slice(at + cut) }, 1) as StoreData;
+  };
+  const bodyInFolder = async () => {
+    const read = await readDataFolder(Date.now(), () => {});
+    return read.kind === 'records' ? (read.file.notes as { body: string }[])[0].body : read.kind;
+  };
+
+  it('a start lays the chain of lines over the backup, also across a whole write, and drops a torn last line', async () => {
+    const disk = folder();
+    const data = dataOf(storeState({ notes: [note('a', { body: picture }), note('b')] }));
+    const text = JSON.stringify(data);
+    disk.files[backupFileName] = text;
+    const { copy, apply, whole } = copyOver(data);
+    copy.open({ tag: textTag(text), data, lines: 0, revision: 0 }, false);
+    copy.start();
+    const keys: [number, string, number][] = [[3, 'a', 0], [4, 'b', 0], [picture.length - 4, 'ş', 0], [0, '😀', 0], [10, '', 3]];
+    const bodies: string[] = [];
+    let current = data;
+    for (const [at, typed, cut] of keys) {
+      const before = disk.files[journalFileName] ?? '';
+      apply((d) => (current = typeAt(at, typed, cut)(d)));
+      await settle();
+      bodies.push((current.notes[0] as { body: string }).body);
+      // Bytes to the folder a key: the typed text and the line's frame, whatever the body's size.
+      expect(new TextEncoder().encode(disk.files[journalFileName].slice(before.length)).length).toBeLessThan(typed.length + 4096);
+    }
+    expect(await bodyInFolder()).toBe(bodies.at(-1));
+
+    // A whole write, then keys over the new backup text: its lines name that text.
+    copy.writeWhole(whole());
+    await settle();
+    expect(disk.files[backupFileName]).toContain('😀');
+    for (const [at, typed] of [[5, 'x'], [6, 'y']] as const) {
+      apply((d) => (current = typeAt(at, typed)(d)));
+      await settle();
+      bodies.push((current.notes[0] as { body: string }).body);
+    }
+    expect(await bodyInFolder()).toBe(bodies.at(-1));
+
+    // The app killed inside the last line: the start stands at the key before it.
+    const journal = disk.files[journalFileName];
+    disk.files[journalFileName] = journal.slice(0, journal.length - 20);
+    expect(await bodyInFolder()).toBe(bodies.at(-2));
+    // A damaged line in the middle: the lines after it splice a body the start does not have, so none is laid over.
+    const lines = journal.split('\n');
+    const last = lines.length - 2;
+    disk.files[journalFileName] = [...lines.slice(0, last - 1), lines[last - 1].slice(0, 30), ...lines.slice(last)].join('\n');
+    expect(await bodyInFolder()).toBe(bodies.at(-3));
   });
 });

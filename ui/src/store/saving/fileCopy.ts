@@ -8,7 +8,8 @@
 //
 // Every line names the backup text it applies over. While a whole write is under way, a line names both the old
 // text and the new one, so whichever the folder holds when the app ends, the lines over it bring every change.
-import { JournalChanges, journalMark } from './journal';
+import { warmBodyTags } from './bodySplice';
+import { JournalChanges, journalMark, type LineLinks } from './journal';
 import { appendJournalFile, resetJournalFile, writeBackupFile } from './persistence';
 import { collectionsDiffer, type StoreFileWriter } from './storeFile';
 import type { StoreData } from '../types';
@@ -86,6 +87,8 @@ export class FileCopy {
   // A start from the folder writes the records it read back once, as every start writes what it opened.
   private rewriteOnce = false;
   private readonly hurry = () => this.flushing > 0;
+  // The line that wrote each long body, which the next line's splices name.
+  private readonly links: LineLinks = new WeakMap();
 
   constructor(
     private readonly source: FileSource,
@@ -192,7 +195,8 @@ export class FileCopy {
       return this.settle();
     }
     const bases = this.taken !== null ? [this.base, this.taken.tag] : this.base;
-    const line = `${this.mayBeTorn ? '\n' : ''}${changes.text(bases, revision, (record) => this.writer.recordText(record))}\n`;
+    const line = `${this.mayBeTorn ? '\n' : ''}${changes.text(bases, revision, (record) => this.writer.recordText(record), this.links)}\n`;
+    warmBodyTags(changes.edited());
     this.taken?.lines.push(line);
     this.appending = appendJournalFile(line).then((ok) => {
       this.appending = null;

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { applyJournal, JournalChanges, journalKey, textTag } from './journal';
+import { applyJournal, JournalChanges, journalKey, readJournalLines, textTag } from './journal';
 import { deleteDomain, updateDomain } from '../records/domainOperations';
 import { addFolder } from '../records/folderOperations';
 import { importData } from '../records/importOperations';
@@ -406,5 +406,72 @@ describe('pending writes are made before the page can end', () => {
     expect(files[backupFileName]).toBeUndefined();
     await store.flush();
     expect(JSON.parse(files[backupFileName]).notes[0].title).toBe('typed');
+  });
+});
+
+describe('a long body is said by its change', () => {
+  const picture = `<p>ilk</p><img src="data:image/png;base64,${'Qk'.repeat(20_000)}"><p>son</p>`;
+  const base = storeState({ notes: [note('a', { body: picture }), note('b')] });
+  const typed = (s: StoreState, at: number, text: string, cut = 0) => {
+    const body = s.notes[0].body;
+    return updateNote(s, 'a', { body: body.slice(0, at) + text + body.slice(at + cut) }, 1);
+  };
+
+  it('local storage holds the keys typed in several places, not the body, and a start lays them over the full text', () => {
+    const changes = new JournalChanges();
+    let state = base;
+    const steps: [number, string, number][] = [[3, 'x', 0], [4, 'y', 0], [5, '', 1], [picture.length - 4, 'sonra', 0], [0, '<p>başlık</p>', 0], [20_000, '', 8]];
+    for (const [at, text, cut] of steps) {
+      const next = typed(state, at, text, cut);
+      expect(changes.record(state, next, false)).toBe(true);
+      state = next;
+    }
+    const entry = changes.text('tag', 7, (r) => JSON.stringify(r));
+    expect(entry.length).toBeLessThan(600);
+    const out = applyJournal(base, entry, 'tag')!;
+    expect(out.notes.map((n) => [n.id, n.body])).toEqual([['a', state.notes[0].body], ['b', base.notes[1].body]]);
+  });
+
+  it('a body that grows long in one change is said from the short one it replaced', () => {
+    const short = storeState({ notes: [note('a', { body: '<p>kısa</p>' })] });
+    const changes = new JournalChanges();
+    const pasted = updateNote(short, 'a', { body: picture }, 1);
+    const next = typed(pasted, 3, 'z');
+    changes.record(short, pasted, false);
+    changes.record(pasted, next, false);
+    const entry = changes.text('tag', 2, (r) => JSON.stringify(r));
+    expect(applyJournal(short, entry, 'tag')!.notes[0].body).toBe(next.notes[0].body);
+    // A later key writes its letter, not the pasted picture again.
+    const one = new JournalChanges();
+    one.record(next, typed(next, 4, 'w'), false);
+    expect(one.text('tag', 3, (r) => JSON.stringify(r)).length).toBeLessThan(400);
+  });
+
+  it('an entry laid over another body is skipped as a damaged line, and the lines after it still count', () => {
+    const changes = new JournalChanges();
+    const next = typed(base, 3, 'x');
+    changes.record(base, next);
+    const entry = changes.text('tag', 2, (r) => JSON.stringify(r));
+    // The same length, another text: only the hash tells them apart.
+    const other = storeState({ notes: [note('a', { body: picture.replace('ilk', 'İLK') }), note('b')] });
+    expect(applyJournal(other, entry, 'tag')).toBeNull();
+    const later = JSON.stringify({ base: 'tag', seq: 3, changes: { notes: { set: [note('b', { title: 'B2' })], removed: [] } } });
+    const read = readJournalLines(other, `${entry}\n${later}\n`, 'tag');
+    expect(read.data.notes[0].body).toBe(other.notes[0].body);
+    expect(read.data.notes.map((n) => n.title)).toEqual(['a', 'B2']);
+    expect(read.seq).toBe(3);
+  });
+
+  it.each<[string, (entry: Record<string, unknown>) => void]>([
+    ['splices running past the body', (e) => (e.splices = [[picture.length, 5, 'x']])],
+    ['a tag of another body', (e) => (e.over = `${picture.length}:abc`)],
+    ['a line number naming no line read', (e) => ((e.from = 1), (e.over = 'x'))],
+    ['a note that is not stored', (e) => (e.record = { ...(e.record as object), id: 'yok' })],
+  ])('an edit with %s is skipped', (_name, spoil) => {
+    const changes = new JournalChanges();
+    changes.record(base, typed(base, 3, 'x'));
+    const entry = JSON.parse(changes.text('tag', 2, (r) => JSON.stringify(r))) as { changes: { notes: { edits: Record<string, unknown>[] } } };
+    spoil(entry.changes.notes.edits[0]);
+    expect(applyJournal(base, JSON.stringify(entry), 'tag')).toBeNull();
   });
 });

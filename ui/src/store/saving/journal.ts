@@ -8,7 +8,14 @@
 // with a base and a number but no changes is a mark: the full text with that tag holds every change up to that
 // number. An entry names each id once. Applying an entry twice gives what applying it once gives: a stop between a
 // journal write and the full write loses nothing.
+//
+// A note whose body is long is said as an edit instead: the note without its body, the splices that turn the body
+// it applies over into its body now, that body's tag and, in the journal file, the number of the line that wrote
+// it. An edit over a body with another tag makes its entry damaged, so it is skipped and never laid over the wrong
+// text; applying such an entry twice skips it the second time, which gives the same records. A start checks a
+// chain of lines over one note by their numbers and hashes the body only at the chain's first link.
 import { isRecord } from '../../base/looseRecord';
+import { addSplice, applySplices, bodyTag, spliceBetween, spliceFloor, type Splice } from './bodySplice';
 import { soundRecord } from '../records/recordMembers';
 import { collectionNames, parseStoreObject } from './storeFile';
 import type { CollectionName, StoreData } from '../types';
@@ -53,11 +60,32 @@ interface CollectionChanges {
   removed: Map<string, Id>;
   // The ids in their order, once records were added or moved; it also says which ones are gone.
   order: Id[] | null;
+  // Notes with a long body, said as splices over the body the entry applies over.
+  edits: Map<string, BodyEdit>;
+  // Each record touched, as the text the entry applies over holds it (undefined: it holds none).
+  bases: Map<string, unknown>;
 }
 
-// What one change did to one collection.
+interface BodyEdit {
+  record: NoteLike;
+  // The body it applies over, and its tag.
+  base: NoteLike;
+  over: string;
+  splices: Splice[];
+}
+
+// The change number of the line that wrote each record, as a writer of lines or a reader of them knows it.
+export type LineLinks = WeakMap<object, number>;
+
+type NoteLike = Record<string, unknown> & { body: string };
+
+const longBody = (record: unknown): record is NoteLike =>
+  isRecord(record) && typeof record.body === 'string' && record.body.length > spliceFloor;
+const hasBody = (record: unknown): record is NoteLike => isRecord(record) && typeof record.body === 'string';
+
+// What one change did to one collection: the replaced records with the ones they replace.
 interface Diff {
-  set: [Id, unknown][];
+  set: [Id, unknown, unknown][];
   gone: Id[];
   order: Id[] | null;
 }
@@ -74,7 +102,7 @@ export class JournalChanges {
   private of(name: CollectionName): CollectionChanges {
     let c = this.changes.get(name);
     if (!c) {
-      c = { set: new Map(), removed: new Map(), order: null };
+      c = { set: new Map(), removed: new Map(), order: null, edits: new Map(), bases: new Map() };
       this.changes.set(name, c);
     }
     return c;
@@ -94,17 +122,30 @@ export class JournalChanges {
     }
     for (const [name, d] of diffs) {
       const c = this.of(name);
-      for (const [id, record] of d.set) c.set.set(keyOf(id), record);
+      for (const [id, record, was] of d.set) {
+        const key = keyOf(id);
+        if (!c.bases.has(key)) c.bases.set(key, was);
+        const edit = name === 'notes' ? editOf(c, key, was, record) : null;
+        if (edit !== null) {
+          c.edits.set(key, edit);
+          c.set.delete(key);
+        } else {
+          c.set.set(key, record);
+          c.edits.delete(key);
+        }
+      }
       if (d.order !== null) {
         // The order says what is gone; the records it drops need not be written.
         c.order = d.order;
         c.removed.clear();
         const kept = new Set(d.order.map(keyOf));
         for (const key of [...c.set.keys()]) if (!kept.has(key)) c.set.delete(key);
+        for (const key of [...c.edits.keys()]) if (!kept.has(key)) c.edits.delete(key);
         continue;
       }
       for (const id of d.gone) {
         c.set.delete(keyOf(id));
+        c.edits.delete(keyOf(id));
         if (c.order !== null) c.order = c.order.filter((kept) => kept !== id);
         else c.removed.set(keyOf(id), id);
       }
@@ -112,9 +153,16 @@ export class JournalChanges {
     return true;
   }
 
+  // The notes said as edits, whose tags the next change needs.
+  edited(): NoteLike[] {
+    const out: NoteLike[] = [];
+    for (const c of this.changes.values()) for (const edit of c.edits.values()) out.push(edit.record);
+    return out;
+  }
+
   // The journal text over the full text with the given tag (or any of the given tags); recordText gives a record's
-  // JSON (cached).
-  text(base: string | readonly string[], seq: number, recordText: (record: unknown) => string): string {
+  // JSON (cached). `links`: a writer of lines names the line each edited body came from and notes this one's.
+  text(base: string | readonly string[], seq: number, recordText: (record: unknown) => string, links?: LineLinks): string {
     const parts: string[] = [`{"base":${JSON.stringify(base)},"seq":${seq},"changes":{`];
     let first = true;
     for (const name of collectionNames) {
@@ -125,12 +173,39 @@ export class JournalChanges {
       let i = 0;
       for (const record of c.set.values()) parts.push(i++ > 0 ? ',' : '', recordText(record));
       parts.push('],"removed":', JSON.stringify([...c.removed.values()]));
+      if (c.edits.size > 0) {
+        parts.push(',"edits":[');
+        let j = 0;
+        for (const edit of c.edits.values()) {
+          // The note's members stay in their places; its body comes from the splices.
+          const from = links?.get(edit.base);
+          const text = JSON.stringify({ record: { ...edit.record, body: null }, over: edit.over, from, splices: edit.splices });
+          links?.set(edit.record, seq);
+          parts.push(j++ > 0 ? ',' : '', text);
+        }
+        parts.push(']');
+      }
       if (c.order !== null) parts.push(',"order":', JSON.stringify(c.order));
       parts.push('}');
     }
     parts.push('}}');
     return parts.join('');
   }
+}
+
+// A long body's change as an edit over the body the entry applies over: the edit so far with this change's splice
+// after it, or one splice from that body; null when the note goes whole (a short body, or none to apply over).
+function editOf(c: CollectionChanges, key: string, was: unknown, record: unknown): BodyEdit | null {
+  if (!longBody(record)) return null;
+  const last = c.edits.get(key);
+  if (last !== undefined && hasBody(was) && last.record.body === was.body) {
+    const splice = spliceBetween(was, record);
+    return { ...last, record, splices: splice === null ? last.splices : addSplice(last.splices, splice, record.body) };
+  }
+  const base = c.bases.get(key);
+  if (!hasBody(base)) return null;
+  const splice = spliceBetween(base, record);
+  return { record, base, over: bodyTag(base), splices: splice === null ? [] : [splice] };
 }
 
 // The records of b that replace a record of a with the same id, the ids of a that b lacks, and b's order of ids
@@ -151,11 +226,11 @@ function diff(a: readonly unknown[], b: readonly unknown[]): Diff | null {
     }
     if (sameIds) {
       const unique = uniqueIn(b, replaced.length);
-      const set: [Id, unknown][] = [];
+      const set: [Id, unknown, unknown][] = [];
       for (const i of replaced) {
         const id = idOf(b[i]) as Id;
         if (!unique(id)) return null;
-        set.push([id, b[i]]);
+        set.push([id, b[i], a[i]]);
       }
       return { set, gone: [], order: null };
     }
@@ -169,7 +244,7 @@ function diff(a: readonly unknown[], b: readonly unknown[]): Diff | null {
   let last = -1;
   let inOrder = true;
   const kept = new Set<string>();
-  const set: [Id, unknown][] = [];
+  const set: [Id, unknown, unknown][] = [];
   const order: Id[] = [];
   for (const record of b) {
     const id = idOf(record);
@@ -179,7 +254,7 @@ function diff(a: readonly unknown[], b: readonly unknown[]): Diff | null {
     const at = positions.get(keyOf(id));
     if (at === undefined || at <= last) inOrder = false;
     else last = at;
-    if (at === undefined || a[at] !== record) set.push([id, record]);
+    if (at === undefined || a[at] !== record) set.push([id, record, at === undefined ? undefined : a[at]]);
   }
   const gone: Id[] = [];
   for (const record of a) {
@@ -206,11 +281,16 @@ function seqOf(value: unknown): number {
 
 // One entry read: the records with it laid over them and its change number; null when the text is no entry of
 // this full text (another base, damaged, or naming an id twice).
-export function readJournalEntry(data: StoreData, journalText: string | null, baseTag: string): { data: StoreData; seq: number } | null {
+export function readJournalEntry(
+  data: StoreData,
+  journalText: string | null,
+  baseTag: string,
+  links?: LineLinks,
+): { data: StoreData; seq: number } | null {
   if (!journalText) return null;
   const journal = parseStoreObject(journalText);
   if (!journal || !appliesTo(journal.base, baseTag) || !isRecord(journal.changes)) return null;
-  const out = applyEntry(data, journal.changes);
+  const out = applyEntry(data, journal.changes, seqOf(journal.seq), links);
   return out === null ? null : { data: out, seq: seqOf(journal.seq) };
 }
 
@@ -234,6 +314,7 @@ export function readJournalLines(data: StoreData, text: string, baseTag: string)
   let out = data;
   let seq = 0;
   let count = 0;
+  const links: LineLinks = new WeakMap();
   const foreign: string[] = [];
   const torn = text !== '' && !text.endsWith('\n');
   const lines = text.split('\n');
@@ -247,7 +328,7 @@ export function readJournalLines(data: StoreData, text: string, baseTag: string)
       seq = Math.max(seq, seqOf(parsed.seq));
       continue;
     }
-    const entry = readJournalEntry(out, line, baseTag);
+    const entry = readJournalEntry(out, line, baseTag, links);
     if (entry) {
       out = entry.data;
       seq = Math.max(seq, entry.seq);
@@ -259,7 +340,7 @@ export function readJournalLines(data: StoreData, text: string, baseTag: string)
   return { data: out, seq, lines: count, foreign, torn };
 }
 
-function applyEntry(data: StoreData, changes: Record<string, unknown>): StoreData | null {
+function applyEntry(data: StoreData, changes: Record<string, unknown>, seq: number, links?: LineLinks): StoreData | null {
   const next: StoreData = { ...data };
   for (const name of collectionNames) {
     const entry = changes[name];
@@ -277,12 +358,27 @@ function applyEntry(data: StoreData, changes: Record<string, unknown>): StoreDat
     }
     const items = (Array.isArray(data[name]) ? data[name] : []) as readonly unknown[];
     const out: unknown[] = [];
-    if (Array.isArray(entry.order)) {
-      const stored = new Map<string, unknown>();
-      for (const record of items) {
-        const id = idOf(record);
-        if (id !== undefined) stored.set(keyOf(id), record);
+    const edits = Array.isArray(entry.edits) ? (entry.edits as unknown[]) : [];
+    let stored: Map<string, unknown> | null = null;
+    const storedById = () => {
+      if (stored === null) {
+        stored = new Map<string, unknown>();
+        for (const record of items) {
+          const id = idOf(record);
+          if (id !== undefined) stored.set(keyOf(id), record);
+        }
       }
+      return stored;
+    };
+    for (const edit of edits) {
+      const record = editedRecord(edit, storedById(), seq, links);
+      const sound = record === null ? null : soundRecord(name, record);
+      const id = idOf(sound);
+      if (id === undefined || set.has(keyOf(id))) return null;
+      set.set(keyOf(id), sound);
+    }
+    if (Array.isArray(entry.order)) {
+      const stored = storedById();
       const listed = new Set<string>();
       for (const id of entry.order) {
         if (typeof id !== 'string' && typeof id !== 'number') continue;
@@ -307,4 +403,20 @@ function applyEntry(data: StoreData, changes: Record<string, unknown>): StoreDat
     (next as unknown as Record<string, unknown[]>)[name] = out;
   }
   return next;
+}
+
+// The note an edit makes over the stored one; null when it names none, or a body other than the stored one's. A
+// body that the line it names wrote in this read is the one the edit was made over; any other is hashed.
+function editedRecord(edit: unknown, stored: Map<string, unknown>, seq: number, links?: LineLinks): NoteLike | null {
+  if (!isRecord(edit) || !isRecord(edit.record) || typeof edit.over !== 'string') return null;
+  const id = idOf(edit.record);
+  const base = id === undefined ? undefined : stored.get(keyOf(id));
+  if (!hasBody(base)) return null;
+  const linked = seqOf(edit.from) > 0 && links?.get(base) === edit.from;
+  if (!linked && bodyTag(base) !== edit.over) return null;
+  const body = applySplices(base.body, edit.splices);
+  if (body === null) return null;
+  const record = { ...edit.record, body };
+  if (seq > 0) links?.set(record, seq);
+  return record;
 }

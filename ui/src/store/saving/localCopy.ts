@@ -4,6 +4,7 @@
 // refused, or behind with the data folder taking the change, it waits for the pause instead); otherwise the whole
 // text follows at the store's next pause.
 import { readLocal, removeLocal, writeLocalOutcome } from '../../desktop/localStore';
+import { warmBodyTags } from './bodySplice';
 import { JournalChanges, journalKey, textTag, readJournalEntry } from './journal';
 import { loadStoredData, storeKey, type StoredRecords } from './persistence';
 import type { StoreFileWriter } from './storeFile';
@@ -112,6 +113,7 @@ export class LocalCopy {
     // key sees them at once. The data folder, which may hold far more, takes them as journal entries.
     if (full || this.base === null || !this.journal.record(before, after, false)) return false;
     const text = this.journal.text(this.base, revision, (record) => this.file.recordText(record));
+    warmBodyTags(this.journal.edited());
     // However large the entry (a note with pasted images), it is the changed record: never the whole store.
     if (writeLocalOutcome(journalKey, text) !== 'ok') return false;
     this.heldValue = revision;
