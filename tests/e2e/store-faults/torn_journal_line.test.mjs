@@ -7,13 +7,14 @@ import path from 'node:path';
 import { test } from 'node:test';
 
 import { killTree } from '../killTree.mjs';
-import { waitUntil } from '../harness.mjs';
+import { pressKeys, waitUntil } from '../harness.mjs';
 import { profileForFile, quitWithCtrlQ } from '../relaunch.mjs';
 import { fillLocalStorage } from '../storedText.mjs';
-import { manyNotes, noteId, storeText, writeBackup } from '../store/noteStore.mjs';
+import { manyNotes, noteId, shownNoteCount, storeText, writeBackup } from '../store/noteStore.mjs';
 import { backupNotes, folderBytes, journalName, startUnlocked } from './folderStore.mjs';
 
 const password = 'yirtik-satir-parola';
+// With the note the first start adds.
 const noteCount = 20;
 const wait = { timeoutMs: 60000, intervalMs: 100 };
 
@@ -22,12 +23,18 @@ const own = profileForFile(() => app);
 const star = (i) => `.note-item[data-note-id="${noteId(i)}"] .ni-star`;
 const pinnedShown = (i) => `document.querySelector('${star(i)}.on') !== null`;
 
+// The star shows while the pointer is over its row: a click on the row puts it there.
+async function pin(i) {
+  await app.click(`.note-item[data-note-id="${noteId(i)}"]`, wait);
+  await app.click(star(i), wait);
+  await app.waitFor(pinnedShown(i), wait);
+}
+
 // Pins note i (one change, one journal line) and kills the app with everything it runs once the journal file holds
 // a whole line naming the note, before the pause's whole write starts it afresh. Gives the journal as the kill left
 // it.
 async function pinAndKill(i) {
-  await app.click(star(i), wait);
-  await app.waitFor(pinnedShown(i), wait);
+  await pin(i);
   await waitUntil(() => {
     const bytes = folderBytes(own.profile, journalName);
     return bytes !== null && bytes.at(-1) === 0x0a && bytes.includes(JSON.stringify(noteId(i)));
@@ -39,13 +46,15 @@ async function pinAndKill(i) {
 }
 
 test('a journal whose last line is cut: the first change after the start survives a kill -9', async () => {
-  writeBackup(own.profile, storeText(manyNotes(noteCount, 400)));
+  writeBackup(own.profile, storeText(manyNotes(noteCount - 1, 400)));
   const journal = path.join(own.profile.appDataDir, journalName);
 
   // The records leave local storage once it is full: from then on the data folder alone holds them.
-  app = await startUnlocked(own.profile, { password, noteCount, first: true, open: false, wait });
+  // A new note writes the whole text, which local storage refuses.
+  app = await startUnlocked(own.profile, { password, noteCount: noteCount - 1, first: true, open: false, wait });
   await fillLocalStorage(app);
-  await app.click(star(1), wait);
+  pressKeys(app.nativeWindows()[0], 'ctrl+n');
+  await app.waitFor(`${shownNoteCount} === ${noteCount}`, wait);
   await app.waitFor(`localStorage.getItem('velora:v1') === null`, wait);
   await quitWithCtrlQ(app);
   app = null;
