@@ -32,8 +32,9 @@ test('the folder fills during a whole write: after the space is freed no word ca
     app = await startUnlocked(profile, { password, noteCount, first: true, wait });
     // WebKit's own disk holds the records before the folder fills.
     await waitUntil(() => localStorageFilesHold(profile, noteId(noteCount - 1)), { timeoutMs: 30000 });
+    // Any file of a whole write (the part file, the shell's temporary file for it) tells that one began.
     watcher = fs.watch(dir, (event, name) => {
-      if (name === 'data-backup.json.part') partSeen++;
+      if (name?.includes('data-backup')) partSeen++;
     });
 
     // Room for the journal's lines but not for a second backup text beside the first.

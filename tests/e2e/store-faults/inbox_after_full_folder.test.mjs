@@ -10,7 +10,7 @@ import { makeProfile, waitUntil } from '../harness.mjs';
 import { quitWithCtrlQ } from '../relaunch.mjs';
 import { fillUp, freeUp, mountTmpfs, unmount } from '../tmpfsFolder.mjs';
 import { manyNotes, saveStatusText, statusTexts, storeText, writeBackup } from '../store/noteStore.mjs';
-import { startUnlocked, typeWord } from './folderStore.mjs';
+import { sleep, startUnlocked, typeWord } from './folderStore.mjs';
 
 const password = 'gelen-dolu-parola';
 const noteCount = 5;
@@ -48,9 +48,11 @@ test('items that waited in the inbox while the folder was full are applied withi
     fillUp(dir, 0);
     await typeWord(app, 'doluyken', wait);
     await app.waitFor(statusIsOneOf('cannotSave'), wait);
-    // Now they have settled: they wait for the store to save again.
+    // Now they have settled, and they wait through a look at the inbox while the store cannot save.
     const past = new Date(Date.now() - 10000);
     for (const name of names) fs.utimesSync(name, past, past);
+    const fullUntil = Date.now() + scanMs + 1000;
+    while (Date.now() < fullUntil) await sleep(250);
 
     freeUp(dir);
     await app.waitFor(statusIsOneOf('saved'), wait);
@@ -59,11 +61,20 @@ test('items that waited in the inbox while the folder was full are applied withi
       .waitFor(`${JSON.stringify(titles)}.every((t) => ${titlesShown}.includes(t))`, { timeoutMs: 30000 })
       .then(() => Date.now() - savedAt, () => null);
     const shown = await app.execute(`return ${titlesShown}`);
+    // Taken: the items leave the inbox once the store keeps them.
+    const taken = await waitUntil(() => names.every((name) => !fs.existsSync(name)), { timeoutMs: 20000 }).then(() => true, () => false);
     await quitWithCtrlQ(app);
     app = null;
     assert.ok(applied !== null, `the items are not applied 30 s after the store saves again (the list: ${shown})`);
     // One look, and the time the look and this poll take on a loaded machine.
     assert.ok(applied <= scanMs + 2000, `the items were applied ${applied} ms after the store saved again`);
+    assert.ok(taken, `items left in gelen: ${fs.readdirSync(inbox)}`);
+
+    app = await startUnlocked(profile, { password, noteCount: noteCount + titles.length, open: false, wait });
+    const afterStart = await app.execute(`return ${titlesShown}`);
+    await quitWithCtrlQ(app);
+    app = null;
+    assert.deepEqual(titles.map((t) => afterStart.filter((s) => s === t).length), [1, 1, 1], 'each item is a note once after a start');
   } finally {
     await app?.stop();
     unmount(dir);

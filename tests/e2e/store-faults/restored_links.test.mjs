@@ -29,6 +29,7 @@ describe('a restored data folder with a link in place of one of its files', () =
     test(`${link} links to ${target}: the file it names keeps its content`, async () => {
       const profile = await makeProfile();
       let app = null;
+      let watch = null;
       try {
         writeBackup(profile, storeText(manyNotes(noteCount, 1800)));
         app = await startUnlocked(profile, { password, noteCount, first: true, open: false, wait });
@@ -46,6 +47,13 @@ describe('a restored data folder with a link in place of one of its files', () =
           if (notes?.length !== noteCount) faults.push(`${when}: the backup file holds ${notes?.length ?? 'no'} notes`);
           else if (word && !notes.find((n) => n.id === noteId(0)).body.includes(word)) faults.push(`${when}: the backup file lacks ${word}`);
         };
+        // A whole write replaces the backup file at one stroke: a look at any moment finds every record in it.
+        watch = setInterval(() => {
+          const size = folderBytes(profile, 'data-backup.json')?.length ?? null;
+          if (backupNotes(profile)?.length !== noteCount && !faults.some((f) => f.startsWith('meanwhile'))) {
+            faults.push(`meanwhile the backup file held ${size ?? 'no'} bytes and not every record`);
+          }
+        }, 25);
         const word = 'baglantikelime';
         app = await startUnlocked(profile, { password, noteCount, wait });
         look('after the unlock');
@@ -58,9 +66,11 @@ describe('a restored data folder with a link in place of one of its files', () =
         if (!(await app.execute(`return ${editorText}`)).includes(word)) faults.push('the next start lacks the word');
         await quitWithCtrlQ(app);
         app = null;
+        clearInterval(watch);
         look('after the next start', word);
         assert.deepEqual(faults, []);
       } finally {
+        clearInterval(watch);
         await app?.stop();
         await profile.remove();
       }
