@@ -85,3 +85,22 @@ export async function settledStatus(app, { timeoutMs = 30000 } = {}) {
     await sleep(100);
   }
 }
+
+// Ctrl+Q, which must end the app with status 0 within 30 s: a quit held by a question or a write that never ends
+// fails the test instead of holding the suite.
+export async function quit(app) {
+  pressKeys(app.nativeWindows()[0], 'ctrl+q');
+  let timer;
+  const late = new Promise((resolve) => {
+    timer = setTimeout(() => resolve(null), 30000);
+  });
+  const ended = await Promise.race([app.exited, late]);
+  clearTimeout(timer);
+  if (ended === null) {
+    const state = await app.pageState();
+    await app.stop();
+    throw new Error(`Ctrl+Q did not end the app within 30 s; ${state}`);
+  }
+  await app.stop();
+  if (ended.code !== 0 || ended.signal !== null) throw new Error(`the app ended with ${JSON.stringify(ended)} after Ctrl+Q`);
+}

@@ -7,10 +7,9 @@ import path from 'node:path';
 import { test } from 'node:test';
 
 import { makeProfile, waitUntil } from '../harness.mjs';
-import { quitWithCtrlQ } from '../relaunch.mjs';
 import { fillUp, freeUp, mountTmpfs, unmount } from '../tmpfsFolder.mjs';
 import { manyNotes, saveStatusText, statusTexts, storeText, writeBackup } from '../store/noteStore.mjs';
-import { sleep, startUnlocked, typeWord } from './folderStore.mjs';
+import { quit, sleep, startUnlocked, typeWord } from './folderStore.mjs';
 
 const password = 'gelen-dolu-parola';
 const noteCount = 5;
@@ -63,7 +62,7 @@ test('items that waited in the inbox while the folder was full are applied withi
     const shown = await app.execute(`return ${titlesShown}`);
     // Taken: the items leave the inbox once the store keeps them.
     const taken = await waitUntil(() => names.every((name) => !fs.existsSync(name)), { timeoutMs: 20000 }).then(() => true, () => false);
-    await quitWithCtrlQ(app);
+    await quit(app);
     app = null;
     assert.ok(applied !== null, `the items are not applied 30 s after the store saves again (the list: ${shown})`);
     // One look, and the time the look and this poll take on a loaded machine.
@@ -72,7 +71,7 @@ test('items that waited in the inbox while the folder was full are applied withi
 
     app = await startUnlocked(profile, { password, noteCount: noteCount + titles.length, open: false, wait });
     const afterStart = await app.execute(`return ${titlesShown}`);
-    await quitWithCtrlQ(app);
+    await quit(app);
     app = null;
     assert.deepEqual(titles.map((t) => afterStart.filter((s) => s === t).length), [1, 1, 1], 'each item is a note once after a start');
   } finally {

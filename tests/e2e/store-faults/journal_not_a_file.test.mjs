@@ -8,9 +8,8 @@ import path from 'node:path';
 import { describe, test } from 'node:test';
 
 import { makeProfile } from '../harness.mjs';
-import { quitWithCtrlQ } from '../relaunch.mjs';
 import { manyNotes, noteId, statusTexts, storeText, writeBackup } from '../store/noteStore.mjs';
-import { backupNotes, editorText, journalName, startUnlocked, typeWord } from './folderStore.mjs';
+import { backupNotes, editorText, journalName, quit, startUnlocked, typeWord } from './folderStore.mjs';
 
 const password = 'gunluk-dosya-parola';
 const noteCount = 20;
@@ -38,13 +37,13 @@ describe('a journal file that is no plain file', () => {
         const bar = await app.execute(`return ${statusBarText}`);
         await typeWord(app, word, wait);
         await app.waitFor(`${JSON.stringify(statusTexts.saved)}.some((t) => ${statusBarText}.includes(t))`, wait);
-        await quitWithCtrlQ(app);
+        await quit(app);
         app = null;
         const saved = backupNotes(profile)?.find((n) => n.id === noteId(0))?.body.includes(word) ?? false;
 
         app = await startUnlocked(profile, { password, noteCount, wait });
         const shown = (await app.execute(`return ${editorText}`)).includes(word);
-        await quitWithCtrlQ(app);
+        await quit(app);
         app = null;
         assert.deepEqual(
           { namesJournal, blamesBackup: /backup|yedek/i.test(bar), saved, shown },

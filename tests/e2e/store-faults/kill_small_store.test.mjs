@@ -5,9 +5,9 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { killTree } from '../killTree.mjs';
-import { profileForFile, quitWithCtrlQ } from '../relaunch.mjs';
+import { profileForFile } from '../relaunch.mjs';
 import { manyNotes, storeText, writeBackup } from '../store/noteStore.mjs';
-import { editorText, folderHolds, sleep, startUnlocked, typeWord } from './folderStore.mjs';
+import { editorText, folderHolds, quit, sleep, startUnlocked, typeWord } from './folderStore.mjs';
 
 const password = 'kucuk-oldur-parola';
 const noteCount = 30;
@@ -36,7 +36,7 @@ test('kill -9 50–150 ms after the last key: every word the data folder held co
     app = null;
     if (folderHolds(own.profile, word)) held.push(word);
   }
-  await quitWithCtrlQ(app);
+  await quit(app);
   app = null;
   // A run where no kill came after the journal took the word would test nothing.
   assert.ok(held.length > 0, 'no word was in the data folder at its kill');

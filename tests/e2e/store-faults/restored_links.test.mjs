@@ -8,9 +8,8 @@ import path from 'node:path';
 import { describe, test } from 'node:test';
 
 import { makeProfile } from '../harness.mjs';
-import { quitWithCtrlQ } from '../relaunch.mjs';
 import { manyNotes, noteId, storeText, writeBackup } from '../store/noteStore.mjs';
-import { backupNotes, editorText, folderBytes, startUnlocked, typeWord } from './folderStore.mjs';
+import { backupNotes, editorText, folderBytes, quit, startUnlocked, typeWord } from './folderStore.mjs';
 
 const password = 'bagli-klasor-parola';
 // About 90 K characters: a whole write goes through the part file.
@@ -33,7 +32,7 @@ describe('a restored data folder with a link in place of one of its files', () =
       try {
         writeBackup(profile, storeText(manyNotes(noteCount, 1800)));
         app = await startUnlocked(profile, { password, noteCount, first: true, open: false, wait });
-        await quitWithCtrlQ(app);
+        await quit(app);
         app = null;
         const lock = folderBytes(profile, 'app-lock.txt');
         assert.ok(lock?.length > 0, 'the verifier is in its file');
@@ -58,13 +57,13 @@ describe('a restored data folder with a link in place of one of its files', () =
         app = await startUnlocked(profile, { password, noteCount, wait });
         look('after the unlock');
         await typeWord(app, word, wait);
-        await quitWithCtrlQ(app);
+        await quit(app);
         app = null;
         look('after the quit', word);
 
         app = await startUnlocked(profile, { password, noteCount, wait });
         if (!(await app.execute(`return ${editorText}`)).includes(word)) faults.push('the next start lacks the word');
-        await quitWithCtrlQ(app);
+        await quit(app);
         app = null;
         clearInterval(watch);
         look('after the next start', word);

@@ -6,9 +6,11 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { profileForFile, quitWithCtrlQ } from '../relaunch.mjs';
+import { profileForFile } from '../relaunch.mjs';
 import { manyNotes, noteId, storeText, writeBackup } from '../store/noteStore.mjs';
-import { backupNotes, editorText, folderHolds, localStorageFilesHold, startUnlocked, typeWord } from './folderStore.mjs';
+import {
+  backupNotes, editorText, folderHolds, localStorageFilesHold, quit, startUnlocked, typeWord,
+} from './folderStore.mjs';
 
 const password = 'eski-yerel-parola';
 const noteCount = 30;
@@ -26,14 +28,14 @@ test('local storage put back from an earlier copy: every later word comes back f
   // The first start writes what it read from the folder into local storage too.
   app = await startUnlocked(own.profile, { password, noteCount, first: true, open: false, wait });
   await app.waitFor(`localStorage.getItem('velora:v1') !== null`, wait);
-  await quitWithCtrlQ(app);
+  await quit(app);
   app = null;
   assert.ok(localStorageFilesHold(own.profile, noteId(noteCount - 1)), 'local storage holds the records on its disk');
   fs.cpSync(storage, earlier, { recursive: true });
 
   app = await startUnlocked(own.profile, { password, noteCount, wait });
   for (const word of words) await typeWord(app, word, wait);
-  await quitWithCtrlQ(app);
+  await quit(app);
   app = null;
   assert.deepEqual(words.filter((word) => !folderHolds(own.profile, word)), [], 'the data folder holds every word');
 
@@ -42,7 +44,7 @@ test('local storage put back from an earlier copy: every later word comes back f
 
   app = await startUnlocked(own.profile, { password, noteCount, wait });
   const shown = await app.execute(`return ${editorText}`);
-  await quitWithCtrlQ(app);
+  await quit(app);
   app = null;
   const body = backupNotes(own.profile)?.find((n) => n.id === noteId(0))?.body ?? '';
   assert.deepEqual(

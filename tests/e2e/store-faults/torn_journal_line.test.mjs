@@ -8,10 +8,10 @@ import { test } from 'node:test';
 
 import { killTree } from '../killTree.mjs';
 import { pressKeys, waitUntil } from '../harness.mjs';
-import { profileForFile, quitWithCtrlQ } from '../relaunch.mjs';
+import { profileForFile } from '../relaunch.mjs';
 import { fillLocalStorage } from '../storedText.mjs';
 import { manyNotes, noteId, shownNoteCount, storeText, writeBackup } from '../store/noteStore.mjs';
-import { backupNotes, folderBytes, journalName, startUnlocked } from './folderStore.mjs';
+import { backupNotes, folderBytes, journalName, quit, startUnlocked } from './folderStore.mjs';
 
 const password = 'yirtik-satir-parola';
 // With the note the first start adds.
@@ -56,7 +56,7 @@ test('a journal whose last line is cut: the first change after the start survive
   pressKeys(app.nativeWindows()[0], 'ctrl+n');
   await app.waitFor(`${shownNoteCount} === ${noteCount}`, wait);
   await app.waitFor(`localStorage.getItem('velora:v1') === null`, wait);
-  await quitWithCtrlQ(app);
+  await quit(app);
   app = null;
 
   // A journal line, then cut in its middle.
@@ -71,7 +71,7 @@ test('a journal whose last line is cut: the first change after the start survive
 
   app = await startUnlocked(own.profile, { password, noteCount, open: false, wait });
   const kept = await app.execute(`return ${pinnedShown(3)}`);
-  await quitWithCtrlQ(app);
+  await quit(app);
   app = null;
   assert.ok(kept, 'the pin made after the start is there at the next one');
 });

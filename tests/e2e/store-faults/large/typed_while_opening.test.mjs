@@ -4,10 +4,10 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { pressKeys, setMasterPassword, typeText, unlockWith } from '../harness.mjs';
-import { profileForFile, quitWithCtrlQ, startOnProfile, unlockAtOnce } from '../relaunch.mjs';
-import { manyNotes, shownNoteCount, storeText, writeBackup } from '../store/noteStore.mjs';
-import { folderHolds } from './folderStore.mjs';
+import { pressKeys, setMasterPassword, typeText, unlockWith } from '../../harness.mjs';
+import { profileForFile, startOnProfile, unlockAtOnce } from '../../relaunch.mjs';
+import { manyNotes, shownNoteCount, storeText, writeBackup } from '../../store/noteStore.mjs';
+import { folderHolds, quit } from '../folderStore.mjs';
 
 const password = 'hemen-yaz-parola';
 const noteCount = 12_000;
@@ -29,7 +29,7 @@ test('a word typed at once after Ctrl+N while 12,000 notes open is kept', async 
   await setMasterPassword(app, password, slow);
   await unlockWith(app, password, slow);
   await app.waitFor(`${shownNoteCount} === ${noteCount}`, slow);
-  await quitWithCtrlQ(app);
+  await quit(app);
 
   app = await startOnProfile(own.profile, { timeoutMs: 60000 });
   await unlockAtOnce(app, password, slow);
@@ -41,7 +41,7 @@ test('a word typed at once after Ctrl+N while 12,000 notes open is kept', async 
   // The new note's row shows its first words once the editor has handed them to the store.
   const inNewNote = await app.waitFor(`(${newNoteText} ?? '').includes(${JSON.stringify(word)})`, { timeoutMs: 30000 })
     .then(() => true, () => false);
-  await quitWithCtrlQ(app);
+  await quit(app);
   app = null;
   assert.ok(typedWhileOpening, 'the word was typed while the records were still opening');
   assert.deepEqual({ inNewNote, inFolder: folderHolds(own.profile, word) }, { inNewNote: true, inFolder: true });

@@ -7,9 +7,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { profileForFile, quitWithCtrlQ } from '../relaunch.mjs';
-import { manyNotes, storeText, writeBackup } from '../store/noteStore.mjs';
-import { folderBytes, journalName, sleep, startUnlocked } from './folderStore.mjs';
+import { profileForFile } from '../../relaunch.mjs';
+import { manyNotes, storeText, writeBackup } from '../../store/noteStore.mjs';
+import { folderBytes, journalName, quit, sleep, startUnlocked } from '../folderStore.mjs';
 
 const password = 'sinirli-gunluk-parola';
 const noteCount = 3000;
@@ -42,7 +42,7 @@ test('150 s of typing without a 2 s pause keeps the journal file within a quarte
     const journal = sizeOf(journalName);
     if (journal > biggest.journal) biggest = { journal, backup: sizeOf('data-backup.json'), at: Date.now() - started };
   }
-  await quitWithCtrlQ(app);
+  await quit(app);
   app = null;
   assert.ok(folderBytes(own.profile, 'data-backup.json').includes(`yz${words - 1}ab`), 'the last word is in the backup file');
   // Lines go on landing while the whole write that starts the journal afresh is under way: a few seconds of keys
