@@ -7,8 +7,8 @@
 //     change to the file service's answer, without the store's deliberate wait before writing; the floor is the
 //     file service's write of the same finished text.
 // The page is the app's own first-run page; its store is idle, and this one takes `velora:v1` over meanwhile.
-import { updateNote } from '../../ui/src/store/noteOperations';
-import { storeKey } from '../../ui/src/store/persistence';
+import { updateNote } from '../../ui/src/store/records/noteOperations';
+import { storeKey } from '../../ui/src/store/saving/persistence';
 import { RecordStore } from '../../ui/src/store/recordStore';
 import type { StoreData } from '../../ui/src/store/types';
 import { benchData, benchNow, generator, noteBody } from './data';

@@ -7,7 +7,7 @@ const timedBridge = {
   name: 'timed-bridge',
   enforce: 'pre',
   resolveId(source, importer) {
-    if (source === '../desktop/shell' && importer?.endsWith('/ui/src/store/persistence.ts')) return `${here}timedShell.ts`;
+    if (source === '../desktop/shell' && importer?.endsWith('/ui/src/store/saving/persistence.ts')) return `${here}timedShell.ts`;
     return null;
   },
 };

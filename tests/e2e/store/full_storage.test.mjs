@@ -57,7 +57,7 @@ describe('a full local storage over three starts', () => {
     const filler = await fillStorage();
     assert.ok(filler > 4_000_000, `filled ${filler} characters`);
     await addNotesUntil(6);
-    await bodyHas('Local save failed · written to the backup file');
+    await bodyHas('Saved in the data folder');
     // The stale local copy is gone; the file holds every note.
     assert.equal(await storedRecords(), null);
     await waitUntil(() => fs.existsSync(backupFile()) && noteIds(fs.readFileSync(backupFile(), 'utf8')).length === 6);
@@ -74,7 +74,7 @@ describe('a full local storage over three starts', () => {
     await unlockWith(app, password);
     await bodyHas('Backup file could not be read · not saving');
     // Not a first run: no welcome note stands in for the records that could not be read.
-    await bodyHas('Opening records…');
+    await bodyHas('The records could not be read');
     assert.equal(await app.execute(`return document.body.innerText.includes('Hoş geldin')`), false);
     assert.equal(await storedRecords(), null);
     await app.screenshot('store-backup-unreadable.png');

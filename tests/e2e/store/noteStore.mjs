@@ -45,7 +45,8 @@ export const saveStatusText = `(document.querySelector('.statusbar .sb-save')?.i
 
 // The status texts in both languages of the window.
 export const statusTexts = {
-  saved: ['Yerel · kayıtlı', 'Local · saved'],
+  // A store too large for local storage is kept in the data folder alone, and says so.
+  saved: ['Yerel · kayıtlı', 'Local · saved', 'Veri klasöründe kayıtlı', 'Saved in the data folder'],
   notSaved: ['Kaydedilemedi', 'Not saved'],
   cannotSave: ['Değişiklikler kaydedilemiyor', 'Changes cannot be saved'],
 };

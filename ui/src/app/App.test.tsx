@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen } from '@testing-library/react';
 import { App } from './App';
 import { installFakeShell, removeFakeShell } from '../desktop/fakeShell';
 import { applyLang } from '../frame/i18n/translate';
-import { note } from '../store/testFixtures';
+import { note } from '../store/records/testFixtures';
 // The window's file loads lazily; loaded here too, so that preparing it on a busy machine does not eat a test's wait.
 import './window/AppWindow';
 

@@ -4,7 +4,7 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, expect, it, vi } from 'vitest';
 import { applyLang } from '../frame/i18n/translate';
-import { recordsAsFound } from '../store/testFixtures';
+import { recordsAsFound } from '../store/records/testFixtures';
 import { setLockPassword } from '../vault/lockPassword';
 import { App } from './App';
 

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { installFakeShell, removeFakeShell } from '../desktop/fakeShell';
 import { LanguageProvider } from '../frame/i18n/LanguageProvider';
 import { applyLang } from '../frame/i18n/translate';
-import { loadSettings, saveSettings } from '../store/settings';
+import { loadSettings, saveSettings } from '../store/records/settings';
 import { AssistantLinkPanel } from './AssistantLinkPanel';
 import { sharingEvent } from './sharing';
 

@@ -3,7 +3,7 @@ import { useEffect, useRef, useState } from 'react';
 import { openLink } from '../frame/openLink';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { Icon } from '../frame/ui/Icon';
-import { loadSettings } from '../store/settings';
+import { loadSettings } from '../store/records/settings';
 import {
   assistantCommand,
   clientDownloadPages,

@@ -1,10 +1,10 @@
 import { act, render } from '@testing-library/react';
 import { commandsOf, installFakeShell, removeFakeShell } from '../desktop/fakeShell';
 import { LanguageProvider } from '../frame/i18n/LanguageProvider';
-import { emptyData, storeKey } from '../store/persistence';
-import { saveSettings } from '../store/settings';
+import { emptyData, storeKey } from '../store/saving/persistence';
+import { saveSettings } from '../store/records/settings';
 import { StoreProvider, useStoreOps, type StoreOperations } from '../store/StoreProvider';
-import { note } from '../store/testFixtures';
+import { note } from '../store/records/testFixtures';
 import { InboxService } from './InboxService';
 
 // The shell's file service as the bridge meets it: an empty inbox, no backup file, and every write recorded with the

@@ -3,7 +3,7 @@
 import { useEffect } from 'react';
 import { isDesktopShell } from '../desktop/shell';
 import { htmlToMarkdown, markdownToHtml } from '../markdown';
-import { makeId } from '../store/model';
+import { makeId } from '../store/records/model';
 import { useStoreOps, useStoreReader, useStoreValue } from '../store/StoreProvider';
 import { shellFiles } from './bridgeFiles';
 import { installManualInbox, publishDelayMs, startBridgeService, type StoreRecords } from './bridgeService';

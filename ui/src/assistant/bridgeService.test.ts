@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
-import { holdEdits } from '../store/heldEdits';
-import { saveSettings } from '../store/settings';
-import { note } from '../store/testFixtures';
+import { holdEdits } from '../store/records/heldEdits';
+import { saveSettings } from '../store/records/settings';
+import { note } from '../store/records/testFixtures';
 import type { MergePlan, Note } from '../store/types';
 import { installManualInbox, startBridgeService, type StoreRecords } from './bridgeService';
 import { SharePublisher } from './sharePublisher';

@@ -7,7 +7,7 @@ import { scanInbox, type ScanOptions } from './inboxScan';
 import { selectNewItems, type InboxFile } from './seenList';
 import type { SharePublisher } from './sharePublisher';
 import { isSharing, sharingEvent } from './sharing';
-import { handOverHeldEdits } from '../store/heldEdits';
+import { handOverHeldEdits } from '../store/records/heldEdits';
 
 export interface StoreRecords {
   notes: readonly Note[];

@@ -1,6 +1,6 @@
 import { describe, expect, test } from 'vitest';
-import { mergeNotes } from '../store/noteOperations';
-import { folder, note, storeState } from '../store/testFixtures';
+import { mergeNotes } from '../store/records/noteOperations';
+import { folder, note, storeState } from '../store/records/testFixtures';
 import type { Folder, MergePlan, Note } from '../store/types';
 import { parseInboxItem } from './inboxItem';
 import { planInboxMerge } from './inboxPlan';

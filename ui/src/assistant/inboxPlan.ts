@@ -1,7 +1,7 @@
 // Turns the inbox items of one scan into one merge plan: new notes (in the folder their headers name, or in
 // "Claude"), text appended to notes, task items ticked. Folders the plan creates are found again by the later
 // items of the same plan, so one scan never makes the same folder twice.
-import { newNote } from '../store/model';
+import { newNote } from '../store/records/model';
 import type { Folder, MergePlan, Note } from '../store/types';
 import { folderPathKeys, pathSeparator } from './folderPath';
 import type { InboxItem } from './inboxItem';

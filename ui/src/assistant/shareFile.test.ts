@@ -1,7 +1,7 @@
 import { describe, expect, test } from 'vitest';
-import { expectedShareText, storedDomains } from '../store/domainOutputs.fixture';
-import { parseStoreObject, readStoreObject } from '../store/storeFile';
-import { domain, folder, note } from '../store/testFixtures';
+import { expectedShareText, storedDomains } from '../store/records/domainOutputs.fixture';
+import { parseStoreObject, readStoreObject } from '../store/saving/storeFile';
+import { domain, folder, note } from '../store/records/testFixtures';
 import type { Folder } from '../store/types';
 import { folderPathKeys, folderPathOf, folderPaths } from './folderPath';
 import { prettyText } from './jsonPieces';

@@ -1,7 +1,7 @@
 // The two files the app publishes for the assistant: the share file (shared notes with their Markdown and the
 // domains) and the index file (folder paths, note titles, how to write into the inbox). Both are built here as
 // plain objects without their time stamp; the publisher adds it when it writes.
-import { shareMembers, type ShareMemberName } from '../store/domainMembers';
+import { shareMembers, type ShareMemberName } from '../store/records/domainMembers';
 import type { Domain, Folder, Note } from '../store/types';
 import { folderPaths } from './folderPath';
 

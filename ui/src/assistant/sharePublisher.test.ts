@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, test } from 'vitest';
 import { readLocal, writeLocal } from '../desktop/localStore';
-import { saveSettings } from '../store/settings';
-import { note } from '../store/testFixtures';
+import { saveSettings } from '../store/records/settings';
+import { note } from '../store/records/testFixtures';
 import { SharePublisher, wasOnKey, type ShareRecords } from './sharePublisher';
 import { memoryFiles, type MemoryFiles } from './testFixtures';
 

@@ -1,6 +1,6 @@
 // The sharing switch: the stored setting, read afresh at every use, and the window event that makes the bridge
 // service act on a change at once.
-import { loadSettings, saveSettings } from '../store/settings';
+import { loadSettings, saveSettings } from '../store/records/settings';
 
 export const sharingEvent = 'velora:settings';
 

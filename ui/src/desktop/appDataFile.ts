@@ -3,7 +3,9 @@
 // comes back as a value with the shell's error text, and the caller decides what it means.
 import { invoke, isDesktopShell, isMissingFileError } from './shell';
 
-export type FileRead = { kind: 'text'; text: string } | { kind: 'absent' } | { kind: 'failed'; error: unknown };
+// `not-plain`: the shell found something other than a plain file at the name (a link, a FIFO, a directory) and
+// neither followed nor read it; the caller can move the entry aside instead of trying again.
+export type FileRead = { kind: 'text'; text: string } | { kind: 'absent' } | { kind: 'not-plain' } | { kind: 'failed'; error: unknown };
 export type FileDone = { ok: true } | { ok: false; error: unknown };
 
 const done = (work: Promise<unknown>): Promise<FileDone> =>
@@ -20,8 +22,14 @@ export async function readAppDataFile(path: string, limit?: number): Promise<Fil
     const text = await invoke('plugin:fs|read_text_file', limit === undefined ? { path } : { path, limit });
     return typeof text === 'string' ? { kind: 'text', text } : { kind: 'failed', error: 'not a text' };
   } catch (error) {
-    return isMissingFileError(error) ? { kind: 'absent' } : { kind: 'failed', error };
+    if (isMissingFileError(error)) return { kind: 'absent' };
+    return isNotPlainFileError(error) ? { kind: 'not-plain' } : { kind: 'failed', error };
   }
+}
+
+// The shell's refusal to touch a data-folder entry that is not a plain file.
+export function isNotPlainFileError(error: unknown): boolean {
+  return typeof error === 'string' && error.startsWith('not a plain file: ');
 }
 
 export function makeAppDataFolder(path = '.'): Promise<FileDone> {

@@ -5,7 +5,7 @@ import { Icon } from '../frame/ui/Icon';
 import { FormDialog } from '../frame/ui/Modal';
 import { DateField } from '../frame/ui/DateField';
 import { useAmountField } from '../frame/ui/useAmountField';
-import { serviceMembers } from '../store/domainMembers';
+import { serviceMembers } from '../store/records/domainMembers';
 import { useStoreOps } from '../store/StoreProvider';
 import type { Currency, Domain, Owner } from '../store/types';
 import { addYears } from './domainList';

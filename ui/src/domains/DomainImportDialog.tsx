@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { Modal } from '../frame/ui/Modal';
-import { formatDate } from '../store/model';
+import { formatDate } from '../store/records/model';
 import { useStoreOps, useStoreReader } from '../store/StoreProvider';
 import { applyResult, buildRows, importedDomain, namesWith, type ImportRow } from './importRows';
 import { namesFromPaste } from './normalizeDomain';

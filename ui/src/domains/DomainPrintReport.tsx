@@ -1,7 +1,7 @@
 import { memo, useMemo } from 'react';
 import { createPortal } from 'react-dom';
 import { useLanguage, useTranslate } from '../frame/i18n/LanguageProvider';
-import { formatDate, formatTotals, renewalTotalsByCurrency } from '../store/model';
+import { formatDate, formatTotals, renewalTotalsByCurrency } from '../store/records/model';
 import type { Domain } from '../store/types';
 import './print.css';
 

@@ -2,7 +2,7 @@ import { memo, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 import { openLink } from '../frame/openLink';
 import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { Icon } from '../frame/ui/Icon';
-import { formatTotals, renewalTotalsByCurrency } from '../store/model';
+import { formatTotals, renewalTotalsByCurrency } from '../store/records/model';
 import type { Domain } from '../store/types';
 import { DateCell, OwnerChip, PriceCell } from './cells';
 import type { Sort, SortKey } from './domainList';

@@ -4,7 +4,7 @@ import { DropdownSelect } from '../frame/ui/DropdownSelect';
 import { BoldCount } from '../frame/ui/BoldCount';
 import { Icon } from '../frame/ui/Icon';
 import { Modal } from '../frame/ui/Modal';
-import { formatTotals } from '../store/model';
+import { formatTotals } from '../store/records/model';
 import { useStoreOps, useStoreValue } from '../store/StoreProvider';
 import type { Domain } from '../store/types';
 import {

@@ -1,6 +1,6 @@
 import { commandsOf, installFakeShell, removeFakeShell } from '../desktop/fakeShell';
 import { applyLang } from '../frame/i18n/translate';
-import { settingsKey } from '../store/settings';
+import { settingsKey } from '../store/records/settings';
 import { soonestRenewalDays } from './renewal';
 import { noticeBand } from './renewalNotices';
 import { firedKey, renewalCheck, RenewalNotifier } from './RenewalNotifier';

@@ -2,7 +2,7 @@ import { useEffect } from 'react';
 import { invoke, isDesktopShell } from '../desktop/shell';
 import { readLocalJson, writeLocal } from '../desktop/localStore';
 import { noticePermission, showNotice } from '../desktop/systemNotice';
-import { loadSettings } from '../store/settings';
+import { loadSettings } from '../store/records/settings';
 import { useStoreReader } from '../store/StoreProvider';
 import type { Domain } from '../store/types';
 import { dueNotices, trayTooltip } from './renewalNotices';

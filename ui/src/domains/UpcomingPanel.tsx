@@ -1,5 +1,5 @@
 import { useTranslate } from '../frame/i18n/LanguageProvider';
-import { formatDate, ownerLabels } from '../store/model';
+import { formatDate, ownerLabels } from '../store/records/model';
 import { renewalStatus, type UpcomingRenewal } from './renewal';
 
 function daysText(days: number, t: ReturnType<typeof useTranslate>): string {

@@ -1,6 +1,6 @@
 // The small cells of the domain table.
 import { useTranslate } from '../frame/i18n/LanguageProvider';
-import { currencySymbols, daysUntil, formatDate } from '../store/model';
+import { currencySymbols, daysUntil, formatDate } from '../store/records/model';
 import { renewalStatus } from './renewal';
 
 export function OwnerChip({ owner }: { owner: string | null | undefined }) {

@@ -2,7 +2,7 @@
 // no byte-order mark; all domains in store order.
 import { saveTextFile } from '../desktop';
 import { translate } from '../frame/i18n/translate';
-import { csvColumns, type CsvColumn } from '../store/domainMembers';
+import { csvColumns, type CsvColumn } from '../store/records/domainMembers';
 import type { Domain } from '../store/types';
 import { priceAmount } from './cells';
 import { serviceOf, type Service } from './domainRecord';

@@ -1,5 +1,5 @@
 // What the domain form stores for each input.
-import type { DomainMemberName } from '../store/domainMembers';
+import type { DomainMemberName } from '../store/records/domainMembers';
 import type { Domain, Owner } from '../store/types';
 import { emptyDomain, services, type Service } from './domainRecord';
 

@@ -1,6 +1,6 @@
 // What the domain table shows: filters, registrar choices, sort order and the year addition of the bulk action.
 import { pad2, toDayKey } from '../base/dayText';
-import { renewalTotal } from '../store/model';
+import { renewalTotal } from '../store/records/model';
 import type { Domain } from '../store/types';
 import { renewalStatus, soonestRenewalDays, type RenewalStatus } from './renewal';
 

@@ -5,10 +5,10 @@ import { applyLang } from '../frame/i18n/translate';
 import { domainsCsv, exportDomainsCsv } from './domainCsv';
 import { DomainPrintReport } from './DomainPrintReport';
 import { importedDomain } from './importRows';
-import { addDomain } from '../store/domainOperations';
-import { expectedCsv, expectedFormAdded, expectedImportAdded, storedDomains } from '../store/domainOutputs.fixture';
-import { parseStoreObject, readStoreObject } from '../store/storeFile';
-import { storeState } from '../store/testFixtures';
+import { addDomain } from '../store/records/domainOperations';
+import { expectedCsv, expectedFormAdded, expectedImportAdded, storedDomains } from '../store/records/domainOutputs.fixture';
+import { parseStoreObject, readStoreObject } from '../store/saving/storeFile';
+import { storeState } from '../store/records/testFixtures';
 import { emptyDomain } from './domainRecord';
 import { domain } from './testFixtures';
 

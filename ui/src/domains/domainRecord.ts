@@ -1,9 +1,9 @@
 // The Domain record's defaults and choices, shared by the list, the form and the import; its members are described
 // in the store's table of them.
-import { newDomainMembers, serviceMembers, type Service } from '../store/domainMembers';
+import { newDomainMembers, serviceMembers, type Service } from '../store/records/domainMembers';
 import type { Currency, Domain, Owner } from '../store/types';
 
-export type { Service } from '../store/domainMembers';
+export type { Service } from '../store/records/domainMembers';
 
 export const services: readonly Service[] = ['domain', 'hosting', 'mail'];
 

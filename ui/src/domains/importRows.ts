@@ -1,5 +1,5 @@
 // The import dialog's rows and the records it adds for them.
-import { newDomainMembers } from '../store/domainMembers';
+import { newDomainMembers } from '../store/records/domainMembers';
 import type { Domain } from '../store/types';
 import type { LookupResult } from './rdap';
 

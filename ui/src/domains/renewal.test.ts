@@ -1,4 +1,4 @@
-import { formatTotals } from '../store/model';
+import { formatTotals } from '../store/records/model';
 import {
   dueSoonCount,
   renewalBadgeCount,

@@ -2,7 +2,7 @@
 // (`daysUntil`), while the notices, the tray tooltip and the rail's badge read a date as midnight UTC and round the
 // time from now up to whole days, so they change at midnight UTC. Each keeps its own; the tests hold both.
 import { dayMs, dayTextPattern } from '../base/dayText';
-import { daysUntil, renewalTotalsByCurrency, type CurrencyTotals } from '../store/model';
+import { daysUntil, renewalTotalsByCurrency, type CurrencyTotals } from '../store/records/model';
 import type { Domain } from '../store/types';
 import { datesOf, serviceOf, services, serviceWords, type DatedDomain, type Service } from './domainRecord';
 

@@ -3,7 +3,7 @@ import type { ReactNode } from 'react';
 import { render } from '@testing-library/react';
 import { LanguageProvider } from '../frame/i18n/LanguageProvider';
 import { StoreProvider } from '../store/StoreProvider';
-import { storedRecords } from '../store/testFixtures';
+import { storedRecords } from '../store/records/testFixtures';
 import type { Domain } from '../store/types';
 import { emptyDomain } from './domainRecord';
 

@@ -4,7 +4,7 @@ import { useConfirm } from '../frame/ui/ConfirmProvider';
 import { DropdownSelect } from '../frame/ui/DropdownSelect';
 import { RowButton } from '../frame/ui/RowButton';
 import { ScreenHead } from '../frame/ui/ScreenHead';
-import { formatDate } from '../store/model';
+import { formatDate } from '../store/records/model';
 import { useStoreOps, useStoreValue } from '../store/StoreProvider';
 import type { FinanceEntry } from '../store/types';
 import { FinanceEntryDialog } from './FinanceEntryDialog';

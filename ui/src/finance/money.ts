@@ -1,6 +1,6 @@
 // Amounts in the three currencies: conversion at dollar-based rates, the Turkish number forms and the totals of
 // the listed entries.
-import { currencySymbols } from '../store/model';
+import { currencySymbols } from '../store/records/model';
 import type { Currency, FinanceEntry } from '../store/types';
 import { amountOf, currencyOf, kindOf } from './financeEntry';
 import type { ExchangeRates } from './rates';

@@ -1,4 +1,4 @@
-import { note } from '../store/testFixtures';
+import { note } from '../store/records/testFixtures';
 import { inSight } from './NoteList';
 import type { NoteGroups } from './noteList';
 

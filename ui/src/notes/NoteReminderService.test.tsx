@@ -1,7 +1,7 @@
 import { act, waitFor } from '@testing-library/react';
 import { FakeNotification, installFakeNotification } from '../desktop/fakeNotification';
 import { applyLang } from '../frame/i18n/translate';
-import { note } from '../store/testFixtures';
+import { note } from '../store/records/testFixtures';
 import { NoteReminderService } from './NoteReminderService';
 import { renderWithStore } from './testFixtures';
 

@@ -1,6 +1,6 @@
 import { act, fireEvent, screen, within } from '@testing-library/react';
 import { applyLang } from '../frame/i18n/translate';
-import { folder, note } from '../store/testFixtures';
+import { folder, note } from '../store/records/testFixtures';
 import { NotesScreen } from './NotesScreen';
 import { renderWithStore } from './testFixtures';
 

@@ -4,7 +4,7 @@ import { useTranslate } from '../frame/i18n/LanguageProvider';
 import { useConfirm } from '../frame/ui/ConfirmProvider';
 import { BoldCount } from '../frame/ui/BoldCount';
 import { Icon } from '../frame/ui/Icon';
-import { loopClosers } from '../store/folderLoops';
+import { loopClosers } from '../store/records/folderLoops';
 import { trashView, type Folder, type Note } from '../store/types';
 import { NoteEditor } from './editor/NoteEditor';
 import { exportNote } from './export/noteExport';

@@ -1,4 +1,4 @@
-import { folder } from '../store/testFixtures';
+import { folder } from '../store/records/testFixtures';
 import { folderIndent, folderRows } from './folderTree';
 
 const rows = (list: ReturnType<typeof folderRows>) => list.map((r) => `${r.folder.id}:${r.depth}`);

@@ -1,7 +1,7 @@
 // The folder tree as rows with their depth. Restored data may hold loops or repeated ids: a loop is broken where it
 // closes, so each of its folders shows, and every folder is visited at most once, so repeated ids can neither hang
 // the walk nor draw a row twice.
-import { withoutFolderLoops } from '../store/folderLoops';
+import { withoutFolderLoops } from '../store/records/folderLoops';
 import type { Folder } from '../store/types';
 
 export interface FolderRow {

@@ -1,4 +1,4 @@
-import { note } from '../store/testFixtures';
+import { note } from '../store/records/testFixtures';
 import { archiveView, trashView } from '../store/types';
 import { buildNoteList, clickRow, countersOf, countNotes, ListedNotes, matchesSearch } from './noteList';
 

@@ -1,6 +1,6 @@
 // What the note list shows: the notes of the view, the search, the order, the groups and the counters.
 import { archiveView, trashView, type Folder, type Note } from '../store/types';
-import { noteLowerText } from '../store/noteText';
+import { noteLowerText } from '../store/records/noteText';
 import { changedPlaces } from './noteChanges';
 
 export const rootTarget = '__root__';

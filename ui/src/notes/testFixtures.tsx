@@ -4,7 +4,7 @@ import type { ReactNode } from 'react';
 import { LanguageProvider } from '../frame/i18n/LanguageProvider';
 import { ConfirmProvider } from '../frame/ui/ConfirmProvider';
 import { StoreProvider, useStoreOps, useStoreReader, type StoreOperations, type StoreView } from '../store/StoreProvider';
-import { emptyData, storeKey } from '../store/persistence';
+import { emptyData, storeKey } from '../store/saving/persistence';
 import type { Folder, Note } from '../store/types';
 
 export interface StoreProbe {

@@ -1,8 +1,8 @@
 import { act, render, renderHook, screen } from '@testing-library/react';
 import { StrictMode, type ReactNode } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { storeKey } from './persistence';
-import { domain, storedRecords } from './testFixtures';
+import { storeKey } from './saving/persistence';
+import { domain, storedRecords } from './records/testFixtures';
 import { StoreProvider, useStoreOps, useStoreReader, useStoreValue, type StoreOperations } from './StoreProvider';
 
 const wrapper = ({ children }: { children: ReactNode }) => (

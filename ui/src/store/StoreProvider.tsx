@@ -1,16 +1,16 @@
 // Wires the pure operations to the live store. Components read what they show through useStoreValue, so a change
 // renders again only those whose selection changed; the operations are one object made once per store.
 import { createContext, useCallback, useContext, useEffect, useState, useSyncExternalStore, type ReactNode } from 'react';
-import * as bookmarkOps from './bookmarkOperations';
-import * as domainOps from './domainOperations';
-import * as financeOps from './financeOperations';
-import * as folderOps from './folderOperations';
-import * as importOps from './importOperations';
-import * as noteOps from './noteOperations';
-import * as timerOps from './timerOperations';
-import * as vaultOps from './vaultOperations';
-import * as viewOps from './viewOperations';
-import * as workOps from './workOperations';
+import * as bookmarkOps from './records/bookmarkOperations';
+import * as domainOps from './records/domainOperations';
+import * as financeOps from './records/financeOperations';
+import * as folderOps from './records/folderOperations';
+import * as importOps from './records/importOperations';
+import * as noteOps from './records/noteOperations';
+import * as timerOps from './records/timerOperations';
+import * as vaultOps from './records/vaultOperations';
+import * as viewOps from './records/viewOperations';
+import * as workOps from './records/workOperations';
 import { RecordStore, type StoreSnapshot } from './recordStore';
 import type {
   Bookmark,
@@ -34,6 +34,7 @@ export interface StoreView extends StoreState {
   setAsideFile: string | null;
   // The stored records are not open yet.
   opening: boolean;
+  unreadable: boolean;
 }
 
 // The one list of operations; their names and types follow from it. replaceVault tells whether local storage
@@ -136,7 +137,7 @@ const views = new WeakMap<StoreSnapshot, StoreView>();
 function viewOf(snapshot: StoreSnapshot): StoreView {
   let view = views.get(snapshot);
   if (!view) {
-    view = { ...snapshot.state, saveStatus: snapshot.saveStatus, setAsideFile: snapshot.setAsideFile, opening: snapshot.opening };
+    view = { ...snapshot.state, saveStatus: snapshot.saveStatus, setAsideFile: snapshot.setAsideFile, opening: snapshot.opening, unreadable: snapshot.unreadable };
     views.set(snapshot, view);
   }
   return view;

@@ -1,29 +1,31 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { timerKey, timerSeconds } from './timerState';
-import { updateBookmark } from './bookmarkOperations';
-import { updateDomain } from './domainOperations';
-import { updateFinance } from './financeOperations';
-import { addFolder, renameFolder } from './folderOperations';
-import { importData } from './importOperations';
-import { addNote, mergeNotes, togglePin, updateNote } from './noteOperations';
-import { updateVault } from './vaultOperations';
-import { deleteWork } from './workOperations';
-import { backupFileName, backupPartFileName, journalFileName, storeKey, unusableFileName, unusableStoreKey } from './persistence';
-import { readDataFolder } from './storeStart';
+import { timerKey, timerSeconds } from './records/timerState';
+import { updateBookmark } from './records/bookmarkOperations';
+import { updateDomain } from './records/domainOperations';
+import { updateFinance } from './records/financeOperations';
+import { addFolder, renameFolder } from './records/folderOperations';
+import { importData } from './records/importOperations';
+import { addNote, mergeNotes, togglePin, updateNote } from './records/noteOperations';
+import { updateVault } from './records/vaultOperations';
+import { deleteWork } from './records/workOperations';
+import { backupFileName, backupPartFileName, journalFileName, storeKey, unusableFileName, unusableStoreKey } from './saving/persistence';
+import { readDataFolder } from './saving/storeStart';
 import { quitApp } from '../desktop/quitRequests';
 import { RecordStore, type RecordStoreOptions } from './recordStore';
-import { settingsKey } from './settings';
-import { domain, note, recordsAsFound, storedRecords } from './testFixtures';
-import { journalKey } from './journal';
-import { dataOf } from './storeFile';
-import { startTimer, pauseTimer } from './timerOperations';
+import { settingsKey } from './records/settings';
+import { domain, note, recordsAsFound, storedRecords } from './records/testFixtures';
+import { journalKey, journalMark, textTag } from './saving/journal';
+import { seqKey } from './saving/localCopy';
+import { dataOf } from './saving/storeFile';
+import { startTimer, pauseTimer } from './records/timerOperations';
 import type { StoreData } from './types';
 
 const dayMs = 24 * 3600 * 1000;
 
 // A fake shell whose file service keeps files in a map. Reads and writes can be told to fail or hang, one call
 // at a time, to replay what a start meets when the app quits early or the file is unreadable.
-type ReadFault = 'reject' | 'hang';
+// 'pass' lets one read through, so a fault can be aimed at the journal file, read after the backup file.
+type ReadFault = 'reject' | 'hang' | 'pass';
 function fakeShell(files: Record<string, string> = {}) {
   let holdRead: Promise<void> | null = null;
   const writes: string[] = [];
@@ -63,6 +65,11 @@ function fakeShell(files: Record<string, string> = {}) {
       delete files[oldPath];
       // A text written in parts reaches the backup file here.
       if (newPath === backupFileName) writes.push(files[newPath]);
+      return null;
+    }
+    if (cmd === 'plugin:fs|remove') {
+      if (!(args.path in files)) throw `cannot remove /app/${args.path}: No such file or directory`;
+      delete files[args.path];
       return null;
     }
     if (cmd === 'plugin:process|exit') {
@@ -120,6 +127,8 @@ function quotaLimit(maxLength: number) {
 }
 
 const local = () => localStorage.getItem(storeKey);
+// The journal file's change entries, without the marks that say which change a backup text holds.
+const entries = (files: Record<string, string>) => (files[journalFileName] ?? '').split('\n').filter((line) => line.includes('"changes"'));
 
 // The notes a start that finds nothing in local storage reads from the data folder: the backup file with the
 // journal file laid over it.
@@ -246,7 +255,7 @@ describe('an unusable stored text is never destroyed', () => {
 
   it.each([
     ['outside the shell', false, 'failed'],
-    ['inside the shell when its file cannot be written', true, 'backup-only'],
+    ['inside the shell when its file cannot be written', true, 'folder-only'],
   ])('%s stays in local storage with nothing saved over it', async (_name, inShell, saveStatus) => {
     if (inShell) fakeShell().failWritesTo(unusableFileName);
     localStorage.setItem(storeKey, huge);
@@ -276,10 +285,12 @@ describe('start with stored records', () => {
     const d = { ...domain(1), hostingCurrency: undefined, mailCurrency: null };
     localStorage.setItem(storeKey, JSON.stringify({ notes: [], domains: [d, null, 'x'], folders: 'bad', work: [3] }));
     open();
+    // Inside the shell the folder is read too, to learn which copy holds the newest change.
+    await vi.advanceTimersByTimeAsync(0);
     expect([state().notes, state().tabs, state().activeNoteId, state().folders, state().work]).toEqual([[], [], null, [], []]);
     expect(state().domains.map((x) => [x.domainCurrency, x.hostingCurrency, x.mailCurrency])).toEqual([['USD', 'USD', 'USD']]);
     expect(JSON.parse(local()!).domains[0].hostingCurrency).toBe('USD');
-    expect(shell.invoke).not.toHaveBeenCalledWith('plugin:fs|read_text_file', expect.anything());
+    expect(shell.invoke).toHaveBeenCalledWith('plugin:fs|read_text_file', { path: backupFileName });
     // Even without a change the backup is rewritten 1.5 s after the start.
     await vi.advanceTimersByTimeAsync(1500);
     expect(shell.writes).toEqual([local()]);
@@ -321,11 +332,123 @@ describe('start with stored records', () => {
       await vi.advanceTimersByTimeAsync(1000);
     }
     expect(shell.writes).toHaveLength(1);
-    expect(shell.files[journalFileName].trim().split('\n')).toHaveLength(5);
+    expect(entries(shell.files)).toHaveLength(5);
     expect(await folderTitles(shell.files)).toEqual(['t4']);
     await vi.advanceTimersByTimeAsync(1000);
     expect(shell.writes).toHaveLength(2);
-    expect([JSON.parse(shell.writes[1]).notes[0].title, shell.files[journalFileName]]).toEqual(['t4', '']);
+    expect([JSON.parse(shell.writes[1]).notes[0].title, entries(shell.files)]).toEqual(['t4', []]);
+  });
+});
+
+// A copy of one note titled `title`, holding changes up to `seq`, optionally with a journal entry over it that
+// retitles the note at change `entrySeq`. `seq` null: a copy from before change numbers were kept.
+interface CopyAt {
+  title: string;
+  seq: number | null;
+  entry?: { title: string; seq: number };
+}
+const entryLine = (tag: string, title: string, seq: number) =>
+  JSON.stringify({ base: tag, seq, changes: { notes: { set: [note('a', { title })], removed: [] } } });
+
+function localAt(copy: CopyAt, seqTag?: string): void {
+  const text = stored({ notes: [note('a', { title: copy.title })] });
+  localStorage.setItem(storeKey, text);
+  if (copy.seq !== null) localStorage.setItem(seqKey, JSON.stringify({ tag: seqTag ?? textTag(text), seq: copy.seq }));
+  if (copy.entry) localStorage.setItem(journalKey, entryLine(textTag(text), copy.entry.title, copy.entry.seq));
+}
+
+function folderAt(copy: CopyAt): Record<string, string> {
+  const text = stored({ notes: [note('a', { title: copy.title })] });
+  const tag = textTag(text);
+  const journal = (copy.seq !== null ? journalMark(tag, copy.seq) : '') + (copy.entry ? `${entryLine(tag, copy.entry.title, copy.entry.seq)}\n` : '');
+  return { [backupFileName]: text, ...(journal ? { [journalFileName]: journal } : {}) };
+}
+
+describe('a start inside the shell takes the copy holding the newest change', () => {
+  type Row = [string, CopyAt | 'unusable' | null, CopyAt | 'unreadable' | null, string | null];
+  it.each<Row>([
+    ['local newer', { title: 'yerel', seq: 5 }, { title: 'klasör', seq: 3 }, 'yerel'],
+    ['folder newer', { title: 'yerel', seq: 3 }, { title: 'klasör', seq: 5 }, 'klasör'],
+    ['equal: local, as a store from before the numbers starts', { title: 'yerel', seq: 4 }, { title: 'klasör', seq: 4 }, 'yerel'],
+    ['neither numbered', { title: 'yerel', seq: null }, { title: 'klasör', seq: null }, 'yerel'],
+    ['only the folder numbered', { title: 'yerel', seq: null }, { title: 'klasör', seq: 1 }, 'klasör'],
+    ['a folder put back from before the numbers', { title: 'yerel', seq: 2 }, { title: 'klasör', seq: null }, 'yerel'],
+    ['local missing', null, { title: 'klasör', seq: 2 }, 'klasör'],
+    ['local unusable', 'unusable', { title: 'klasör', seq: 2 }, 'klasör'],
+    ['folder missing', { title: 'yerel', seq: 2 }, null, 'yerel'],
+    ['folder unreadable: nothing opens', { title: 'yerel', seq: 9 }, 'unreadable', null],
+    ['a journal line over the folder', { title: 'yerel', seq: 5 }, { title: 'klasör', seq: 3, entry: { title: 'günlük', seq: 6 } }, 'günlük'],
+    ['a journal entry over local', { title: 'yerel', seq: 4, entry: { title: 'yerel günlük', seq: 7 } }, { title: 'klasör', seq: 6 }, 'yerel günlük'],
+    ['an older journal line over the folder', { title: 'yerel', seq: 8 }, { title: 'klasör', seq: 3, entry: { title: 'günlük', seq: 6 } }, 'yerel'],
+  ])('%s', async (_name, localCopy, folderCopy, shown) => {
+    if (localCopy === 'unusable') localStorage.setItem(storeKey, '{"notes":');
+    else if (localCopy) localAt(localCopy);
+    const shell = fakeShell(folderCopy && folderCopy !== 'unreadable' ? folderAt(folderCopy) : {});
+    if (folderCopy === 'unreadable') shell.failReads('reject', 'reject', 'reject');
+    open();
+    await vi.advanceTimersByTimeAsync(2000);
+    if (shown === null) {
+      expect([store!.phase, state().notes, shell.writes]).toEqual(['unread', [], []]);
+      return;
+    }
+    expect(state().notes.map((n) => n.title)).toEqual([shown]);
+    // The result goes to both copies.
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(JSON.parse(local()!).notes[0].title).toBe(shown);
+    expect(await folderTitles(shell.files)).toEqual([shown]);
+  });
+
+  // The journal may hold the newest changes: a read of it that fails is tried again, and never taken as empty.
+  it.each<[string, ('reject' | 'pass')[], string | null]>([
+    ['a journal that cannot be read opens nothing', ['pass', 'reject', 'pass', 'reject', 'pass', 'reject'], null],
+    ['a journal read that fails once is tried again', ['pass', 'reject'], 'günlük'],
+  ])('%s', async (_name, faults, shown) => {
+    const shell = fakeShell(folderAt({ title: 'klasör', seq: 3, entry: { title: 'günlük', seq: 4 } }));
+    shell.failReads(...faults);
+    open();
+    await vi.advanceTimersByTimeAsync(2000);
+    expect(store!.phase).toBe(shown === null ? 'unread' : 'saving');
+    expect(state().notes.map((n) => n.title)).toEqual(shown === null ? [] : [shown]);
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(await folderTitles(shell.files)).toEqual(['günlük']);
+  });
+
+  it('a number left beside another text counts for nothing', async () => {
+    localAt({ title: 'yerel', seq: 9 }, 'another text');
+    fakeShell(folderAt({ title: 'klasör', seq: 2 }));
+    open();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(state().notes.map((n) => n.title)).toEqual(['klasör']);
+  });
+
+  it('numbers go on growing from the newest copy, in both copies', async () => {
+    localAt({ title: 'yerel', seq: 3 });
+    const shell = fakeShell(folderAt({ title: 'klasör', seq: 40 }));
+    open();
+    await vi.advanceTimersByTimeAsync(0);
+    store!.apply((s) => updateNote(s, 'a', { title: 'yeni' }, 1));
+    await vi.advanceTimersByTimeAsync(0);
+    expect(JSON.parse(entries(shell.files).at(-1)!).seq).toBe(41);
+    await vi.advanceTimersByTimeAsync(3000);
+    expect(JSON.parse(localStorage.getItem(seqKey)!).seq).toBe(41);
+    expect(shell.files[journalFileName].startsWith(journalMark(textTag(shell.files[backupFileName]), 41))).toBe(true);
+  });
+});
+
+describe('a first start inside the shell', () => {
+  it('with a large paste before the first local write ends, some copy holds it at every moment', async () => {
+    const shell = fakeShell();
+    shell.slowWrites(400);
+    open();
+    // Typed while the records open: laid over them once the folder's read has ended.
+    const body = 'ş'.repeat(300 * 1024);
+    store!.apply((s) => updateNote(s, 'n-welcome', { body }, 1));
+    await vi.advanceTimersByTimeAsync(0);
+    for (let t = 0; t < 4000; t += 50) {
+      const held = [local(), localStorage.getItem(journalKey), shell.files[backupFileName], shell.files[journalFileName]].some((text) => text?.includes(body));
+      expect([t, held]).toEqual([t, true]);
+      await vi.advanceTimersByTimeAsync(50);
+    }
   });
 });
 
@@ -342,7 +465,7 @@ describe('restore from the backup file', () => {
     expect(shell.writes).toEqual([]);
     await vi.advanceTimersByTimeAsync(4000);
     expect(shell.writes).toEqual([file]);
-    expect(shell.files[journalFileName] ?? '').toBe('');
+    expect(entries(shell.files)).toEqual([]);
   });
 
   it("purges the file's old Trash entries as a start from local storage would", async () => {
@@ -410,7 +533,7 @@ describe('restore from the backup file', () => {
     expect([status(), shell.files[aside]]).toEqual(['saved', text]);
   });
 
-  it('a file that cannot be set aside is never written over; local storage still saves and the status says so', async () => {
+  it('a file that cannot be set aside is never written over, and the status says nothing is saved', async () => {
     const shell = fakeShell({ [backupFileName]: 'not json' });
     shell.failWritesTo('data-backup-unusable-20260601-120000-000.json');
     open();
@@ -418,7 +541,7 @@ describe('restore from the backup file', () => {
     store!.apply((s) => addFolder(s, 'x'));
     await vi.advanceTimersByTimeAsync(5000);
     await store!.flush();
-    expect([shell.files[backupFileName], shell.writes, status()]).toEqual(['not json', [], 'backup-stale']);
+    expect([shell.files[backupFileName], shell.writes, status()]).toEqual(['not json', [], 'unsaved']);
     expect(JSON.parse(local()!).folders[0].name).toBe('x');
   });
 });
@@ -437,7 +560,7 @@ describe('when local storage refuses the records', () => {
     await vi.advanceTimersByTimeAsync(0);
     expect(await folderNotes(shell.files)).toEqual(['big', 'a']);
     // The folder now holds more than the local copy, which goes so that the next start reads the folder.
-    expect([local(), status()]).toEqual([null, 'backup-only']);
+    expect([local(), status()]).toEqual([null, 'folder-only']);
 
     // A key every 100 ms for 3 s: each is in the journal file before the next comes.
     const refusedTries = tries.count;
@@ -445,13 +568,13 @@ describe('when local storage refuses the records', () => {
       store!.apply((s) => updateNote(s, 'a', { title: `k${key}` }, 2));
       await vi.advanceTimersByTimeAsync(100);
       expect((await folderTitles(shell.files))[1]).toBe(`k${key}`);
-      expect(status()).toBe('backup-only');
+      expect(status()).toBe('folder-only');
     }
     expect(tries.count).toBe(refusedTries);
 
     // The pause tries local storage once and writes the backup file whole; the journal file starts afresh.
     await vi.advanceTimersByTimeAsync(2000);
-    expect([tries.count, local(), status(), shell.files[journalFileName]]).toEqual([refusedTries + 1, null, 'backup-only', '']);
+    expect([tries.count, local(), status(), entries(shell.files)]).toEqual([refusedTries + 1, null, 'folder-only', []]);
     expect(JSON.parse(shell.files[backupFileName]).notes[1].title).toBe('k30');
     tries.limit = Infinity;
     store!.apply((s) => updateNote(s, 'a', { title: 'roomy' }, 3));
@@ -574,14 +697,14 @@ describe('the backup file on the way out and when it refuses', () => {
     expect(await folderTitles(shell.files)).toEqual(['three']);
   });
 
-  it('a backup file that must not be written over leaves local storage keeping the records, and the status says so', async () => {
+  it('a backup file that must not be written over is never written, and the status says nothing is saved', async () => {
     const shell = fakeShell({ [backupFileName]: '{"notes":' });
     shell.failWritesTo('data-backup-unusable-20260601-120000-000.json');
     open();
     await vi.advanceTimersByTimeAsync(0);
     store!.apply((s) => addFolder(s, 'x'));
     await vi.advanceTimersByTimeAsync(5000);
-    expect([status(), shell.files[backupFileName], shell.files[journalFileName]]).toEqual(['backup-stale', '{"notes":', undefined]);
+    expect([status(), shell.files[backupFileName], shell.files[journalFileName]]).toEqual(['unsaved', '{"notes":', undefined]);
   });
 });
 
@@ -669,7 +792,7 @@ describe('starts that fail or end early while local storage is full lose nothing
     await vi.advanceTimersByTimeAsync(300);
     expect(state().notes.map((n) => n.id)).toEqual(ids);
     await vi.advanceTimersByTimeAsync(10);
-    expect(status()).toBe('backup-only');
+    expect(status()).toBe('folder-only');
   });
 });
 

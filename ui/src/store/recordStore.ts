@@ -1,16 +1,17 @@
 // The live store behind StoreProvider: holds the state, applies operations, tells its listeners, and hands each
-// change to the copies that keep it (saveCopies.ts). The records are read once the start has found where they are
-// (storeStart.ts); until then the window shows that they are opening, and a change made meanwhile is laid over the
-// records once they are there. What the status bar says follows from the copies' states (saveStatus.ts).
+// change to the copies that keep it (saving/saveCopies.ts), the one door to them. The records are read once the
+// start has found where they are (saving/storeStart.ts); until then the window shows that they are opening, and a
+// change made meanwhile is laid over the records once they are there. What the status bar says follows from the
+// copies' facts (saving/saveStatus.ts).
 import { isDesktopShell } from '../desktop/shell';
 import { onQuitRequest } from '../desktop/quitRequests';
 import { onStorageHealth, storageUnwritable } from '../desktop/storageHealth';
-import { firstRunData } from './firstRun';
-import { storeKey } from './persistence';
+import { firstRunData } from './records/firstRun';
+import { storeKey } from './saving/persistence';
 import { readLocal } from '../desktop/localStore';
-import { SaveCopies } from './saveCopies';
-import { saveStatus } from './saveStatus';
-import { collectionNames, dataOf, restoredState, StoreFileWriter } from './storeFile';
+import { SaveCopies, type CopiesPlan } from './saving/saveCopies';
+import { saveStatus } from './saving/saveStatus';
+import { collectionsDiffer, dataOf, restoredState, StoreFileWriter } from './saving/storeFile';
 import {
   openedState,
   openingState,
@@ -19,18 +20,14 @@ import {
   purgedTrash,
   startFromFolder,
   startFromLocal,
+  newerCopy,
   type StorePhase,
-} from './storeStart';
-import { TimerHeartbeat } from './timerHeartbeat';
-import { tickTimer } from './timerOperations';
-import { ClockWatch } from './clockWatch';
-import { saveTimer, timerAcrossMove } from './timerState';
+} from './saving/storeStart';
+import { TimerHeartbeat } from './records/timerHeartbeat';
+import { tickTimer } from './records/timerOperations';
+import { ClockWatch } from './records/clockWatch';
+import { saveTimer, timerAcrossMove } from './records/timerState';
 import type { SaveStatus, StoreData, StoreState } from './types';
-
-export { dataOf, restoredState } from './storeFile';
-export type { StorePhase } from './storeStart';
-
-export { fullWritePauseMs } from './saveCopies';
 
 export interface StoreSnapshot {
   state: StoreState;
@@ -39,6 +36,8 @@ export interface StoreSnapshot {
   setAsideFile: string | null;
   // The stored records are not open yet: the window shows that they are opening.
   opening: boolean;
+  // The data folder could not be read: this run opens no records, and the window says what the user can do.
+  unreadable: boolean;
 }
 
 export interface RecordStoreOptions {
@@ -51,10 +50,6 @@ export interface RecordStoreOptions {
 }
 
 type Operation = (state: StoreState) => StoreState;
-
-function collectionsDiffer(a: StoreData, b: StoreData): boolean {
-  return collectionNames.some((name) => a[name] !== b[name]);
-}
 
 export class RecordStore {
   private snapshotValue: StoreSnapshot;
@@ -83,7 +78,7 @@ export class RecordStore {
   constructor(options: RecordStoreOptions = {}) {
     this.now = options.now ?? Date.now;
     this.openWhen = options.openWhen ?? openWhenWanted;
-    this.snapshotValue = { state: openingState(this.now()), saveStatus: 'saved', setAsideFile: null, opening: true };
+    this.snapshotValue = { state: openingState(this.now()), saveStatus: 'saved', setAsideFile: null, opening: true, unreadable: false };
     const host = { current: () => this.current(), saving: () => this.phaseValue === 'saving' };
     this.copies = new SaveCopies(host, new StoreFileWriter(), this.inShell, () => this.refresh());
     this.clock = new ClockWatch(this.now, options.monotonic ?? (() => performance.now()));
@@ -160,7 +155,7 @@ export class RecordStore {
   // `limitMs` (the data folder refusing, say).
   whenKept(limitMs: number): Promise<boolean> {
     const revision = this.revision;
-    if (this.phaseValue === 'saving' && this.copies.keptRevision() >= revision) return Promise.resolve(true);
+    if (this.phaseValue === 'saving' && this.copies.facts().kept >= revision) return Promise.resolve(true);
     return new Promise((resolve) => {
       const waiter = {
         revision,
@@ -178,7 +173,7 @@ export class RecordStore {
   // Whether a change made in this run is in no copy that keeps it.
   hasUnkeptChanges(): boolean {
     if (this.phaseValue !== 'saving') return this.queued.length > 0;
-    return this.revision > this.openedAt && this.copies.keptRevision() < this.revision;
+    return this.revision > this.openedAt && this.copies.facts().kept < this.revision;
   }
 
   // Applies an operation; `full` writes the whole text at once (a restore or an import replaces everything).
@@ -210,7 +205,7 @@ export class RecordStore {
         // A change whose save threw is taken back, so what is shown is what is kept and the next change can be
         // saved; the next change writes the full text, whatever the journal held in memory.
         this.snapshotValue = { ...this.snapshotValue, state: before };
-        this.copies.local.forgetJournal();
+        this.copies.changeThrew();
         this.emit();
         throw error;
       }
@@ -242,22 +237,24 @@ export class RecordStore {
 
   // The status, and the waiters for kept changes, after any copy or the start moved on.
   private refresh(): void {
+    const facts = this.copies.facts();
     const status = saveStatus({
       phase: this.phaseValue,
       readTrouble: this.readTrouble,
       inShell: this.inShell,
-      local: this.copies.local.state,
-      file: this.inShell ? this.copies.file.state : 'closed',
-      unwritable: storageUnwritable() && !this.copies.file.wrote,
+      local: facts.local,
+      file: facts.file,
+      unwritable: storageUnwritable() && !facts.fileWrote,
+      pending: this.revision > this.openedAt && facts.kept < this.revision,
     });
     const opening = this.phaseValue !== 'saving';
-    if (status !== this.snapshotValue.saveStatus || opening !== this.snapshotValue.opening) {
-      this.snapshotValue = { ...this.snapshotValue, saveStatus: status, opening };
+    const unreadable = this.phaseValue === 'unread';
+    if (status !== this.snapshotValue.saveStatus || opening !== this.snapshotValue.opening || unreadable !== this.snapshotValue.unreadable) {
+      this.snapshotValue = { ...this.snapshotValue, saveStatus: status, opening, unreadable };
       this.emit();
     }
-    if (this.inShell) this.copies.local.dropStale(this.copies.file.held);
     if (this.keptWaiters.size > 0 && this.phaseValue === 'saving') {
-      const kept = this.copies.keptRevision();
+      const kept = facts.kept;
       for (const waiter of [...this.keptWaiters]) if (waiter.revision <= kept) waiter.done(true);
     }
   }
@@ -279,59 +276,65 @@ export class RecordStore {
     );
   }
 
-  // Opens the stored records where the start finds them (storeStart.ts). Local storage's are read at once; inside
-  // the shell with none there, the data folder is read first, and the records open when that read has ended.
+  // Opens the stored records where the start finds them (saving/storeStart.ts). Outside the shell local storage is
+  // all and is read at once; inside it the data folder is read too, and the records open from the copy holding the
+  // newest change once that read has ended.
   private open(): void {
     if (this.phaseValue !== 'waiting') return;
     this.wanted = null;
     const found = startFromLocal(this.inShell);
-    if (found.kind === 'folder') {
+    if (this.inShell && found.kind !== 'first-run') {
       this.enter('reading');
-      void this.openFromFolder(found.unusable);
+      void this.openFromFolder(found.kind === 'folder' ? found.unusable : null, found.kind === 'local' ? found : null);
       return;
     }
     if (found.kind === 'local') {
+      this.revision = found.seq;
       this.opened(found.data, null);
-      this.copies.local.open('kept');
-      if (this.inShell) this.copies.file.open(null, true);
-      this.replayQueued();
-      // Local storage's text at once; the backup file, which the start has not read, is rewritten soon after.
-      this.copies.startWrite(true);
+      this.copies.open({ local: 'kept', file: { kind: 'none' }, write: 'sliced' }, () => this.replayQueued());
       return;
     }
     this.opened(firstRunData(this.now()), null);
-    this.copies.local.open(found.localLocked ? 'locked' : 'behind');
-    this.replayQueued();
-    this.copies.writeLocalNow();
+    this.copies.open({ local: found.kind === 'first-run' && found.localLocked ? 'locked' : 'behind', file: { kind: 'none' }, write: 'local-now' }, () =>
+      this.replayQueued(),
+    );
   }
 
   // Only when the data folder's read has ended does the store save; if it never ends, nothing is.
-  private async openFromFolder(unusable: string | null): Promise<void> {
+  private async openFromFolder(unusable: string | null, local: { data: StoreData; seq: number } | null): Promise<void> {
     const read = await startFromFolder(unusable, this.now, () => {
       if (this.readTrouble) return;
       this.readTrouble = true;
       this.refresh();
     });
     if (!this.running) return;
-    if (read.kind === 'failed') {
+    const pick = newerCopy(local?.seq ?? null, read);
+    if (read.kind === 'failed' || pick === 'unread') {
       this.enter('unread');
       return;
     }
+    // Numbers go on from the newest change either copy holds.
+    this.revision = Math.max(local?.seq ?? 0, read.kind === 'records' ? read.seq : 0);
+    if (pick === 'local' && local !== null) {
+      this.opened(local.data, read.setAside);
+      // The folder holds older records (or none): it takes the opened ones soon, whole.
+      const file: CopiesPlan['file'] = read.kind === 'none' && read.locked ? { kind: 'locked' } : { kind: 'lacks', records: true };
+      this.copies.open({ local: 'kept', file, write: 'sliced' }, () => this.replayQueued());
+      return;
+    }
     const first = openedState(firstRunData(this.now()), this.snapshotValue.state.timer);
+    let file: CopiesPlan['file'];
     if (read.kind === 'records') {
       const restored = restoredState(first, read.file);
       // The folder holds these records; the start's Trash purge is the first change written to it.
-      this.opened(restored, null);
-      this.copies.file.open({ tag: read.tag, data: dataOf(restored), lines: read.lines, revision: this.revision }, false);
+      this.opened(restored, read.setAside);
+      file = { kind: 'found', tag: read.tag, data: dataOf(restored), lines: read.lines, revision: this.revision, torn: read.torn };
     } else {
       this.opened(first, read.setAside);
-      if (read.locked) this.copies.file.lock();
-      else this.copies.file.open(null, false);
+      file = read.locked ? { kind: 'locked' } : { kind: 'lacks', records: false };
     }
-    this.copies.local.open(read.localLocked ? 'locked' : 'behind');
-    this.replayQueued();
     // Local storage takes the records now; the folder, which holds them, has them written back at the pause.
-    this.copies.startWrite(true);
+    this.copies.open({ local: read.localLocked ? 'locked' : 'behind', file, write: 'sliced' }, () => this.replayQueued());
   }
 
   // The records are there: the state becomes theirs (purged of old Trash), with the stopwatch as it stood before

@@ -155,4 +155,4 @@ export interface StoreState extends StoreData, ViewState {
 // holds an unusable text it must not write over, only in the data folder (local storage refused), nowhere new,
 // nothing at all because the backup file could not be read at start, or nowhere because the data folder refuses
 // writes. Derived in saveStatus.ts alone.
-export type SaveStatus = 'saved' | 'backup-stale' | 'backup-only' | 'failed' | 'unread' | 'unsaved';
+export type SaveStatus = 'saved' | 'folder-only' | 'backup-stale' | 'backup-only' | 'failed' | 'unread' | 'unsaved';

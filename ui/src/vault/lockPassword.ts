@@ -8,7 +8,7 @@ import { readAppDataFile, writeAppDataFile, type FileRead } from '../desktop/app
 import { isDesktopShell, shellAnswersYes } from '../desktop/shell';
 import { readLocalChecked, writeLocal } from '../desktop/localStore';
 import { localStorageTakesWrites, reportStorageUnwritable } from '../desktop/storageHealth';
-import { backupPartFileName } from '../store/persistence';
+import { backupPartFileName } from '../store/saving/persistence';
 
 const lockKey = 'velora:lock';
 // Written through a temporary file and a rename by the shell's file service, readable by the user alone.

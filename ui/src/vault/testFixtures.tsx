@@ -4,7 +4,7 @@ import { fireEvent, render, screen } from '@testing-library/react';
 import { LanguageProvider } from '../frame/i18n/LanguageProvider';
 import { ConfirmProvider } from '../frame/ui/ConfirmProvider';
 import { StoreProvider } from '../store/StoreProvider';
-import { storedRecords } from '../store/testFixtures';
+import { storedRecords } from '../store/records/testFixtures';
 import type { VaultEntry } from '../store/types';
 import { setLockPassword } from './lockPassword';
 import { newVaultSalt } from './protectedPassword';

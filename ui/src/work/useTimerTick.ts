@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'react';
 import { useStoreOps, useStoreReader } from '../store/StoreProvider';
-import { countedSeconds } from '../store/timerState';
+import { countedSeconds } from '../store/records/timerState';
 import type { TimerState } from '../store/types';
 
 const refreshMs = 1000;

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { LanguageProvider } from '../../frame/i18n/LanguageProvider';
 import { applyLang } from '../../frame/i18n/translate';
 import { StoreProvider, useStoreValue } from '../../store/StoreProvider';
-import { domain, note } from '../../store/testFixtures';
+import { domain, note } from '../../store/records/testFixtures';
 import { GlobalSearch } from './GlobalSearch';
 
 function Probe() {

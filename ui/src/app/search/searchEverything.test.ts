@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { domain, note } from '../../store/testFixtures';
+import { domain, note } from '../../store/records/testFixtures';
 import type { Note } from '../../store/types';
 import { searchEverything } from './searchEverything';
 

@@ -1,5 +1,5 @@
-import { snippetAround } from '../../store/model';
-import { noteLowerText, notePlainText } from '../../store/noteText';
+import { snippetAround } from '../../store/records/model';
+import { noteLowerText, notePlainText } from '../../store/records/noteText';
 import type { Domain, Note } from '../../store/types';
 import { textOf } from '../../vault/vaultRecord';
 

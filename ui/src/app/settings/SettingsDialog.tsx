@@ -5,7 +5,7 @@ import { checkForUpdate } from '../checkForUpdate';
 import { useTranslate } from '../../frame/i18n/LanguageProvider';
 import { Icon } from '../../frame/ui/Icon';
 import { Modal } from '../../frame/ui/Modal';
-import { loadSettings, saveSettings } from '../../store/settings';
+import { loadSettings, saveSettings } from '../../store/records/settings';
 import { useStoreOps, useStoreReader, useStoreValue } from '../../store/StoreProvider';
 import { announceAppPasswordChange } from '../../vault/appPasswordChange';
 import { checkLockPassword, setLockPassword } from '../../vault/lockPassword';

@@ -1,5 +1,5 @@
 // The settings dialog's decisions, kept apart from its rendering: threshold fields, export text, restore parsing.
-import { exportText, readExport } from '../../store/storeFile';
+import { exportText, readExport } from '../../store/saving/storeFile';
 import type { StoreData } from '../../store/types';
 
 // A base-10 whole number from the leading digits, as a user types it ("7 gün" is 7, "1.5" is 1); null for a part

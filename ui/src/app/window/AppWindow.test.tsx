@@ -113,6 +113,7 @@ describe('renewal badge and status bar', () => {
 
   it.each([
     ['saved', 'Yerel · kayıtlı', 'Local · saved'],
+    ['folder-only', 'Veri klasöründe kayıtlı', 'Saved in the data folder'],
     ['backup-stale', 'Yerel · kayıtlı · yedek dosya yazılamadı', 'Local · saved · backup file could not be written'],
     ['backup-only', 'Yerel kayıt başarısız · yedek dosyaya yazıldı', 'Local save failed · written to the backup file'],
     ['failed', 'Kaydedilemedi', 'Not saved'],
@@ -124,6 +125,15 @@ describe('renewal badge and status bar', () => {
     applyLang('en');
     mount({ saveStatus });
     expect(screen.getByText(english)).toBeInTheDocument();
+  });
+
+  it('says so in the main area, with what to do, when the data folder cannot be read', () => {
+    const { unmount } = mount({ opening: true, unreadable: true, notes: [] });
+    expect([screen.getByRole('alert').textContent, heading()]).toEqual([expect.stringContaining('izinlerini denetleyin'), undefined]);
+    unmount();
+    applyLang('en');
+    mount({ opening: true, unreadable: true });
+    expect(screen.getByRole('alert').textContent).toContain('start the app again');
   });
 
   it('shows that the records are opening, and no screen, until they are read', () => {

@@ -37,16 +37,22 @@ const protectedScreens: Readonly<Record<string, Protection>> = {
 // Every switch mounts the screen afresh (keyed by id), so its view state and its section lock start closed; the
 // two protected screens never share a lock. While a screen's file loads, the stage stays empty; a screen that
 // fails to load or to draw leaves its frame with a message, and the rail still switches away.
+// Nothing opens from a data folder that cannot be read, since its files may hold the newest changes: the user is
+// told which files and what to do, rather than watching the records open for ever.
+const unreadableText =
+  'Kayıtlar okunamadı: veri klasöründeki yedek dosyası (data-backup.json) ya da günlük dosyası (data-journal.jsonl) okunamıyor. Bu oturumda hiçbir değişiklik kaydedilmez. Dosyaların izinlerini denetleyin ya da onları bir yedekten geri koyun, sonra uygulamayı yeniden başlatın.';
+
 export function ScreenRouter() {
   const t = useTranslate();
   const screen = useStoreValue((s) => s.screen);
   // Until the stored records are read nothing is drawn that they would replace, so nothing is typed into it.
   const opening = useStoreValue((s) => s.opening);
+  const unreadable = useStoreValue((s) => s.unreadable);
   if (opening) {
     return (
       <div className="screen-col">
-        <div className="notes-empty" role="status">
-          {t('Kayıtlar açılıyor…')}
+        <div className="notes-empty" role={unreadable ? 'alert' : 'status'}>
+          {unreadable ? t(unreadableText) : t('Kayıtlar açılıyor…')}
         </div>
       </div>
     );

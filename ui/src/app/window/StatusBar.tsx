@@ -6,6 +6,7 @@ import { countersOf } from '../../notes/noteList';
 // Each status's text and the class that colours it.
 const saveTexts: Readonly<Record<SaveStatus, { text: string; tone: string }>> = {
   saved: { text: 'Yerel · kayıtlı', tone: 'saved' },
+  'folder-only': { text: 'Veri klasöründe kayıtlı', tone: 'saved' },
   'backup-stale': { text: 'Yerel · kayıtlı · yedek dosya yazılamadı', tone: 'backup-stale' },
   'backup-only': { text: 'Yerel kayıt başarısız · yedek dosyaya yazıldı', tone: 'backup-only' },
   failed: { text: 'Kaydedilemedi', tone: 'failed' },
@@ -33,7 +34,11 @@ export function StatusBar() {
         {t(saveText)}
       </span>
       {setAsideFile && (
-        <span className="sb-notice">{t('Yedek dosyası okunamadı, kenara alındı: {name}', { name: setAsideFile })}</span>
+        <span className="sb-notice">
+          {setAsideFile.startsWith('data-journal-aside-')
+            ? t('Günlük dosyası kenara alındı: {name}', { name: setAsideFile })
+            : t('Yedek dosyası okunamadı, kenara alındı: {name}', { name: setAsideFile })}
+        </span>
       )}
       <span className="sb-gap" />
       {!opening && <span className="mono">{t('{n} not', { n: kept })}</span>}

@@ -2,7 +2,7 @@
 // and addNote doing what the real operations do to them. Tests mock the store module with this one.
 import { createContext, useCallback, useContext, useMemo, useState, type ReactNode } from 'react';
 import { vi } from 'vitest';
-import { idleTimer } from '../../store/timerState';
+import { idleTimer } from '../../store/records/timerState';
 import type { SaveStatus, TimerState, WorkEntry } from '../../store/types';
 
 export interface FakeNote {
@@ -24,6 +24,7 @@ export interface FakeStoreState {
   saveStatus: SaveStatus;
   setAsideFile: string | null;
   opening: boolean;
+  unreadable: boolean;
   // The title bar's stopwatch and the work screen read these.
   timer: TimerState;
   work: WorkEntry[];
@@ -47,6 +48,7 @@ export function FakeStoreProvider({ initial, children }: { initial?: Partial<Fak
     saveStatus: 'saved',
     setAsideFile: null,
     opening: false,
+    unreadable: false,
     timer: idleTimer,
     work: [],
     ...initial,

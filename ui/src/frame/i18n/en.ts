@@ -57,12 +57,16 @@ export const englishDictionary: Readonly<Record<string, string>> = {
   'Odaktan çık': 'Exit focus',
   'Odaktan çık (Esc)': 'Exit focus (Esc)',
   'Yerel · kayıtlı': 'Local · saved',
+  'Veri klasöründe kayıtlı': 'Saved in the data folder',
+  'Günlük dosyası kenara alındı: {name}': 'The journal file was set aside: {name}',
   'Yerel · kayıtlı · yedek dosya yazılamadı': 'Local · saved · backup file could not be written',
   'Yedek dosyası okunamadı, kenara alındı: {name}': 'The backup file could not be read and was set aside: {name}',
   'Yerel kayıt başarısız · yedek dosyaya yazıldı': 'Local save failed · written to the backup file',
   'Kaydedilemedi': 'Not saved',
   'Değişiklikler kaydedilemiyor': 'Changes cannot be saved',
   'Kayıtlar açılıyor…': 'Opening records…',
+  'Kayıtlar okunamadı: veri klasöründeki yedek dosyası (data-backup.json) ya da günlük dosyası (data-journal.jsonl) okunamıyor. Bu oturumda hiçbir değişiklik kaydedilmez. Dosyaların izinlerini denetleyin ya da onları bir yedekten geri koyun, sonra uygulamayı yeniden başlatın.':
+    'The records could not be read: the backup file (data-backup.json) or the journal file (data-journal.jsonl) in the data folder cannot be read. Nothing is saved in this run. Check the files’ permissions or put them back from a backup, then start the app again.',
   'Değişiklikler kaydedilemedi. Yine de çıkılsın mı?': 'Changes could not be saved. Quit anyway?',
   'Çık': 'Quit',
   'Değişiklikler kaydedilemiyor: veriler diske yazılamıyor (disk dolu ya da salt okunur olabilir).':

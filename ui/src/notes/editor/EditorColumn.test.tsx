@@ -202,7 +202,7 @@ describe('links between notes', () => {
   it('picks the first hit with Enter, a domain with a click, and stays open when nothing matches', async () => {
     resetStore(
       [mockNote('n1', { title: 'Open' }), mockNote('n2', { title: 'Alpha' }), mockNote('n3', { title: 'Alphabet' })],
-      [{ ...(await import('../../store/testFixtures')).domain(1, { name: 'alpha.com' }) }],
+      [{ ...(await import('../../store/records/testFixtures')).domain(1, { name: 'alpha.com' }) }],
     );
     const mounted = mountEditor(store.notes[0]);
     const pickerButton = screen.getByRole('button', { name: 'İlişkili not ekle' });

@@ -1,4 +1,4 @@
-import { note } from '../../store/testFixtures';
+import { note } from '../../store/records/testFixtures';
 import { backlinksOf, outLinksOf } from './noteLinks';
 import { engineWith } from './testEditor';
 import { wikilinkDecorations } from './wikilink';

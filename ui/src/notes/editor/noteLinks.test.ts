@@ -1,4 +1,4 @@
-import { domain, note } from '../../store/testFixtures';
+import { domain, note } from '../../store/records/testFixtures';
 import { Backlinks, backlinksOf, firstPick, linkPickerHits, outLinksOf, pickedLinkText } from './noteLinks';
 
 describe('backlinks', () => {

@@ -1,6 +1,6 @@
 // Links between notes, read from the text of each body: the HTML is parsed inertly, so entities are decoded and
 // attributes never count ("R&D" is stored as "R&amp;D" and still links both ways). A link never spans two blocks.
-import { bodyLinks, noteLowerLinks } from '../../store/noteText';
+import { bodyLinks, noteLowerLinks } from '../../store/records/noteText';
 import type { Domain, Note } from '../../store/types';
 import { textOf } from './noteFields';
 import { changedPlaces } from '../noteChanges';

@@ -5,7 +5,7 @@ import { render } from '@testing-library/react';
 import { afterEach, vi } from 'vitest';
 import { LanguageProvider } from '../../frame/i18n/LanguageProvider';
 import type { Note } from '../../store/types';
-import { note as noteRecord } from '../../store/testFixtures';
+import { note as noteRecord } from '../../store/records/testFixtures';
 export { resetStore, store } from './testStore';
 import { EditorColumn } from './EditorColumn';
 import { noteExtensions } from './extensions';

@@ -4,7 +4,7 @@
 // writes are made at once after the hand-over, as nothing asynchronous may finish then.
 import { useLayoutEffect, useRef, useState } from 'react';
 import { onQuitRequest } from '../../desktop/quitRequests';
-import { holdEdits } from '../../store/heldEdits';
+import { holdEdits } from '../../store/records/heldEdits';
 import { BodyHandOver } from './bodyHandOver';
 
 export function useBodyHandOver(deliver: () => void, flushSaves: () => Promise<void> | void): BodyHandOver {

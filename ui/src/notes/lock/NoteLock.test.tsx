@@ -3,7 +3,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { LanguageProvider } from '../../frame/i18n/LanguageProvider';
 import { applyLang } from '../../frame/i18n/translate';
-import { note as makeNote } from '../../store/testFixtures';
+import { note as makeNote } from '../../store/records/testFixtures';
 import type { Note } from '../../store/types';
 import { NoteLockDialog } from './NoteLockDialog';
 import { NoteLockScreen, NoteSealError } from './NoteLockScreen';

@@ -2,7 +2,7 @@ import { act, fireEvent, screen } from '@testing-library/react';
 import { afterEach, beforeEach, expect, it, vi } from 'vitest';
 import { applyLang } from '../../frame/i18n/translate';
 import { useStoreValue } from '../../store/StoreProvider';
-import { note as makeNote } from '../../store/testFixtures';
+import { note as makeNote } from '../../store/records/testFixtures';
 import { renderWithStore } from '../testFixtures';
 import { useNoteLockView } from './useNoteLockView';
 

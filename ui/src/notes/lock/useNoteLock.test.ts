@@ -2,7 +2,7 @@ import { act, renderHook } from '@testing-library/react';
 import { useCallback, useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { EncryptedBody, SpareSealKey } from '../../crypto/sealedText';
-import { note as makeNote } from '../../store/testFixtures';
+import { note as makeNote } from '../../store/records/testFixtures';
 import type { Note } from '../../store/types';
 import { encryptText } from './noteCipher';
 import { createNoteSealer, createNoteSealer as createRealSealer, type NoteSealer } from './noteSealer';
