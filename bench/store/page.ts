@@ -159,10 +159,18 @@ async function notFitting(rounds: number, lines: string[]): Promise<number> {
 }
 
 // The store of the start and search benchmark (Chromium): 5,000 notes of about 800 characters, about 4 M characters.
+const shortBody = (body: string) => body.split('</p>').slice(0, 2).join('</p>') + (body.includes('</p>') ? '</p>' : '');
+
 export function searchStoreText(): string {
   const data = benchData(20250601, 5000, 0);
-  const short = (body: string) => body.split('</p>').slice(0, 2).join('</p>') + (body.includes('</p>') ? '</p>' : '');
-  return JSON.stringify({ ...data, notes: data.notes.map((n) => ({ ...n, body: short(n.body) })) });
+  return JSON.stringify({ ...data, notes: data.notes.map((n) => ({ ...n, body: shortBody(n.body) })) });
+}
+
+// The stores of the lock-screen memory benchmark: notes as the search store's, so 12,000 of them make a backup file
+// of about 10 MB.
+export function lockStoreText(noteCount: number): string {
+  const data = benchData(20250601, noteCount, 0);
+  return JSON.stringify({ ...data, notes: data.notes.map((n) => ({ ...n, body: shortBody(n.body) })) });
 }
 
 export async function run(rounds = 10): Promise<string> {

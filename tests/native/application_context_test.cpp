@@ -96,7 +96,7 @@ TEST(ApplicationContext, HoldsTheCompiledInConfiguration) {
   }
   EXPECT_TRUE(ctx.grant.parsed.at("denied").empty());
   EXPECT_EQ(ctx.grant.parsed.at("globalScopes").at("opener").at("allow").size(), 4u);
-  EXPECT_EQ(ctx.grant.parsed.at("scopes").at("4").at("allow").size(), 9u);
+  EXPECT_EQ(ctx.grant.parsed.at("scopes").at("4").at("allow").size(), 12u);
 }
 
 TEST(ApplicationContext, AConstantThatDoesNotParseFailsTheBuild) {

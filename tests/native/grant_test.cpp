@@ -132,13 +132,15 @@ TEST(CommandGrant, CompiledGrantOfWindowMain) {
             (std::vector<std::string>{"$APPDATA", "$APPDATA/gelen", "$APPDATA/gelen/hatali"}));
   EXPECT_EQ(paths_of("plugin:fs|write_text_file"),
             (std::vector<std::string>{"$APPDATA/data-backup.json", "$APPDATA/data-backup.json.part",
-                                      "$APPDATA/data-journal.jsonl", "$APPDATA/data-unusable.json",
+                                      "$APPDATA/data-journal.jsonl",
+                                      "$APPDATA/data-journal-aside-????????-??????-???.jsonl",
+                                      "$APPDATA/data-unusable.json",
                                       "$APPDATA/app-lock.txt", "$APPDATA/paylasim.json.tmp",
                                       "$APPDATA/dizin.json.tmp"}));
   EXPECT_EQ(paths_of("plugin:fs|read_text_file"),
             (std::vector<std::string>{"$APPDATA/data-backup.json", "$APPDATA/data-journal.jsonl",
                                       "$APPDATA/app-lock.txt", "$APPDATA/gelen/*"}));
-  EXPECT_EQ(paths_of("plugin:fs|rename").size(), 9u);
+  EXPECT_EQ(paths_of("plugin:fs|rename").size(), 12u);
   EXPECT_EQ(grant.global_scopes.count("fs"), 0u);
   ASSERT_EQ(grant.global_scopes.count("opener"), 1u);
   EXPECT_EQ(grant.global_scopes.at("opener").allow.size(), 4u);

@@ -79,8 +79,8 @@ class PathRules : public ::testing::Test {
     std::ofstream(app / "gelen" / ".hidden.md") << "h";
     std::ofstream(root / "outside" / "secret.txt") << "s";
     fs::create_symlink(root / "outside" / "secret.txt", app / "gelen" / "link-out.md");
-    fs::create_symlink(app / "gelen" / "a.md", app / "gelen" / "link-in.md");
     fs::create_symlink(root / "nowhere", app / "gelen" / "dangling.md");
+    fs::create_symlink(root / "outside", app / "gelen" / "dir-link");
   }
 
   bool allowed(const char* command, const std::string& requested, const picked_paths& picked = {}) {
@@ -107,12 +107,14 @@ TEST_F(PathRules, ResolvesToPlainCanonicalForm) {
       {"gelen/a.md", "app/gelen/a.md"},
       {"./gelen/./a.md", "app/gelen/a.md"},
       {"gelen/", "app/gelen"},
-      {"gelen//x/new.md", "app/gelen/x/new.md"},    // the missing tail is kept as given
-      {"gelen/link-out.md", "outside/secret.txt"},  // links are followed
+      {"gelen//x/new.md", "app/gelen/x/new.md"},     // the missing tail is kept as given
+      {"gelen/link-out.md", "app/gelen/link-out.md"},  // the entry's own name is never followed…
+      {"gelen/dangling.md", "app/gelen/dangling.md"},
+      {"gelen/dir-link/a.md", "outside/a.md"},         // …the folders on the way are
       {".", "app"},
       {"gelen/../data-backup.json", ""},
       {"..", ""},
-      {"gelen/dangling.md", ""},
+      {"gelen/dangling.md/x", ""},
       {"", ""},
       {std::string("gelen/a\0.md", 11), ""},
   };
@@ -141,8 +143,8 @@ TEST_F(PathRules, GrantScopesDecide) {
       {"plugin:fs|stat", "gelen/a.md", true},
       {"plugin:fs|stat", "gelen/.hidden.md", false},
       {"plugin:fs|read_text_file", "gelen/a.md", true},
-      {"plugin:fs|read_text_file", "gelen/link-in.md", true},
-      {"plugin:fs|read_text_file", "gelen/link-out.md", false},
+      {"plugin:fs|read_text_file", "gelen/link-out.md", true},  // by its name; the file service refuses the link
+      {"plugin:fs|read_text_file", "gelen/dir-link/secret.txt", false},
       {"plugin:fs|read_text_file", (root / "outside/secret.txt").string(), false},
       {"plugin:fs|read_text_file", (app / "gelen/a.md").string(), true},  // absolute is taken as it comes
       {"plugin:fs|read_text_file", "data-backup.json", true},

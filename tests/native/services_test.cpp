@@ -32,6 +32,17 @@ std::string read_all(const fs::path& p) {
   return s.str();
 }
 
+// The grant compiled into the app, as window main has it.
+grant::command_grant compiled_grant() {
+  std::ifstream in(std::string(VELORA_TEST_SOURCE_DIR) + "/capabilities/main.json");
+  EXPECT_TRUE(in) << "capabilities/main.json is not in this tree";
+  std::stringstream text;
+  text << in.rdbuf();
+  auto grant = grant::parse_command_grant(text.str());
+  EXPECT_TRUE(grant.ok()) << grant.error();
+  return grant.ok() ? grant.value() : grant::command_grant{};
+}
+
 class FileService : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -99,6 +110,7 @@ TEST_F(FileService, RefusalsTouchNothing) {
   std::ofstream(app / "gelen" / "a.md") << "a";
   fs::create_symlink(root / "outside" / "secret.txt", app / "gelen" / "link.md");
   fs::create_symlink(root / "outside", app / "gelen" / "dir-link");
+  fs::create_symlink(root / "outside", app / "gelen" / "hatali");
 
   struct refusal_case {
     const char* command;
@@ -108,12 +120,13 @@ TEST_F(FileService, RefusalsTouchNothing) {
   const std::string outside = (root / "outside" / "secret.txt").string();
   const refusal_case cases[] = {
       {"plugin:fs|read_text_file", {{"path", outside}}, "forbidden path: "},
-      {"plugin:fs|read_text_file", {{"path", "gelen/link.md"}}, "forbidden path: gelen/link.md"},
-      {"plugin:fs|remove", {{"path", "gelen/link.md"}}, "forbidden path: gelen/link.md"},
+      {"plugin:fs|read_text_file", {{"path", "gelen/link.md"}}, "not a plain file: gelen/link.md"},
+      {"plugin:fs|remove", {{"path", "gelen/link.md"}}, "not a plain file: gelen/link.md"},
+      {"plugin:fs|read_dir", {{"path", "gelen/dir-link"}}, "forbidden path: gelen/dir-link"},
+      {"plugin:fs|mkdir", {{"path", "gelen/hatali"}, {"recursive", true}}, "not a folder: gelen/hatali"},
       {"plugin:fs|stat", {{"path", "gelen/.gizli.md"}}, "forbidden path: gelen/.gizli.md"},
       {"plugin:fs|remove", {{"path", "gelen/../gelen/a.md"}}, "forbidden path: gelen/../gelen/a.md (\"..\""},
       {"plugin:fs|read_dir", {{"path", "."}}, "forbidden path: ."},
-      {"plugin:fs|read_dir", {{"path", "gelen/dir-link"}}, "forbidden path: gelen/dir-link"},
       {"plugin:fs|write_text_file", {{"path", "gelen/dir-link/new.md"}, {"data", "x"}}, "forbidden path: "},
       {"plugin:fs|write_text_file", {{"path", outside}, {"data", "x"}}, "forbidden path: "},
       {"plugin:fs|rename", {{"oldPath", "gelen/a.md"}, {"newPath", outside}}, "forbidden path: "},
@@ -148,7 +161,7 @@ TEST_F(FileService, SpecialFilesAreRefusedWithoutBlocking) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::ofstream(app / "gelen" / "not.md") << "# Not";
   EXPECT_EQ(error_of(call(router, "plugin:fs|read_text_file", {{"path", "gelen/boru.md"}})),
-            "cannot read gelen/boru.md: not a file");
+            "not a plain file: gelen/boru.md");
   EXPECT_EQ(call(router, "plugin:fs|read_text_file", {{"path", "gelen/not.md"}}).value(), "# Not");
   EXPECT_EQ(call(router, "plugin:fs|stat", {{"path", "gelen/boru.md"}}).value()["isFile"], false);
   // Lets a reader go that blocked all the same.
@@ -270,7 +283,7 @@ TEST_F(FileService, FailedWriteKeepsTheOldFileWhole) {
     return -1;
   };
   files::write_seam failing_rename = real;
-  failing_rename.rename = [](const char*, const char*) {
+  failing_rename.rename = [](int, const char*, int, const char*) {
     errno = EROFS;
     return -1;
   };
@@ -342,13 +355,7 @@ TEST_F(FileService, ATextInPartsReplacesTheBackupOnlyWhenWhole) {
 // The grant compiled into the app lets the page append to the backup's part file and the store's journal only,
 // though it may replace more files whole; a file the user picked is never appended to.
 TEST_F(FileService, AppendsGoOnlyToTheFilesTheAppAppendsTo) {
-  std::ifstream in(std::string(VELORA_TEST_SOURCE_DIR) + "/capabilities/main.json");
-  ASSERT_TRUE(in) << "capabilities/main.json is not in this tree";
-  std::stringstream text;
-  text << in.rdbuf();
-  auto grant = grant::parse_command_grant(text.str());
-  ASSERT_TRUE(grant.ok()) << grant.error();
-  bridge::command_router compiled{grant.value()};
+  bridge::command_router compiled{compiled_grant()};
   services::register_fs_service(compiled, {app, picked});
   ASSERT_TRUE(call(compiled, "plugin:fs|mkdir", {{"path", "."}, {"recursive", true}}).ok());
   const fs::path chosen = root / "disari.txt";
@@ -421,6 +428,207 @@ TEST_F(FileService, AppendsKeepTheFileTheUsersAloneAndReadable) {
             "cannot write data-backup.json.part: it would grow larger than 1073741824 bytes");
   EXPECT_EQ(fs::file_size(part), std::uintmax_t{1} << 30);
   fs::remove(part);
+}
+
+// What a restored folder may hold where the app keeps a file: a link (archives and syncs keep relative ones, here
+// to the password's verifier beside it), a FIFO, a folder. Each is refused by every command that would touch a
+// file at that name, with the text the page tells apart, and neither the entry nor what it names changes.
+class EntriesInAFilesPlace : public FileService {
+ protected:
+  void SetUp() override {
+    FileService::SetUp();
+    services::register_fs_service(compiled, {app, picked});
+    fs::create_directories(app);
+    std::ofstream(app / "app-lock.txt") << verifier;
+  }
+
+  bridge::command_router compiled{compiled_grant()};
+  const std::string verifier = "v1.c2FsdA==.aGFzaA==\n";
+};
+
+enum class planted { link, fifo, folder };
+
+void plant(planted kind, const fs::path& at) {
+  switch (kind) {
+    case planted::link: fs::create_symlink("app-lock.txt", at); break;
+    case planted::fifo: ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); break;
+    case planted::folder: fs::create_directory(at); break;
+  }
+}
+
+bool still_planted(planted kind, const fs::path& at) {
+  const auto st = fs::symlink_status(at);
+  switch (kind) {
+    case planted::link: return fs::is_symlink(st) && fs::read_symlink(at) == "app-lock.txt";
+    case planted::fifo: return fs::is_fifo(st);
+    case planted::folder: return fs::is_directory(st) && fs::is_empty(at);
+  }
+  return false;
+}
+
+TEST_F(EntriesInAFilesPlace, AreRefusedAndLeftAsTheyAre) {
+  struct command_case {
+    const char* what;
+    const char* command;
+    json args;
+    const char* planted_at;
+  };
+  const command_case cases[] = {
+      {"read", "plugin:fs|read_text_file", {{"path", "data-journal.jsonl"}}, "data-journal.jsonl"},
+      {"whole write", "plugin:fs|write_text_file", {{"path", "data-backup.json"}, {"data", "{}"}}, "data-backup.json"},
+      {"append",
+       "plugin:fs|write_text_file",
+       {{"path", "data-journal.jsonl"}, {"data", "{\"n\":1}\n"}, {"append", true}},
+       "data-journal.jsonl"},
+      {"remove", "plugin:fs|remove", {{"path", "data-backup.json.part"}}, "data-backup.json.part"},
+      {"rename from",
+       "plugin:fs|rename",
+       {{"oldPath", "data-backup.json.part"}, {"newPath", "data-backup.json"}},
+       "data-backup.json.part"},
+      {"rename over",
+       "plugin:fs|rename",
+       {{"oldPath", "data-backup.json.part"}, {"newPath", "data-backup.json"}},
+       "data-backup.json"},
+  };
+  for (const planted kind : {planted::link, planted::fifo, planted::folder}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " with a " +
+                   (kind == planted::link ? "link" : kind == planted::fifo ? "FIFO" : "folder"));
+      const fs::path at = app / c.planted_at;
+      plant(kind, at);
+      // The rename over a planted entry starts from a plain part file.
+      const bool part_is_plain = std::string(c.planted_at) != "data-backup.json.part";
+      if (part_is_plain && std::string(c.command) == "plugin:fs|rename") std::ofstream(app / "data-backup.json.part") << "{}";
+      EXPECT_EQ(error_of(call(compiled, c.command, c.args)), std::string("not a plain file: ") + c.planted_at);
+      EXPECT_TRUE(still_planted(kind, at));
+      EXPECT_EQ(read_all(app / "app-lock.txt"), verifier);
+      fs::remove(at);
+      fs::remove(app / "data-backup.json.part");
+      EXPECT_EQ(std::distance(fs::directory_iterator(app), fs::directory_iterator()), 1);
+    }
+  }
+}
+
+// A start moves such an entry out of the way under a set-aside name: the entry itself goes, never what it names,
+// and only to a name of that shape that is free.
+TEST_F(EntriesInAFilesPlace, MoveAsideOnlyToAFreeSetAsideName) {
+  const std::string journal_aside = "data-journal-aside-20261217-213005-042.jsonl";
+  const std::string part_aside = "data-backup-part-aside-20261217-213005-042";
+  struct aside_case {
+    planted kind;
+    const char* from;
+    std::string to;
+    const char* error;  // null: moved
+  };
+  const aside_case cases[] = {
+      {planted::link, "data-journal.jsonl", journal_aside, nullptr},
+      {planted::fifo, "data-journal.jsonl", journal_aside, nullptr},
+      {planted::folder, "data-backup.json.part", part_aside, nullptr},
+      {planted::link, "data-backup.json.part", part_aside, nullptr},
+      {planted::link, "data-journal.jsonl", "data-journal-aside-gestern.jsonl", "forbidden path: "},
+      {planted::link, "data-journal.jsonl", "data-backup-unusable-20261217-213005-042.json", "not a plain file: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " → " + c.to);
+    plant(c.kind, app / c.from);
+    auto moved = call(compiled, "plugin:fs|rename", {{"oldPath", c.from}, {"newPath", c.to}});
+    if (c.error == nullptr) {
+      ASSERT_TRUE(moved.ok()) << moved.error();
+      EXPECT_FALSE(fs::exists(fs::symlink_status(app / c.from)));
+      EXPECT_TRUE(still_planted(c.kind, app / c.to));
+      // The place is taken now: a second entry set aside under the same name is refused and stays.
+      plant(c.kind, app / c.from);
+      EXPECT_EQ(error_of(call(compiled, "plugin:fs|rename", {{"oldPath", c.from}, {"newPath", c.to}})),
+                std::string("cannot rename ") + c.from + ": File exists");
+      EXPECT_TRUE(still_planted(c.kind, app / c.from));
+      fs::remove(app / c.to);
+    } else {
+      EXPECT_EQ(error_of(moved).rfind(c.error, 0), 0u) << error_of(moved);
+      EXPECT_TRUE(still_planted(c.kind, app / c.from));
+    }
+    EXPECT_EQ(read_all(app / "app-lock.txt"), verifier);
+    fs::remove(app / c.from);
+  }
+  // Journal lines kept aside are written there whole, as any file of the folder.
+  ASSERT_TRUE(call(compiled, "plugin:fs|write_text_file", {{"path", journal_aside}, {"data", "{\"n\":2}\n"}}).ok());
+  EXPECT_EQ(read_all(app / journal_aside), "{\"n\":2}\n");
+}
+
+// The data folder itself may be reached through a link (a home folder moved to another disk): only the entries
+// in it are never followed.
+TEST_F(FileService, DataFolderReachedThroughALinkWorks) {
+  fs::create_directories(root / "disk" / "velora");
+  fs::create_directories(app.parent_path());
+  fs::create_symlink(root / "disk" / "velora", app);
+  bridge::command_router through_link{compiled_grant()};
+  services::register_fs_service(through_link, {app, picked});
+  ASSERT_TRUE(call(through_link, "plugin:fs|mkdir", {{"path", "."}, {"recursive", true}}).ok());
+  for (const auto& [command, args] : std::vector<std::pair<const char*, json>>{
+           {"plugin:fs|write_text_file", {{"path", "data-backup.json.part"}, {"data", "{\"notes\":"}}},
+           {"plugin:fs|write_text_file", {{"path", "data-backup.json.part"}, {"data", "[]}"}, {"append", true}}},
+           {"plugin:fs|rename", {{"oldPath", "data-backup.json.part"}, {"newPath", "data-backup.json"}}},
+           {"plugin:fs|write_text_file", {{"path", "data-journal.jsonl"}, {"data", "{}\n"}, {"append", true}}},
+           {"plugin:fs|write_text_file", {{"path", "paylasim.json.tmp"}, {"data", "{}"}}},
+           {"plugin:fs|rename", {{"oldPath", "paylasim.json.tmp"}, {"newPath", "paylasim.json"}}},
+           {"plugin:fs|remove", {{"path", "paylasim.json"}}},
+       }) {
+    auto done = call(through_link, command, args);
+    EXPECT_TRUE(done.ok()) << command << " " << args.dump() << " → " << done.error();
+  }
+  EXPECT_EQ(call(through_link, "plugin:fs|read_text_file", {{"path", "data-backup.json"}}).value(), "{\"notes\":[]}");
+  EXPECT_EQ(read_all(root / "disk" / "velora" / "data-journal.jsonl"), "{}\n");
+  EXPECT_TRUE(fs::is_symlink(app));
+}
+
+// "ok" means on the disk: an append, a whole write and a rename answer an error when the flush of the file, or of
+// the folder whose entry they changed, fails.
+TEST_F(FileService, AFlushThatFailsIsNeverOk) {
+  ASSERT_TRUE(call(router, "plugin:fs|mkdir", {{"path", "."}, {"recursive", true}}).ok());
+  const files::write_seam& real = files::real_write_seam();
+  const auto failing_sync_of = [real](bool folders) {
+    files::write_seam seam = real;
+    seam.sync = [real, folders](int fd) {
+      struct stat st {};
+      if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) == folders) {
+        errno = EIO;
+        return -1;
+      }
+      return real.sync(fd);
+    };
+    return seam;
+  };
+  struct flush_case {
+    const char* what;
+    bool folders;
+    bool journal_exists;
+    const char* command;
+    json args;
+    const char* error;
+  };
+  const json journal_line = {{"path", "data-journal.jsonl"}, {"data", "{\"n\":2}\n"}, {"append", true}};
+  const flush_case cases[] = {
+      {"a line to the journal", false, true, "plugin:fs|write_text_file", journal_line,
+       "cannot write data-journal.jsonl: Input/output error"},
+      {"the journal's first line", false, false, "plugin:fs|write_text_file", journal_line,
+       "cannot write data-journal.jsonl: Input/output error"},
+      {"the new journal's folder entry", true, false, "plugin:fs|write_text_file", journal_line,
+       "cannot write data-journal.jsonl: Input/output error"},
+      {"the whole backup's rename", true, true, "plugin:fs|write_text_file",
+       {{"path", "data-backup.json"}, {"data", "{}"}}, "cannot write data-backup.json: Input/output error"},
+      {"the part file renamed over the backup", true, true, "plugin:fs|rename",
+       {{"oldPath", "data-backup.json.part"}, {"newPath", "data-backup.json"}},
+       "cannot rename data-backup.json.part: Input/output error"},
+  };
+  const fs::path journal = app / "data-journal.jsonl";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(journal);
+    if (c.journal_exists) std::ofstream(journal) << "{\"n\":1}\n";
+    std::ofstream(app / "data-backup.json.part") << "{}";
+    bridge::command_router failing{compiled_grant()};
+    services::register_fs_service(failing, {app, picked, failing_sync_of(c.folders)});
+    EXPECT_EQ(error_of(call(failing, c.command, c.args)), c.error);
+  }
 }
 
 TEST(AtomicFile, ConcurrentWritesLeaveOneWholeText) {

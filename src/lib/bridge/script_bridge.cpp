@@ -1,5 +1,7 @@
 #include "lib/bridge/script_bridge.h"
 
+#include <malloc.h>
+
 #include <memory>
 
 #include "lib/bridge/page_shim.h"
@@ -15,6 +17,9 @@ struct bridge_state {
   std::shared_ptr<const command_router> router;
   std::string window_label;
 };
+
+// A reply this large (a backup file) is worth handing its memory back to the system for.
+constexpr std::size_t large_reply = std::size_t{1} << 20;
 
 struct message_reply_unref {
   void operator()(WebKitScriptMessageReply* reply) const { webkit_script_message_reply_unref(reply); }
@@ -40,9 +45,19 @@ reply_handle::sink web_reply(const bridge_state& state, WebKitScriptMessageReply
       webkit_script_message_reply_return_error_message(held->get(), value.error().c_str());
       return;
     }
-    const std::string text = value.value().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    g_autoptr(JSCValue) answer = jsc_value_new_string(js->get(), text.c_str());
-    webkit_script_message_reply_return_value(held->get(), answer);
+    std::size_t sent = 0;
+    {
+      // Escaped to ASCII, the engine keeps the text one byte a character, here and in the page's copies on the
+      // way to its parse, where any Turkish letter would make the whole of a backup file two bytes a character.
+      const std::string text = value.value().dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+      sent = text.size();
+      g_autoptr(JSCValue) answer = jsc_value_new_string(js->get(), text.c_str());
+      webkit_script_message_reply_return_value(held->get(), answer);
+    }
+    value = nlohmann::json();
+    // The records read at a start (megabytes, read on a worker thread) are held until here; freed, the allocator
+    // keeps the pages for later unless asked to give them back.
+    if (sent >= large_reply) ::malloc_trim(0);
   };
 }
 

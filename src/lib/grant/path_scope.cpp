@@ -35,17 +35,26 @@ std::string expand_pattern(const std::string& pattern, const fs::path& app_data)
   return glob_escape(app_data.string()) + pattern.substr(token.size());
 }
 
-bool marked_for_append(const nlohmann::json& entry) {
-  auto it = entry.find("append");
+bool marked(const nlohmann::json& entry, const char* flag) {
+  auto it = entry.find(flag);
   return it != entry.end() && it->is_boolean() && it->get<bool>();
 }
 
-// A deny entry refuses every use; an allow entry allows an append only when it is marked for one.
+bool allows_use(const nlohmann::json& entry, path_use use) {
+  switch (use) {
+    case path_use::any: return true;
+    case path_use::append: return marked(entry, "append");
+    case path_use::set_aside: return marked(entry, "setAside");
+  }
+  return false;
+}
+
+// A deny entry refuses every use; an allow entry allows an append or a set-aside only when it is marked for one.
 bool any_path_pattern(const scope_set* set, bool deny, const fs::path& app_data, const std::string& path,
                       path_use use) {
   if (set == nullptr) return false;
   for (const auto& entry : deny ? set->deny : set->allow) {
-    if (!deny && use == path_use::append && !marked_for_append(entry)) continue;
+    if (!deny && !allows_use(entry, use)) continue;
     auto it = entry.find("path");
     if (it == entry.end() || !it->is_string()) continue;
     if (glob_match_path(expand_pattern(it->get<std::string>(), app_data), path)) return true;
@@ -53,16 +62,14 @@ bool any_path_pattern(const scope_set* set, bool deny, const fs::path& app_data,
   return false;
 }
 
-}  // namespace
-
-result<fs::path> resolve_request_path(const fs::path& base, const std::string& requested) {
+// The plain components of a requested path joined to `base`, or the refusal.
+result<std::vector<std::string>> plain_parts(const fs::path& base, const std::string& requested) {
   if (requested.empty()) return make_error("invalid path: the path is empty");
   if (requested.find('\0') != std::string::npos)
     return make_error("invalid path: the path contains a NUL character");
   fs::path joined = fs::path(requested).is_absolute() ? fs::path(requested) : base / requested;
   if (!joined.is_absolute())
     return make_error("invalid path: " + requested + " is not below an absolute folder");
-
   std::vector<std::string> parts;
   for (const auto& part : joined) {
     const std::string text = part.string();
@@ -70,12 +77,16 @@ result<fs::path> resolve_request_path(const fs::path& base, const std::string& r
     if (text == "..") return make_error("forbidden path: " + requested + " (\"..\" is not allowed)");
     parts.push_back(text);
   }
+  return parts;
+}
 
-  // Canonical form of the longest existing leading part; what follows does not exist yet and is kept as
-  // given.
+// The canonical form of the longest existing leading run of the first `count` parts, with the rest of those
+// parts (which do not exist yet) kept as given.
+result<fs::path> canonical_prefix(const std::vector<std::string>& parts, size_t count,
+                                  const std::string& requested) {
   fs::path resolved = "/";
   size_t i = 0;
-  for (; i < parts.size(); ++i) {
+  for (; i < count; ++i) {
     fs::path next = resolved / parts[i];
     auto real = real_path(next);
     if (!real) {
@@ -86,13 +97,27 @@ result<fs::path> resolve_request_path(const fs::path& base, const std::string& r
     }
     resolved = *real;
   }
-  for (; i < parts.size(); ++i) resolved /= parts[i];
+  for (; i < count; ++i) resolved /= parts[i];
   return resolved;
+}
+
+}  // namespace
+
+result<fs::path> resolve_request_path(const fs::path& base, const std::string& requested) {
+  auto parts = plain_parts(base, requested);
+  if (!parts) return make_error(parts.error());
+  const auto& names = parts.value();
+  if (names.empty()) return fs::path("/");
+  auto folder = canonical_prefix(names, names.size() - 1, requested);
+  if (!folder) return folder;
+  return folder.value() / names.back();
 }
 
 result<fs::path> canonical_app_data(const fs::path& app_data) {
   if (!app_data.is_absolute()) return make_error("the application-data folder is not an absolute path");
-  return resolve_request_path("/", app_data.string());
+  auto parts = plain_parts("/", app_data.string());
+  if (!parts) return make_error(parts.error());
+  return canonical_prefix(parts.value(), parts.value().size(), app_data.string());
 }
 
 void picked_paths::add(const fs::path& resolved) {

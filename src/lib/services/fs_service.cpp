@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,9 +65,67 @@ std::int64_t millis(const struct timespec& t) {
   return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
+// What stands at a name: the app reads and writes plain files only; a link, FIFO, folder, socket or device in a
+// file's place is refused by this text (the page tells it apart to move the entry out of the way).
+error_text not_plain(const file_target& file) { return make_error("not a plain file: " + file.name); }
+error_text not_a_folder(const file_target& file) { return make_error("not a folder: " + file.name); }
+
+std::string leaf_of(const file_target& file) { return file.path.filename().string(); }
+
+// The folder that holds the target, opened by its resolved (canonical) path: every look and change after this
+// goes through it by the entry's own name, so nothing at that name is ever followed.
+result<unique_fd> open_holder(const file_target& file, const char* what) {
+  unique_fd fd(::open(file.path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd) return make_error(os_error(what, file));
+  return fd;
+}
+
+enum class entry_kind { missing, plain, other };
+struct entry_status {
+  entry_kind kind = entry_kind::missing;
+  struct stat st {};
+};
+
+result<entry_status> look_at(int folder, const file_target& file, const char* what) {
+  entry_status entry;
+  if (::fstatat(folder, leaf_of(file).c_str(), &entry.st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return entry;
+    return make_error(os_error(what, file));
+  }
+  entry.kind = S_ISREG(entry.st.st_mode) ? entry_kind::plain : entry_kind::other;
+  return entry;
+}
+
+// The same, where only a plain file may stand: a missing one is the system's "No such file or directory".
+result<entry_status> plain_file_at(int folder, const file_target& file, const char* what) {
+  auto entry = look_at(folder, file, what);
+  if (!entry) return entry;
+  if (entry.value().kind == entry_kind::missing) return make_error(os_error_text(what, file.name, ENOENT));
+  if (entry.value().kind == entry_kind::other) return not_plain(file);
+  return entry;
+}
+
+// An open that failed: a link, FIFO or folder put there after the look is still told as one.
+error_text open_failure(int folder, const file_target& file, const char* what) {
+  const int error_number = errno;
+  auto entry = look_at(folder, file, what);
+  if (entry && entry.value().kind == entry_kind::other) return not_plain(file);
+  return make_error(os_error_text(what, file.name, error_number));
+}
+
 bridge::reply_value read_dir(const file_target& file) {
-  DIR* dir = ::opendir(file.path.c_str());
-  if (dir == nullptr) return make_error(os_error("cannot list", file));
+  auto holder = open_holder(file, "cannot list");
+  if (!holder) return make_error(holder.error());
+  const int fd = ::openat(holder.value().get(), leaf_of(file).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP || errno == ENOTDIR) return not_a_folder(file);
+    return make_error(os_error("cannot list", file));
+  }
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return make_error(os_error("cannot list", file));
+  }
   std::unique_ptr<DIR, int (*)(DIR*)> owned(dir, ::closedir);
   std::vector<json> entries;
   while (const dirent* entry = ::readdir(dir)) {
@@ -85,28 +144,39 @@ bridge::reply_value read_dir(const file_target& file) {
   return json(std::move(entries));
 }
 
+// The entry itself: a link is told as one, never as what it names.
 bridge::reply_value stat_path(const file_target& file) {
+  auto holder = open_holder(file, "cannot read the status of");
+  if (!holder) return make_error(holder.error());
   struct stat st {};
-  if (::stat(file.path.c_str(), &st) != 0) return make_error(os_error("cannot read the status of", file));
+  if (::fstatat(holder.value().get(), leaf_of(file).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    return make_error(os_error("cannot read the status of", file));
   return json{{"isFile", S_ISREG(st.st_mode)},
               {"isDirectory", S_ISDIR(st.st_mode)},
-              {"isSymlink", false},
+              {"isSymlink", S_ISLNK(st.st_mode)},
               {"size", static_cast<std::uint64_t>(st.st_size)},
               {"mtime", millis(st.st_mtim)},
               {"atime", millis(st.st_atim)}};
 }
 
 bridge::reply_value remove_path(const file_target& file) {
-  struct stat st {};
-  if (::lstat(file.path.c_str(), &st) != 0) return make_error(os_error("cannot remove", file));
-  const int rc = S_ISDIR(st.st_mode) ? ::rmdir(file.path.c_str()) : ::unlink(file.path.c_str());
-  if (rc != 0) return make_error(os_error("cannot remove", file));
+  auto holder = open_holder(file, "cannot remove");
+  if (!holder) return make_error(holder.error());
+  auto entry = plain_file_at(holder.value().get(), file, "cannot remove");
+  if (!entry) return make_error(entry.error());
+  // Whatever was put at the name meanwhile, unlinkat removes that name and nothing it leads to.
+  if (::unlinkat(holder.value().get(), leaf_of(file).c_str(), 0) != 0) return make_error(os_error("cannot remove", file));
   return json(nullptr);
 }
 
 // Every folder the page makes lies in the application-data folder (the grant allows no other), and holds
-// the user's records: only the user may enter it.
+// the user's records: only the user may enter it. A link in a folder's place is never taken for it.
 bridge::reply_value make_dir(const file_target& folder, bool recursive) {
+  if (auto holder = open_holder(folder, "cannot make the folder")) {
+    auto entry = look_at(holder.value().get(), folder, "cannot make the folder");
+    if (entry && entry.value().kind != entry_kind::missing && !S_ISDIR(entry.value().st.st_mode))
+      return not_a_folder(folder);
+  }
   auto made = files::make_private_dir(folder.path, recursive);
   if (!made) return make_error("cannot make the folder " + folder.name + ": " + made.error());
   return json(nullptr);
@@ -130,29 +200,40 @@ result<std::uint64_t> read_limit(const bridge::command_call& call) {
 }
 
 bridge::reply_value read_text(const file_target& file, std::uint64_t limit) {
-  // The resolved path holds no links, so refusing to follow one closes the gap between check and open. Not
-  // blocking in open() keeps a FIFO or a device from holding the thread until someone writes to it; only a
-  // regular file is read, and for one the flag changes nothing.
-  unique_fd fd(::open(file.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (!fd) return make_error(os_error("cannot read", file));
+  auto holder = open_holder(file, "cannot read");
+  if (!holder) return make_error(holder.error());
+  const int folder = holder.value().get();
+  // Looked at before it is opened: opening a device may do something of its own.
+  if (auto entry = plain_file_at(folder, file, "cannot read"); !entry) return make_error(entry.error());
+  // Not blocking in open() keeps a FIFO put there meanwhile from holding the thread until someone writes to it.
+  unique_fd fd(::openat(folder, leaf_of(file).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd) return open_failure(folder, file, "cannot read");
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    return make_error("cannot read " + file.name + ": not a file");
-  }
+  if (::fstat(fd.get(), &st) != 0) return make_error(os_error("cannot read", file));
+  if (!S_ISREG(st.st_mode)) return not_plain(file);
   const std::string too_large = "cannot read " + file.name + ": larger than " + std::to_string(limit) + " bytes";
   if (static_cast<std::uint64_t>(st.st_size) > limit) return make_error(too_large);
-  // A file that grows after the status was read is read no further than one byte past the limit.
+  // Read straight into the text the reply carries: a backup file of several megabytes is held once here, not in
+  // a buffer, a copy made valid and the reply's own copy. One spare byte finds the end without growing; a file
+  // that grows after the status was read is read no further than one byte past the limit.
   std::string text;
-  char buffer[65536];
+  text.resize(static_cast<size_t>(st.st_size) + 1);
+  size_t length = 0;
   for (;;) {
-    const std::uint64_t room = limit + 1 - text.size();
-    const ssize_t n = ::read(fd.get(), buffer, static_cast<size_t>(std::min<std::uint64_t>(sizeof buffer, room)));
+    if (length == text.size()) {
+      if (length > limit) return make_error(too_large);
+      text.resize(static_cast<size_t>(std::min<std::uint64_t>(std::uint64_t{text.size()} * 2, limit + 1)));
+    }
+    const ssize_t n = ::read(fd.get(), text.data() + length, text.size() - length);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return make_error(os_error("cannot read", file));
     if (n == 0) break;
-    text.append(buffer, static_cast<size_t>(n));
-    if (text.size() > limit) return make_error(too_large);
+    length += static_cast<size_t>(n);
   }
+  if (length > limit) return make_error(too_large);
+  text.resize(length);
+  if (g_utf8_validate_len(text.data(), text.size(), nullptr)) return json(std::move(text));
+  // Rare: bytes that are not UTF-8 (or a NUL, which ends the text as before).
   g_autofree gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
   return json(std::string(valid));
 }
@@ -162,33 +243,59 @@ bridge::reply_value read_text(const file_target& file, std::uint64_t limit) {
 constexpr const char* other_links = ": the file has another name (a hard link)";
 
 bridge::reply_value write_text(const fs_environment& env, const file_target& file, std::string_view text) {
-  struct stat st {};
-  if (file.in_app_data && ::lstat(file.path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
-    return make_error("cannot write " + file.name + other_links);
-  }
   files::atomic_write_options options;
   options.seam = &env.writes;
   // Only the user may read what the app writes: new files are 0600. In the application-data folder an older
-  // file with wider rights is tightened too; a file elsewhere the user picked keeps the rights it has.
+  // file with wider rights is tightened too; a file elsewhere the user picked keeps the rights it has, and is
+  // written where the user's link to it leads.
   options.new_file_mode = 0600;
-  options.replace_mode = file.in_app_data;
-  auto written = files::write_file_atomically(file.path, text, options);
+  if (!file.in_app_data) {
+    options.follow_links = true;
+    auto written = files::write_file_atomically(file.path, text, options);
+    if (!written) return make_error("cannot write " + file.name + ": " + written.error());
+    return json(nullptr);
+  }
+  options.replace_mode = true;
+  auto holder = open_holder(file, "cannot write");
+  if (!holder) return make_error(holder.error());
+  auto entry = look_at(holder.value().get(), file, "cannot write");
+  if (!entry) return make_error(entry.error());
+  if (entry.value().kind == entry_kind::other) return not_plain(file);
+  if (entry.value().kind == entry_kind::plain && entry.value().st.st_nlink > 1)
+    return make_error("cannot write " + file.name + other_links);
+  auto written = files::write_file_in_folder(holder.value().get(), leaf_of(file), text, options);
   if (!written) return make_error("cannot write " + file.name + ": " + written.error());
   return json(nullptr);
 }
 
-// Adds the text at the end of the file (made if missing), flushed to the disk before the answer: a text sent in
-// parts is appended to a file of its own, which is then renamed over its target. A link is never followed, a
-// file with a second name never written, the file is the user's alone (0600) afterwards, and it never grows
-// past what one read may take.
+// Adds the text at the end of the file (made if missing), flushed to the disk before the answer, and the folder
+// too when the file is new, so a line answered "ok" is there after a power loss: a text sent in parts is
+// appended to a file of its own, which is then renamed over its target, and the store's journal takes each
+// change so. A link is never followed, a file with a second name never written, the file is the user's alone
+// (0600) afterwards, and it never grows past what one read may take.
 bridge::reply_value append_text(const fs_environment& env, const file_target& file, std::string_view text) {
-  // Not blocking in open() keeps a FIFO without a reader from holding the thread; it is refused below.
-  unique_fd fd(::open(file.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
-  if (!fd) return make_error(os_error("cannot write", file));
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    return make_error("cannot write " + file.name + ": not a file");
+  auto holder = open_holder(file, "cannot write");
+  if (!holder) return make_error(holder.error());
+  const int folder = holder.value().get();
+  auto entry = look_at(folder, file, "cannot write");
+  if (!entry) return make_error(entry.error());
+  if (entry.value().kind == entry_kind::other) return not_plain(file);
+  // Not blocking in open() keeps a FIFO put there meanwhile from holding the thread; it is refused below.
+  constexpr int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  const std::string leaf = leaf_of(file);
+  unique_fd fd;
+  bool created = false;
+  for (int attempt = 0; attempt < 2 && !fd; ++attempt) {
+    fd = unique_fd(::openat(folder, leaf.c_str(), flags));
+    if (fd || errno != ENOENT) break;
+    fd = unique_fd(::openat(folder, leaf.c_str(), flags | O_CREAT | O_EXCL, 0600));
+    created = static_cast<bool>(fd);
+    if (!fd && errno != EEXIST) break;
   }
+  if (!fd) return open_failure(folder, file, "cannot write");
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return make_error(os_error("cannot write", file));
+  if (!S_ISREG(st.st_mode)) return not_plain(file);
   if (st.st_nlink > 1) return make_error("cannot write " + file.name + other_links);
   if (static_cast<std::uint64_t>(st.st_size) + text.size() > largest_read) {
     return make_error("cannot write " + file.name + ": it would grow larger than " + std::to_string(largest_read) +
@@ -202,6 +309,48 @@ bridge::reply_value append_text(const fs_environment& env, const file_target& fi
     text.remove_prefix(static_cast<size_t>(n));
   }
   if (env.writes.sync(fd.get()) != 0 || fd.close() != 0) return make_error(os_error("cannot write", file));
+  if (created && files::sync_folder(env.writes, folder) != 0) return make_error(os_error("cannot write", file));
+  return json(nullptr);
+}
+
+// Renames a plain file over another (or into a new name), both in folders opened here, and flushes the folders
+// so the rename outlasts a power loss. Something other than a plain file at the source moves only to a
+// set-aside name that is not taken (`to_set_aside`), as itself: renameat never follows the entry it moves.
+bridge::reply_value rename_path(const fs_environment& env, const file_target& from, const file_target& to,
+                                bool to_set_aside) {
+  constexpr const char* what = "cannot rename";
+  auto from_holder = open_holder(from, what);
+  if (!from_holder) return make_error(from_holder.error());
+  auto to_holder = open_holder(to, what);
+  if (!to_holder) return make_error(to_holder.error());
+  const int from_folder = from_holder.value().get();
+  const int to_folder = to_holder.value().get();
+  auto source = look_at(from_folder, from, what);
+  if (!source) return make_error(source.error());
+  if (source.value().kind == entry_kind::missing) return make_error(os_error_text(what, from.name, ENOENT));
+  const std::string from_leaf = leaf_of(from);
+  const std::string to_leaf = leaf_of(to);
+  if (source.value().kind == entry_kind::other) {
+    if (!to_set_aside) return not_plain(from);
+    if (::renameat2(from_folder, from_leaf.c_str(), to_folder, to_leaf.c_str(), RENAME_NOREPLACE) != 0) {
+      // A file system without the flag: the destination looked at first, which only a race could undo.
+      if (errno != EINVAL) return make_error(os_error(what, from));
+      auto target = look_at(to_folder, to, what);
+      if (!target) return make_error(target.error());
+      if (target.value().kind != entry_kind::missing) return make_error(os_error_text(what, from.name, EEXIST));
+      if (::renameat(from_folder, from_leaf.c_str(), to_folder, to_leaf.c_str()) != 0)
+        return make_error(os_error(what, from));
+    }
+  } else {
+    auto target = look_at(to_folder, to, what);
+    if (!target) return make_error(target.error());
+    if (target.value().kind == entry_kind::other) return not_plain(to);
+    if (env.writes.rename(from_folder, from_leaf.c_str(), to_folder, to_leaf.c_str()) != 0)
+      return make_error(os_error(what, from));
+  }
+  if (files::sync_folder(env.writes, to_folder) != 0) return make_error(os_error(what, from));
+  if (from.path.parent_path() != to.path.parent_path() && files::sync_folder(env.writes, from_folder) != 0)
+    return make_error(os_error(what, from));
   return json(nullptr);
 }
 
@@ -247,15 +396,17 @@ void register_fs_service(bridge::command_router& router, fs_environment environm
     call.reply.send(make_dir(path.value(), recursive.value().value_or(false)));
   });
 
-  router.add_service("fs", "rename", [env](bridge::command_call call) {
+  // A rename flushes its folder, and the part file's rename must follow the appends before it: on the worker too.
+  router.add_service("fs", "rename", [env, content](bridge::command_call call) {
     auto from = allowed_path(*env, call, "oldPath");
     if (!from) return call.reply.send(make_error(from.error()));
     auto to = allowed_path(*env, call, "newPath");
     if (!to) return call.reply.send(make_error(to.error()));
-    if (::rename(from.value().path.c_str(), to.value().path.c_str()) != 0) {
-      return call.reply.send(make_error(os_error("cannot rename", from.value())));
-    }
-    call.reply.send(json(nullptr));
+    const bool to_set_aside = allowed_path(*env, call, "newPath", grant::path_use::set_aside).ok();
+    auto reply = std::make_shared<bridge::reply_handle>(std::move(call.reply));
+    content->post([env, from = std::move(from).value(), to = std::move(to).value(), to_set_aside, reply] {
+      reply->send_from_worker(rename_path(*env, from, to, to_set_aside));
+    });
   });
 
   router.add_service("fs", "write_text_file", [env, content](bridge::command_call call) {

@@ -18,19 +18,28 @@ struct fs_environment {
   files::write_seam writes = files::real_write_seam();  // a test's stand-in fails writes like a full disk
 };
 
-// Commands and arguments (relative paths are relative to the application-data folder):
+// Commands and arguments (relative paths are relative to the application-data folder). The grant resolves the
+// folders on the way; the entry's own name is then reached through its folder's descriptor and never followed.
+// Something other than a plain file (a link, FIFO, folder, socket or device) where a file is read, written,
+// appended to, removed or renamed is refused with "not a plain file: <name>", and a link or file where a folder is
+// listed or made with "not a folder: <name>".
 //   read_dir {path} → [{name, isFile, isDirectory, isSymlink}] sorted by name
-//   stat {path} → {isFile, isDirectory, isSymlink, size, mtime, atime} (times in ms since the epoch)
-//   remove {path}                     a file or an empty folder
-//   rename {oldPath, newPath}         both paths must be allowed
+//   stat {path} → {isFile, isDirectory, isSymlink, size, mtime, atime} of the entry itself (times in ms since
+//                                     the epoch)
+//   remove {path}                     a plain file
+//   rename {oldPath, newPath}         both paths must be allowed; the folders are flushed after it. An entry that is
+//                                     not a plain file may be moved (itself) only to a name the scope marks
+//                                     "setAside": true, and only when nothing stands there yet
 //   mkdir {path, recursive?}          recursive also makes the parents and accepts an existing folder
 //   read_text_file {path, limit?} → text  UTF-8; invalid sequences become U+FFFD. A file larger than `limit`
-//                                     bytes (a whole number up to 1 GiB, the default) is refused unread
-//   write_text_file {path, data, append?}  replaces the whole file through a temporary file; with append,
-//                                     adds data at the end of the file instead (made if missing), flushed to disk,
-//                                     for the paths the scope marks for appending only and never past 1 GiB.
-//                                     A file of the data folder with a second name (a hard link) is refused;
-//                                     one written is 0600 afterwards
+//                                     bytes (a whole number up to 1 GiB, the default) is refused unread; a FIFO
+//                                     never holds the read
+//   write_text_file {path, data, append?}  replaces the whole file through a temporary file in its folder; with
+//                                     append, adds data at the end of the file instead (made if missing), flushed
+//                                     to disk, for the paths the scope marks for appending only and never past
+//                                     1 GiB. A file of the data folder with a second name (a hard link) is
+//                                     refused; one written is 0600 afterwards. A file the user picked elsewhere is
+//                                     written where a link there leads
 void register_fs_service(bridge::command_router& router, fs_environment env);
 
 }  // namespace velora_crm_lib::services

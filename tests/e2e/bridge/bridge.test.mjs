@@ -246,7 +246,7 @@ describe('files that would block', () => {
     try {
       const reply = await invoke('plugin:fs|read_text_file', { path: 'gelen/boru.md' });
       // The page hears the file's name in the data folder, never where that folder is on the disk.
-      assert.deepEqual(reply, { ok: false, type: 'string', error: 'cannot read gelen/boru.md: not a file' });
+      assert.deepEqual(reply, { ok: false, type: 'string', error: 'not a plain file: gelen/boru.md' });
       assert.equal(await value('plugin:app|version', {}), '0.6.2');
     } finally {
       fs.rmSync(fifo);
@@ -262,8 +262,8 @@ describe('refusals', () => {
     ['a system file', 'plugin:fs|read_text_file', () => ({ path: '/etc/passwd' }), /^forbidden path: \/etc\/passwd$/],
     ['".." in the path', 'plugin:fs|remove', () => ({ path: 'gelen/../paylasim.json' }), /\("\.\." is not allowed\)$/],
     ['".." reaching out', 'plugin:fs|read_text_file', () => ({ path: '../../outside/secret.txt' }), /\("\.\." is not allowed\)$/],
-    ['a link in gelen pointing out', 'plugin:fs|read_text_file', () => ({ path: 'gelen/disari.md' }), /^forbidden path: gelen\/disari\.md$/],
-    ['removing through the link', 'plugin:fs|remove', () => ({ path: 'gelen/disari.md' }), /^forbidden path: /],
+    ['a link in gelen pointing out', 'plugin:fs|read_text_file', () => ({ path: 'gelen/disari.md' }), /^not a plain file: gelen\/disari\.md$/],
+    ['removing the link', 'plugin:fs|remove', () => ({ path: 'gelen/disari.md' }), /^not a plain file: gelen\/disari\.md$/],
     ['writing through a folder link', 'plugin:fs|write_text_file', () => ({ path: 'gelen/disari-klasor/yeni.md', data: 'x' }), /^forbidden path: /],
     ['a dot file in gelen', 'plugin:fs|stat', () => ({ path: 'gelen/.gizli.md' }), /^forbidden path: gelen\/\.gizli\.md$/],
     ['reading a dot file', 'plugin:fs|read_text_file', () => ({ path: 'gelen/.gizli.md' }), /^forbidden path: /],
