@@ -3,6 +3,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 
+import { killTree } from '../killTree.mjs';
 import { pressKeys, setMasterPassword, typeText, unlockWith } from '../harness.mjs';
 import { startOnProfile } from '../relaunch.mjs';
 import { noteId, saveStatusText, shownNoteCount, statusIs } from '../store/noteStore.mjs';
@@ -60,9 +61,11 @@ export async function openNote(app, i, wait) {
 }
 
 // Starts on the profile, sets the password on the first start, unlocks and waits for `noteCount` notes; with
-// `open`, the cursor ends at the end of note 0.
-export async function startUnlocked(profile, { password, noteCount, first = false, open = true, wait, startOptions = {} }) {
+// `open`, the cursor ends at the end of note 0. With `killAfterMs` the app is killed that long after its start
+// unless `app.keep()` is called first.
+export async function startUnlocked(profile, { password, noteCount, first = false, open = true, wait, killAfterMs = 0, startOptions = {} }) {
   const app = await startOnProfile(profile, { timeoutMs: 60000, ...startOptions });
+  app.keep = killAfterMs ? killAfter(app, killAfterMs) : () => {};
   if (first) await setMasterPassword(app, password, wait);
   await unlockWith(app, password, wait);
   await app.waitFor(`${shownNoteCount} === ${noteCount}`, wait);
@@ -103,4 +106,11 @@ export async function quit(app) {
   }
   await app.stop();
   if (ended.code !== 0 || ended.signal !== null) throw new Error(`the app ended with ${JSON.stringify(ended)} after Ctrl+Q`);
+}
+
+// Kills the app with everything it runs once `ms` have passed: a shell blocked on a read (a FIFO, say) answers no
+// WebDriver call, and the test must fail instead of holding the suite. Gives the function that calls it off.
+export function killAfter(app, ms) {
+  const timer = setTimeout(() => killTree(app.pid), ms);
+  return () => clearTimeout(timer);
 }
