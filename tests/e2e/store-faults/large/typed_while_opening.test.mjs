@@ -1,6 +1,6 @@
 // 12,000 notes kept in the backup file alone: the password, Return, and at once Ctrl+N and a word, while the window
 // still says the records are opening. The word must not be dropped: the new note holds it once the records are
-// open, and after a quit and a start.
+// open, and the data folder holds it after the quit.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
