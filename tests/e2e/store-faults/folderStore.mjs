@@ -61,11 +61,9 @@ export async function openNote(app, i, wait) {
 }
 
 // Starts on the profile, sets the password on the first start, unlocks and waits for `noteCount` notes; with
-// `open`, the cursor ends at the end of note 0. With `killAfterMs` the app is killed that long after its start
-// unless `app.keep()` is called first.
-export async function startUnlocked(profile, { password, noteCount, first = false, open = true, wait, killAfterMs = 0, startOptions = {} }) {
+// `open`, the cursor ends at the end of note 0.
+export async function startUnlocked(profile, { password, noteCount, first = false, open = true, wait, startOptions = {} }) {
   const app = await startOnProfile(profile, { timeoutMs: 60000, ...startOptions });
-  app.keep = killAfterMs ? killAfter(app, killAfterMs) : () => {};
   if (first) await setMasterPassword(app, password, wait);
   await unlockWith(app, password, wait);
   await app.waitFor(`${shownNoteCount} === ${noteCount}`, wait);
@@ -108,9 +106,23 @@ export async function quit(app) {
   if (ended.code !== 0 || ended.signal !== null) throw new Error(`the app ended with ${JSON.stringify(ended)} after Ctrl+Q`);
 }
 
-// Kills the app with everything it runs once `ms` have passed: a shell blocked on a read (a FIFO, say) answers no
-// WebDriver call, and the test must fail instead of holding the suite. Gives the function that calls it off.
-export function killAfter(app, ms) {
-  const timer = setTimeout(() => killTree(app.pid), ms);
+// Kills every app started on the profile (found by its HOME), with everything it runs, once `ms` have passed: a
+// shell blocked on a read (a FIFO, say) answers no WebDriver call, not even the one that opens the session, and the
+// test must fail instead of holding the suite. Gives the function that calls it off.
+export function killProfileAppsAfter(profile, ms) {
+  const timer = setTimeout(() => {
+    const home = Buffer.from(`HOME=${profile.dir}\0`);
+    for (const name of fs.readdirSync('/proc')) {
+      if (!/^\d+$/.test(name)) continue;
+      try {
+        if (fs.readFileSync(`/proc/${name}/environ`).includes(home) && fs.readFileSync(`/proc/${name}/comm`, 'utf8').startsWith('velora')) {
+          killTree(Number(name));
+        }
+      } catch {
+        // ended meanwhile, or not ours to read
+      }
+    }
+  }, ms);
+  timer.unref();
   return () => clearTimeout(timer);
 }

@@ -9,7 +9,7 @@ import { describe, test } from 'node:test';
 
 import { makeProfile } from '../harness.mjs';
 import { manyNotes, noteId, statusTexts, storeText, writeBackup } from '../store/noteStore.mjs';
-import { backupNotes, editorText, journalName, quit, startUnlocked, typeWord } from './folderStore.mjs';
+import { backupNotes, editorText, journalName, killProfileAppsAfter, quit, startUnlocked, typeWord } from './folderStore.mjs';
 
 const password = 'gunluk-dosya-parola';
 const noteCount = 20;
@@ -31,14 +31,15 @@ describe('a journal file that is no plain file', () => {
         writeBackup(profile, storeText(manyNotes(noteCount, 400)));
         make(path.join(profile.appDataDir, journalName));
         const word = 'gunlukkelime';
-        // A read that waits on the FIFO would hold every later call to the page.
-        app = await startUnlocked(profile, { password, noteCount, first: true, wait, killAfterMs: 120000 });
+        // A read that waits on the FIFO would hold every call to the page.
+        const keep = killProfileAppsAfter(profile, 120000);
+        app = await startUnlocked(profile, { password, noteCount, first: true, wait });
         // The notice may follow the records by a moment.
         const namesJournal = await app.waitFor(`/journal|günlük/i.test(${statusBarText})`, { timeoutMs: 15000 }).then(() => true, () => false);
         const bar = await app.execute(`return ${statusBarText}`);
         await typeWord(app, word, wait);
         await app.waitFor(`${JSON.stringify(statusTexts.saved)}.some((t) => ${statusBarText}.includes(t))`, wait);
-        app.keep();
+        keep();
         await quit(app);
         app = null;
         const saved = backupNotes(profile)?.find((n) => n.id === noteId(0))?.body.includes(word) ?? false;
