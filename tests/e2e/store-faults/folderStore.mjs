@@ -106,18 +106,16 @@ export async function quit(app) {
   if (ended.code !== 0 || ended.signal !== null) throw new Error(`the app ended with ${JSON.stringify(ended)} after Ctrl+Q`);
 }
 
-// Kills every app started on the profile (found by its HOME), with everything it runs, once `ms` have passed: a
-// shell blocked on a read (a FIFO, say) answers no WebDriver call, not even the one that opens the session, and the
-// test must fail instead of holding the suite. Gives the function that calls it off.
+// Kills every process started on the profile, the app with everything it runs and its WebDriver (each start runs
+// in a folder of the profile), once `ms` have passed: a shell blocked on a read (a FIFO, say) answers no WebDriver
+// call, not even the one that opens the session, and the test must fail instead of holding the suite. Gives the
+// function that calls it off.
 export function killProfileAppsAfter(profile, ms) {
   const timer = setTimeout(() => {
-    const home = Buffer.from(`HOME=${profile.dir}\0`);
     for (const name of fs.readdirSync('/proc')) {
       if (!/^\d+$/.test(name)) continue;
       try {
-        if (fs.readFileSync(`/proc/${name}/environ`).includes(home) && fs.readFileSync(`/proc/${name}/comm`, 'utf8').startsWith('velora')) {
-          killTree(Number(name));
-        }
+        if (fs.readlinkSync(`/proc/${name}/cwd`).startsWith(`${profile.dir}/`)) killTree(Number(name));
       } catch {
         // ended meanwhile, or not ours to read
       }
