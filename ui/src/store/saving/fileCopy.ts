@@ -234,9 +234,14 @@ export class FileCopy {
 
   stop(): void {
     this.running = false;
+    this.clearRetry();
+  }
+
+  private clearRetry(): void {
     const retry = retryOf(this.phase);
-    if (retry?.timer != null) clearTimeout(retry.timer);
-    if (retry !== null) retry.timer = null;
+    if (retry?.timer == null) return;
+    clearTimeout(retry.timer);
+    retry.timer = null;
   }
 
   // A change of the collections: on its way at once.
@@ -370,11 +375,7 @@ export class FileCopy {
   async flush(): Promise<void> {
     this.flushing++;
     try {
-      const retry = retryOf(this.phase);
-      if (retry?.timer != null) {
-        clearTimeout(retry.timer);
-        retry.timer = null;
-      }
+      this.clearRetry();
       for (let round = 0; round < 3; round++) {
         if (this.wholeWrite !== null) await this.wholeWrite;
         this.pump();
