@@ -14,7 +14,7 @@ import { appendJournalFile, resetJournalFile, writeBackupFile } from './persiste
 import { collectionsDiffer, type StoreFileWriter } from './storeFile';
 import type { StoreData } from '../types';
 
-// Where the copy is:
+// Where the copy is, as the status reads it:
 //   closed   not open: outside the shell, or the read of the data folder at start has not ended
 //   behind   the folder has no text of ours to add to: the whole text goes at the next pause
 //   writing  a change is on its way to the folder
@@ -23,14 +23,66 @@ import type { StoreData } from '../types';
 //   locked   the backup file holds a text that is no records and could not be set aside: it is never written
 export type FileState = 'closed' | 'behind' | 'writing' | 'kept' | 'refused' | 'locked';
 
-export const fileMoves: Readonly<Record<FileState, readonly FileState[]>> = {
-  closed: ['behind', 'kept', 'locked'],
-  behind: ['writing', 'refused'],
-  writing: ['kept', 'behind', 'refused'],
-  kept: ['writing', 'behind', 'refused'],
-  refused: ['writing', 'kept', 'behind'],
-  locked: [],
+// A whole write under way: the tag of its text, every line sent since it began (they name it too), and the write.
+interface WholeWrite {
+  tag: string;
+  lines: string[];
+  done: Promise<void>;
+}
+
+// A refused write waiting to be tried again; no timer while the copy is stopped, flushing, or trying now.
+interface Retry {
+  timer: ReturnType<typeof setTimeout> | null;
+}
+
+// Where the copy is, with what only that state has. `append` is the journal line on its way, if any.
+//   writing  the journal lags the records; with no append, the next one waits for the copy to run again
+//   whole    the backup file is being replaced (`first`: the folder had no text of ours); lines still go to the journal meanwhile, and a refusal of one of
+//            them (`refused`) outlives the whole write only if that write fails too
+type Phase =
+  | { name: 'closed' }
+  | { name: 'locked' }
+  | { name: 'behind' }
+  | { name: 'kept' }
+  | { name: 'writing'; append: Promise<void> | null }
+  | { name: 'whole'; write: WholeWrite; first: boolean; append: Promise<void> | null; refused: Retry | null }
+  | { name: 'refused'; retry: Retry; append: Promise<void> | null };
+
+type PhaseName = Phase['name'];
+
+export type FileEvent =
+  | 'opened'
+  | 'lock'
+  | 'changed'
+  | 'lag'
+  | 'caughtUp'
+  | 'appendStarted'
+  | 'appendDone'
+  | 'appendRefused'
+  | 'wholeStarted'
+  | 'wholeDone'
+  | 'wholeRefused';
+
+// Every move the copy makes: from a state, by an event, to one of these.
+export const fileMoves: Readonly<Record<PhaseName, Partial<Record<FileEvent, readonly PhaseName[]>>>> = {
+  closed: { opened: ['kept', 'behind'], lock: ['locked'] },
+  locked: {},
+  // A store's first change with no text of ours in the folder.
+  behind: { wholeStarted: ['whole'] },
+  kept: { changed: ['behind'], lag: ['writing'], appendStarted: ['writing'], wholeStarted: ['whole'] },
+  writing: { appendStarted: ['writing'], appendDone: ['kept', 'writing'], appendRefused: ['refused'], caughtUp: ['kept'], wholeStarted: ['whole'] },
+  whole: {
+    appendStarted: ['whole'],
+    appendDone: ['whole'],
+    appendRefused: ['whole'],
+    wholeDone: ['kept', 'writing'],
+    wholeRefused: ['kept', 'writing', 'refused'],
+  },
+  refused: { appendStarted: ['refused'], appendDone: ['kept', 'writing'], appendRefused: ['refused'], wholeStarted: ['whole'] },
 };
+
+const retryOf = (phase: Phase): Retry | null =>
+  phase.name === 'refused' ? phase.retry : phase.name === 'whole' ? phase.refused : null;
 
 // A refused write is tried again after this long.
 export const fileRetryMs = 3000;
@@ -60,7 +112,7 @@ export interface WholeText {
 }
 
 export class FileCopy {
-  private stateValue: FileState = 'closed';
+  private phase: Phase = { name: 'closed' };
   // The tag of the backup file's text, when it is one of ours; null: the next write is whole.
   private base: string | null = null;
   // The collections the two files hold together, as of the last write that reached the folder.
@@ -72,14 +124,9 @@ export class FileCopy {
   private lineChars = 0;
   // A start from local storage, or a change, gives the folder records it lacks while it has no text of ours.
   private lacksRecords = false;
-  private appending: Promise<void> | null = null;
-  private whole: Promise<void> | null = null;
-  // While a whole write is under way: the tag of its text and every line sent since it began.
-  private taken: { tag: string; lines: string[] } | null = null;
-  private refusedFlag = false;
-  // A refused append may have left part of its line; the next one starts on a line of its own.
+  // The journal file may end inside a line (a refused append, or found so at the start): the next one starts on a
+  // line of its own.
   private mayBeTorn = false;
-  private retryTimer: ReturnType<typeof setTimeout> | null = null;
   private running = false;
   private wroteValue = false;
   // Flushes under way: while there is one, the page may end at any moment and a whole write hurries.
@@ -97,7 +144,11 @@ export class FileCopy {
   ) {}
 
   get state(): FileState {
-    return this.stateValue;
+    const phase = this.phase;
+    if (phase.name !== 'whole') return phase.name;
+    if (phase.refused !== null) return 'refused';
+    // Over a text of ours with the journal caught up, the folder already holds every change.
+    return phase.first || phase.append !== null ? 'writing' : 'kept';
   }
 
   // The latest change the folder holds.
@@ -112,21 +163,47 @@ export class FileCopy {
 
   // Whether a change sent now reaches the folder as a journal line: only over a backup text of ours.
   get takesLines(): boolean {
-    return this.base !== null && this.stateValue !== 'closed' && this.stateValue !== 'locked' && this.stateValue !== 'refused';
+    const state = this.state;
+    return this.base !== null && state !== 'closed' && state !== 'locked' && state !== 'refused';
   }
 
   // Whether the next pause has a whole text to write here.
   get wantsWhole(): boolean {
-    if (this.stateValue === 'closed' || this.stateValue === 'locked' || this.whole !== null) return false;
+    const name = this.phase.name;
+    if (name === 'closed' || name === 'locked' || name === 'whole') return false;
     if (this.base === null) return this.lacksRecords;
-    return (this.lines > 0 || this.rewriteOnce) && !this.refusedFlag;
+    return (this.lines > 0 || this.rewriteOnce) && retryOf(this.phase) === null;
   }
 
-  private enter(next: FileState): void {
-    if (next === this.stateValue) return;
-    if (!fileMoves[this.stateValue].includes(next)) throw new Error(`file copy: no way from ${this.stateValue} to ${next}`);
-    this.stateValue = next;
-    this.onChange();
+  private get appending(): Promise<void> | null {
+    const phase = this.phase;
+    return phase.name === 'writing' || phase.name === 'whole' || phase.name === 'refused' ? phase.append : null;
+  }
+
+  private get wholeWrite(): Promise<void> | null {
+    return this.phase.name === 'whole' ? this.phase.write.done : null;
+  }
+
+  // The only place the state changes. A retry the new state does not carry on is dropped with its timer.
+  private move(event: FileEvent, next: Phase): void {
+    const from = this.phase;
+    if (!fileMoves[from.name][event]?.includes(next.name)) throw new Error(`file copy: ${event} does not move ${from.name} to ${next.name}`);
+    const was = this.state;
+    const retry = retryOf(from);
+    this.phase = next;
+    if (retry !== null && retry !== retryOf(next) && retry.timer !== null) {
+      clearTimeout(retry.timer);
+      retry.timer = null;
+    }
+    if (this.state !== was) this.onChange();
+  }
+
+  // Where the copy goes once nothing of a whole write or refusal holds it: the line still on its way, the changes
+  // the journal lacks, or nothing left to write.
+  private caughtUpOr(append: Promise<void> | null): Phase {
+    if (append !== null) return { name: 'writing', append };
+    if (this.kept !== null && collectionsDiffer(this.kept, this.source.current().data)) return { name: 'writing', append: null };
+    return { name: 'kept' };
   }
 
   // `found`: the backup file's tag and the records it holds with its journal file over them, the number of lines
@@ -143,25 +220,31 @@ export class FileCopy {
       this.mayBeTorn = found.torn === true;
     }
     this.lacksRecords = lacksRecords;
-    this.stateValue = found || !lacksRecords ? 'kept' : 'behind';
-    this.onChange();
+    this.move('opened', found || !lacksRecords ? { name: 'kept' } : { name: 'behind' });
     this.pump();
   }
 
   lock(): void {
-    this.enter('locked');
+    this.move('lock', { name: 'locked' });
   }
 
   start(): void {
     this.running = true;
-    if (this.refusedFlag && this.retryTimer === null) this.armRetry();
+    const retry = retryOf(this.phase);
+    if (retry !== null && retry.timer === null) this.armRetry(retry);
     this.pump();
   }
 
   stop(): void {
     this.running = false;
-    if (this.retryTimer !== null) clearTimeout(this.retryTimer);
-    this.retryTimer = null;
+    this.clearRetry();
+  }
+
+  private clearRetry(): void {
+    const retry = retryOf(this.phase);
+    if (retry?.timer == null) return;
+    clearTimeout(retry.timer);
+    retry.timer = null;
   }
 
   // A change of the collections: on its way at once.
@@ -170,70 +253,69 @@ export class FileCopy {
     this.pump();
   }
 
-  // The state that follows from the facts.
-  private settle(): void {
-    if (this.stateValue === 'closed' || this.stateValue === 'locked') return;
-    let next: FileState;
-    if (this.refusedFlag) next = 'refused';
-    else if (this.base === null) next = this.whole !== null ? 'writing' : this.lacksRecords ? 'behind' : 'kept';
-    else if (this.appending !== null || this.kept === null || collectionsDiffer(this.kept, this.source.current().data)) next = 'writing';
-    else next = 'kept';
-    this.enter(next);
-  }
-
   // Sends the changes the journal file lacks, one append at a time; a change made meanwhile goes with the next.
   private pump(): void {
-    if (!this.running || this.stateValue === 'closed' || this.stateValue === 'locked') return;
-    if (this.appending !== null || this.retryTimer !== null) return this.settle();
-    if (this.base === null || this.kept === null) return this.settle();
+    const phase = this.phase;
+    if (!this.running || phase.name === 'closed' || phase.name === 'locked') return;
+    if (this.appending !== null || retryOf(phase)?.timer != null) return;
+    if (this.base === null || this.kept === null) {
+      if (phase.name === 'kept' && this.lacksRecords) this.move('changed', { name: 'behind' });
+      return;
+    }
     const { data, revision } = this.source.current();
-    if (!collectionsDiffer(this.kept, data)) return this.settle();
+    if (!collectionsDiffer(this.kept, data)) {
+      if (phase.name === 'writing') this.move('caughtUp', { name: 'kept' });
+      return;
+    }
     const changes = new JournalChanges();
     if (!changes.record(this.kept, data)) {
       // Repeated ids cannot be said by id: the whole text goes now.
       this.writeWhole(this.source.fullText());
-      return this.settle();
+      if (this.phase.name === 'kept') this.move('lag', { name: 'writing', append: null });
+      return;
     }
-    const bases = this.taken !== null ? [this.base, this.taken.tag] : this.base;
+    const bases = phase.name === 'whole' ? [this.base, phase.write.tag] : this.base;
     const line = `${this.mayBeTorn ? '\n' : ''}${changes.text(bases, revision, (record) => this.writer.recordText(record), this.links)}\n`;
     warmBodyTags(changes.edited());
-    this.taken?.lines.push(line);
-    this.appending = appendJournalFile(line).then((ok) => {
-      this.appending = null;
-      if (ok) {
-        this.kept = data;
-        this.heldValue = revision;
-        this.lines++;
-        this.lineChars += line.length;
-        this.mayBeTorn = false;
-        this.refusedFlag = false;
-        this.wroteValue = true;
-      } else {
-        this.mayBeTorn = true;
-        this.refuse();
-      }
+    if (phase.name === 'whole') phase.write.lines.push(line);
+    const append = appendJournalFile(line).then((ok) => this.appended(ok, line, data, revision));
+    if (phase.name === 'whole' || phase.name === 'refused') this.move('appendStarted', { ...phase, append });
+    else this.move('appendStarted', { name: 'writing', append });
+  }
+
+  // The folder's answer to one journal line.
+  private appended(ok: boolean, line: string, data: StoreData, revision: number): void {
+    const phase = this.phase;
+    if (phase.name !== 'writing' && phase.name !== 'whole' && phase.name !== 'refused') throw new Error(`file copy: an append ended in ${phase.name}`);
+    if (ok) {
+      this.kept = data;
+      this.heldValue = revision;
+      this.lines++;
+      this.lineChars += line.length;
+      this.mayBeTorn = false;
+      this.wroteValue = true;
+      this.move('appendDone', phase.name === 'whole' ? { ...phase, append: null, refused: null } : this.caughtUpOr(null));
       // A whole write starts only once the journal holds every change, so it can begin between two keys.
-      if (ok && this.overBound() && !collectionsDiffer(data, this.source.current().data)) this.writeWhole(this.source.fullText());
-      this.settle();
-      this.pump();
-    });
-    this.settle();
+      if (this.overBound() && !collectionsDiffer(data, this.source.current().data)) this.writeWhole(this.source.fullText());
+    } else {
+      this.mayBeTorn = true;
+      const retry = retryOf(phase) ?? { timer: null };
+      if (phase.name === 'whole') this.move('appendRefused', { ...phase, append: null, refused: retry });
+      else this.move('appendRefused', { name: 'refused', retry, append: null });
+      if (this.running && retry.timer === null) this.armRetry(retry);
+    }
+    this.pump();
   }
 
   // Whether the journal has passed its bound and has caught up with the records, so a whole write may start.
   private overBound(): boolean {
-    if (this.base === null || this.whole !== null || this.appending !== null) return false;
+    if (this.base === null || this.phase.name === 'whole' || this.appending !== null) return false;
     return this.lines >= journalLineBound || this.lineChars > Math.max(journalCharsFloor, taggedLength(this.base) * journalShareBound);
   }
 
-  private refuse(): void {
-    this.refusedFlag = true;
-    if (this.running && this.retryTimer === null) this.armRetry();
-  }
-
-  private armRetry(): void {
-    this.retryTimer = setTimeout(() => {
-      this.retryTimer = null;
+  private armRetry(retry: Retry): void {
+    retry.timer = setTimeout(() => {
+      retry.timer = null;
       if (this.base === null) this.writeWhole(this.source.fullText());
       else this.pump();
     }, fileRetryMs);
@@ -242,9 +324,10 @@ export class FileCopy {
   // The backup file replaced by the whole text of the records (built at a pause, or now). While the journal file
   // lags behind the records, it catches up first: a text taken then would leave lines that name it incomplete.
   writeWhole(whole: WholeText): void {
-    if (this.stateValue === 'closed' || this.stateValue === 'locked' || this.whole !== null) return;
+    const phase = this.phase;
+    if (phase.name === 'closed' || phase.name === 'locked' || phase.name === 'whole') return;
     if (this.base !== null && (this.appending !== null || this.kept === null || collectionsDiffer(this.kept, whole.data))) return;
-    this.taken = { tag: whole.tag, lines: [] };
+    const write: WholeWrite = { tag: whole.tag, lines: [], done: Promise.resolve() };
     // The journal says which change the new text holds before the text may take the backup file's place: a stop
     // between the rename and the journal's fresh start still leaves the number beside it.
     const mark = journalMark(whole.tag, whole.revision);
@@ -252,34 +335,42 @@ export class FileCopy {
       if (ok) this.mayBeTorn = false;
       return ok;
     });
-    this.whole = marked.then((ok) => (ok ? writeBackupFile(whole.text, this.hurry) : false)).then((ok) => {
-      const taken = this.taken!;
-      this.taken = null;
-      this.whole = null;
-      if (ok) {
-        this.wroteValue = true;
-        this.rewriteOnce = false;
-        if (this.base === null) {
-          this.kept = whole.data;
-          this.heldValue = whole.revision;
-        }
-        this.base = whole.tag;
-        this.refusedFlag = false;
-        // The lines sent since the text was taken name it too: they stay, the older ones go.
-        this.lines = taken.lines.length;
-        this.lineChars = taken.lines.reduce((sum, line) => sum + line.length, 0);
-        this.mayBeTorn = false;
-        void resetJournalFile(mark + taken.lines.join('')).then((reset) => {
-          if (!reset) this.lines = Math.max(this.lines, 1);
-        });
-      } else if (this.base === null) {
-        // Nothing in the folder holds the records.
-        this.refuse();
+    write.done = marked.then((ok) => (ok ? writeBackupFile(whole.text, this.hurry) : false)).then((ok) => this.wholeEnded(whole, mark, ok));
+    const refused = phase.name === 'refused' ? phase.retry : null;
+    this.move('wholeStarted', { name: 'whole', write, first: this.base === null, append: null, refused });
+  }
+
+  // The folder's answer to a whole write.
+  private wholeEnded(whole: WholeText, mark: string, ok: boolean): void {
+    const phase = this.phase;
+    if (phase.name !== 'whole') throw new Error(`file copy: a whole write ended in ${phase.name}`);
+    const taken = phase.write;
+    if (ok) {
+      this.wroteValue = true;
+      this.rewriteOnce = false;
+      if (this.base === null) {
+        this.kept = whole.data;
+        this.heldValue = whole.revision;
       }
-      this.settle();
-      this.pump();
-    });
-    this.settle();
+      this.base = whole.tag;
+      // The lines sent since the text was taken name it too: they stay, the older ones go.
+      this.lines = taken.lines.length;
+      this.lineChars = taken.lines.reduce((sum, line) => sum + line.length, 0);
+      this.mayBeTorn = false;
+      void resetJournalFile(mark + taken.lines.join('')).then((reset) => {
+        if (!reset) this.lines = Math.max(this.lines, 1);
+      });
+      this.move('wholeDone', this.caughtUpOr(phase.append));
+    } else if (this.base === null) {
+      // Nothing in the folder holds the records.
+      const retry = phase.refused ?? { timer: null };
+      this.move('wholeRefused', { name: 'refused', retry, append: null });
+      if (this.running && retry.timer === null) this.armRetry(retry);
+    } else {
+      // The backup file keeps its text and the journal over it every change sent: only a refused line still waits.
+      this.move('wholeRefused', phase.refused !== null ? { name: 'refused', retry: phase.refused, append: phase.append } : this.caughtUpOr(phase.append));
+    }
+    this.pump();
   }
 
   // Before the page may end: every change into the journal file, then the backup file whole when the journal
@@ -288,24 +379,22 @@ export class FileCopy {
   async flush(): Promise<void> {
     this.flushing++;
     try {
-      if (this.retryTimer !== null) {
-        clearTimeout(this.retryTimer);
-        this.retryTimer = null;
-      }
+      this.clearRetry();
       for (let round = 0; round < 3; round++) {
-        if (this.whole !== null) await this.whole;
+        if (this.wholeWrite !== null) await this.wholeWrite;
         this.pump();
         if (this.appending !== null) await this.appending;
         if (this.wantsWhole) {
           this.writeWhole(this.source.fullText());
-          if (this.whole !== null) await this.whole;
+          if (this.wholeWrite !== null) await this.wholeWrite;
         }
-        if (this.appending === null && this.whole === null) break;
+        if (this.appending === null && this.wholeWrite === null) break;
       }
       if (this.appending !== null) await this.appending;
     } finally {
       this.flushing--;
-      if (this.refusedFlag && this.running && this.retryTimer === null) this.armRetry();
+      const retry = retryOf(this.phase);
+      if (retry !== null && this.running && retry.timer === null) this.armRetry(retry);
     }
   }
 }
