@@ -158,6 +158,22 @@ describe('the data-folder copy moves between its states', () => {
     expect(await titleInFolder()).toBe('iki');
   });
 
+  // A restored store may hold two records of one id: a change among them cannot be said as a line, so the whole
+  // text must bring it, and only once it is in the folder does the copy hold it.
+  it('a change no line can say reaches the folder whole, and counts only once it is there', async () => {
+    const disk = folder();
+    const data = dataOf(storeState({ notes: [note('a'), note('b'), note('b', { title: 'ikinci' })] }));
+    const text = JSON.stringify(data);
+    disk.files[backupFileName] = text;
+    const { copy, apply, states } = copyOver(data);
+    copy.open({ tag: textTag(text), data, lines: 0, revision: 0 }, false);
+    copy.start();
+    apply((d) => ({ ...d, notes: d.notes.map((n, i) => (i === 2 ? { ...n, title: 'üçüncü' } : n)) }));
+    await settle();
+    expect((JSON.parse(disk.files[backupFileName]).notes as { title: string }[]).map((n) => n.title)).toEqual(['a', 'b', 'üçüncü']);
+    expect([copy.held, states.at(-1)]).toEqual([1, 'kept']);
+  });
+
   it('lines left over from an older backup file are not laid over a newer one', async () => {
     const disk = folder();
     const data = records();

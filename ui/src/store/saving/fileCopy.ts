@@ -37,8 +37,9 @@ interface Retry {
 
 // Where the copy is, with what only that state has. `append` is the journal line on its way, if any.
 //   writing  the journal lags the records; with no append, the next one waits for the copy to run again
-//   whole    the backup file is being replaced (`first`: the folder had no text of ours); lines still go to the journal meanwhile, and a refusal of one of
-//            them (`refused`) outlives the whole write only if that write fails too
+//   whole    the backup file is being replaced (`first`: the folder holds nothing of what it brings, having no text
+//            of ours or lacking a change no line can say); lines still go to the journal meanwhile, and a refusal of
+//            one of them (`refused`) outlives the whole write only if that write fails too
 type Phase =
   | { name: 'closed' }
   | { name: 'locked' }
@@ -269,8 +270,9 @@ export class FileCopy {
     }
     const changes = new JournalChanges();
     if (!changes.record(this.kept, data)) {
-      // Repeated ids cannot be said by id: the whole text goes now.
-      this.writeWhole(this.source.fullText());
+      // Repeated ids cannot be said by id: the whole text goes now, though the journal lags, since no line can
+      // bring it up to date.
+      this.writeWhole(this.source.fullText(), true);
       if (this.phase.name === 'kept') this.move('lag', { name: 'writing', append: null });
       return;
     }
@@ -323,10 +325,11 @@ export class FileCopy {
 
   // The backup file replaced by the whole text of the records (built at a pause, or now). While the journal file
   // lags behind the records, it catches up first: a text taken then would leave lines that name it incomplete.
-  writeWhole(whole: WholeText): void {
+  // `unsayable`: the change the journal lacks cannot be said as a line, so only this text brings the folder up to it.
+  writeWhole(whole: WholeText, unsayable = false): void {
     const phase = this.phase;
     if (phase.name === 'closed' || phase.name === 'locked' || phase.name === 'whole') return;
-    if (this.base !== null && (this.appending !== null || this.kept === null || collectionsDiffer(this.kept, whole.data))) return;
+    if (this.base !== null && (this.appending !== null || (!unsayable && (this.kept === null || collectionsDiffer(this.kept, whole.data))))) return;
     const write: WholeWrite = { tag: whole.tag, lines: [], done: Promise.resolve() };
     // The journal says which change the new text holds before the text may take the backup file's place: a stop
     // between the rename and the journal's fresh start still leaves the number beside it.
@@ -337,7 +340,7 @@ export class FileCopy {
     });
     write.done = marked.then((ok) => (ok ? writeBackupFile(whole.text, this.hurry) : false)).then((ok) => this.wholeEnded(whole, mark, ok));
     const refused = phase.name === 'refused' ? phase.retry : null;
-    this.move('wholeStarted', { name: 'whole', write, first: this.base === null, append: null, refused });
+    this.move('wholeStarted', { name: 'whole', write, first: this.base === null || unsayable, append: null, refused });
   }
 
   // The folder's answer to a whole write.
@@ -348,7 +351,7 @@ export class FileCopy {
     if (ok) {
       this.wroteValue = true;
       this.rewriteOnce = false;
-      if (this.base === null) {
+      if (phase.first) {
         this.kept = whole.data;
         this.heldValue = whole.revision;
       }
@@ -361,8 +364,8 @@ export class FileCopy {
         if (!reset) this.lines = Math.max(this.lines, 1);
       });
       this.move('wholeDone', this.caughtUpOr(phase.append));
-    } else if (this.base === null) {
-      // Nothing in the folder holds the records.
+    } else if (phase.first) {
+      // Nothing in the folder holds the records, or the change it lacks.
       const retry = phase.refused ?? { timer: null };
       this.move('wholeRefused', { name: 'refused', retry, append: null });
       if (this.running && retry.timer === null) this.armRetry(retry);
