@@ -55,6 +55,13 @@ test('items that waited in the inbox while the folder was full are applied withi
 
     freeUp(dir);
     await app.waitFor(statusIsOneOf('saved'), wait);
+    // WebKit's storage lives in the full folder and may drop what it held meanwhile, the sharing switch with it:
+    // it is switched on again as the user would, which by itself takes nothing from the inbox.
+    await app.execute(`
+      if (!localStorage.getItem('velora:settings')?.includes('"claudeLink":true')) {
+        localStorage.setItem('velora:settings', JSON.stringify({ claudeLink: true }));
+        window.dispatchEvent(new Event('velora:settings'));
+      }`);
     const savedAt = Date.now();
     const applied = await app
       .waitFor(`${JSON.stringify(titles)}.every((t) => ${titlesShown}.includes(t))`, { timeoutMs: 30000 })
