@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end tests of large stores kept in the data folder alone, under the user's own pace: 150 s of typing
-# without a 2 s pause at 3,000 notes (the journal file stays within its bound), and a word typed at once after
-# Ctrl+N while 12,000 notes open (it is kept). Apart from e2e-store-faults, since each takes minutes.
+# without a 2 s pause at 3,000 notes (the journal file stays within its bound). Apart from e2e-store-faults, since
+# it takes minutes.
 # Run alone with: bash scripts/suites/e2e-store-faults-large.sh   (after make build)
 source "$(dirname "$0")/../e2e-env.sh"
 e2e_require_built e2e-store-faults-large velora-crm-automation
