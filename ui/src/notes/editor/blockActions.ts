@@ -2,7 +2,7 @@
 // so it acts at the body's selection; a command that cannot apply there changes nothing.
 import type { Editor } from '@tiptap/core';
 import type { Level } from '@tiptap/extension-heading';
-import { NodeSelection, Selection } from '@tiptap/pm/state';
+import { caretPastSelectedImage } from './noteImage';
 import { pickedLinkText } from './noteLinks';
 
 export const fontSizes: readonly string[] = ['12px', '14px', '16px', '18px', '24px', '32px'];
@@ -91,14 +91,7 @@ export function insertImage(editor: Editor | null, src: string): void {
   chainOf(editor)
     .setImage({ src })
     .command(({ tr }) => {
-      if (!(tr.selection instanceof NodeSelection)) return true;
-      const after = tr.selection.to;
-      const next = Selection.findFrom(tr.doc.resolve(after), 1, true);
-      if (next) tr.setSelection(next);
-      else {
-        tr.insert(after, tr.doc.type.schema.nodes.paragraph.create());
-        tr.setSelection(Selection.near(tr.doc.resolve(after + 1)));
-      }
+      caretPastSelectedImage(tr);
       return true;
     })
     .run();

@@ -10,8 +10,9 @@ import { isAllowedImageAddress } from '../../desktop/linkAddress';
 const typedImage = /(?:^|\s)(!\[(.+|:?)]\(((?:data|https?):\S+)(?:(?:\s+)["'](\S+)["'])?\))$/i;
 
 // A picture that ends up selected (typed at the end of a note, where no text follows it) would be replaced by the
-// next key; the caret goes past it instead, onto a new paragraph when none follows, as the block menu's does.
-function caretPastSelectedImage(tr: Transaction): void {
+// next key; the caret goes past it instead, onto a new paragraph when none follows. The block menu's picture does
+// the same, so the next picture of a drop goes after it.
+export function caretPastSelectedImage(tr: Transaction): void {
   const { selection } = tr;
   if (!(selection instanceof NodeSelection) || selection.node.type.name !== 'image') return;
   const next = Selection.findFrom(tr.doc.resolve(selection.to), 1, true);
