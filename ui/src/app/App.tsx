@@ -1,8 +1,9 @@
-import { lazy, Suspense, useCallback, useEffect, useState } from 'react';
+import { lazy, Suspense, useCallback, useEffect, useLayoutEffect, useState } from 'react';
 import { StoreProvider, useStoreOps } from '../store/StoreProvider';
 import { AppLock } from '../vault/AppLock';
 import { FirstRunGate } from '../vault/FirstRunGate';
 import { checkForUpdate } from './checkForUpdate';
+import { EarlyKeys } from './earlyKeys';
 import { installQuitKey, onQuitQuestion } from '../desktop/quitRequests';
 import { installWindowDrag } from '../desktop/windowDrag';
 import { LanguageProvider, useTranslate } from '../frame/i18n/LanguageProvider';
@@ -90,13 +91,25 @@ function WindowFailure() {
 function LockedWindow({ theme, onToggle }: { theme: Theme; onToggle: () => void }) {
   const { flushSaves } = useStoreOps();
   const onLock = useCallback(() => void flushSaves(), [flushSaves]);
+  const [early] = useState(() => new EarlyKeys());
+  const takeEarlyKeys = useCallback(() => early.take(), [early]);
   return (
     <AppLock onLock={onLock}>
+      <CatchEarlyKeys early={early} />
       <FailureBoundary fallback={<WindowFailure />}>
         <Suspense fallback={null}>
-          <AppWindow theme={theme} onToggle={onToggle} />
+          <AppWindow theme={theme} onToggle={onToggle} takeEarlyKeys={takeEarlyKeys} />
         </Suspense>
       </FailureBoundary>
     </AppLock>
   );
+}
+
+// From the unlock until the window listens; what it caught is dropped at the next lock.
+function CatchEarlyKeys({ early }: { early: EarlyKeys }) {
+  useLayoutEffect(() => {
+    early.listen();
+    return () => void early.take();
+  }, [early]);
+  return null;
 }

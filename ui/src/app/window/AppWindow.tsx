@@ -1,4 +1,4 @@
-import { useEffect, useLayoutEffect, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useState } from 'react';
 import { loadEditor } from '../../notes/editor/NoteEditor';
 import { useStoreOps, useStoreReader, useStoreValue } from '../../store/StoreProvider';
 import { useTranslate } from '../../frame/i18n/LanguageProvider';
@@ -9,19 +9,25 @@ import { NavRail } from './NavRail';
 import { ScreenRouter } from './ScreenRouter';
 import { StatusBar } from './StatusBar';
 import { TitleBar } from './TitleBar';
+import type { EarlyKey } from '../earlyKeys';
 import type { Theme } from './theme';
 import { heldBody, HeldKeys } from './heldKeys';
 import { windowShortcut } from './shortcuts';
 import { LazySettingsDialog, LazyTimerDialog, WindowServices } from './windowParts';
 import './window.css';
 
+// A key as the window's shortcuts and held keys read it: a live event, or one caught before the window listened.
+type KeyPress = EarlyKey & { preventDefault?: () => void };
+
 interface AppWindowProps {
   theme: Theme;
   onToggle: () => void;
+  // The keys pressed since the unlock, before this window listened.
+  takeEarlyKeys?: () => EarlyKey[];
 }
 
 // Exists only while the app is unlocked: its flags (dialogs, focus mode) start off after every unlock.
-export function AppWindow({ theme, onToggle }: AppWindowProps) {
+export function AppWindow({ theme, onToggle, takeEarlyKeys }: AppWindowProps) {
   const t = useTranslate();
   const { setScreen, addNote, openRecords, updateNote } = useStoreOps();
   const opening = useStoreValue((s) => s.opening);
@@ -45,40 +51,9 @@ export function AppWindow({ theme, onToggle }: AppWindowProps) {
     return () => document.documentElement.classList.remove('focus-mode');
   }, [focus]);
 
-  // Caught on the whole window, fields and the editor included; re-bound when the store's operations change so
-  // it always calls the current ones.
-  useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      const shortcut = windowShortcut(event);
-      if (shortcut === null) {
-        if (held.holding && held.take(event)) event.preventDefault();
-        return;
-      }
-      if (shortcut === 'exit-focus') {
-        setFocus(false);
-        return;
-      }
-      event.preventDefault();
-      if (shortcut === 'new-note') {
-        setScreen('notes');
-        addNote();
-        if (readStore().opening) held.newNote();
-      } else if (shortcut === 'toggle-timer') {
-        setTimerOpen((open) => !open);
-      } else if (shortcut === 'search') {
-        document.querySelector<HTMLInputElement>('.cmdk input')?.focus();
-      } else {
-        setFocus((on) => !on);
-      }
-    };
-    window.addEventListener('keydown', onKey);
-    return () => window.removeEventListener('keydown', onKey);
-  }, [setScreen, addNote, readStore, held]);
-
   // Once the records are there, the notes made meanwhile take what was typed for them, before the next key comes:
   // each Ctrl+N added its note as the last tab.
-  useLayoutEffect(() => {
-    if (opening || !held.holding) return;
+  const handOverHeld = useCallback(() => {
     const parts = held.takeAll();
     const { tabs, notes } = readStore();
     const made = tabs.slice(-parts.length);
@@ -88,7 +63,48 @@ export function AppWindow({ theme, onToggle }: AppWindowProps) {
       if (id === undefined || !notes.some((n) => n.id === id) || (part.title === '' && body === '')) return;
       updateNote(id, body === '' ? { title: part.title } : { title: part.title, body });
     });
-  }, [opening, held, readStore, updateNote]);
+  }, [held, readStore, updateNote]);
+
+  // Caught on the whole window, fields and the editor included; re-bound when the store's operations change so
+  // it always calls the current ones.
+  useEffect(() => {
+    // `early`: a key pressed before this window listened, which no field can have taken.
+    const onKey = (event: KeyPress, early: boolean) => {
+      const shortcut = windowShortcut(event);
+      if (shortcut === null) {
+        if (held.holding && held.take(event)) event.preventDefault?.();
+        return;
+      }
+      if (shortcut === 'exit-focus') {
+        setFocus(false);
+        return;
+      }
+      event.preventDefault?.();
+      if (shortcut === 'new-note') {
+        setScreen('notes');
+        addNote();
+        if (early || readStore().opening) held.newNote();
+      } else if (shortcut === 'toggle-timer') {
+        setTimerOpen((open) => !open);
+      } else if (shortcut === 'search') {
+        document.querySelector<HTMLInputElement>('.cmdk input')?.focus();
+      } else {
+        setFocus((on) => !on);
+      }
+    };
+    const listener = (event: KeyboardEvent) => onKey(event, false);
+    window.addEventListener('keydown', listener);
+    const early = takeEarlyKeys?.() ?? [];
+    for (const key of early) onKey(key, true);
+    // Records already open: what was typed after an early Ctrl+N goes to its note now.
+    if (early.length > 0 && held.holding && !readStore().opening) handOverHeld();
+    return () => window.removeEventListener('keydown', listener);
+  }, [setScreen, addNote, readStore, held, takeEarlyKeys, handOverHeld]);
+
+  useLayoutEffect(() => {
+    if (opening || !held.holding) return;
+    handOverHeld();
+  }, [opening, held, handOverHeld]);
 
   return (
     <div className="window">

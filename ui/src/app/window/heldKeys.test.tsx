@@ -3,8 +3,9 @@ import { installFakeShell, removeFakeShell } from '../../desktop/fakeShell';
 import { LanguageProvider } from '../../frame/i18n/LanguageProvider';
 import { applyLang } from '../../frame/i18n/translate';
 import { ConfirmProvider } from '../../frame/ui/ConfirmProvider';
-import { StoreProvider, useStoreReader, type StoreView } from '../../store/StoreProvider';
+import { StoreProvider, useStoreOps, useStoreReader, type StoreView } from '../../store/StoreProvider';
 import { note } from '../../store/records/testFixtures';
+import { EarlyKeys } from '../earlyKeys';
 import { AppWindow } from './AppWindow';
 
 // Records in the data folder alone, whose backup file is read only when `release` is called: the window says the
@@ -28,8 +29,9 @@ function slowFolder() {
   return () => release();
 }
 
-function Reader({ into }: { into: { read?: () => StoreView } }) {
+function Reader({ into }: { into: { read?: () => StoreView; open?: () => void } }) {
   into.read = useStoreReader();
+  into.open = useStoreOps().openRecords;
   return null;
 }
 
@@ -108,5 +110,43 @@ describe('keys typed after Ctrl+N while the records open', () => {
     press(['ctrl+n', ...typed('sonra')]);
     const newest = store.read!().notes.find((n) => n.id === store.read!().activeNoteId);
     expect([newest?.title, store.read!().notes.length]).toEqual(['', 2]);
+  });
+
+  // The window is a file of its own: after the unlock it may still be loading when the keys come.
+  it.each([
+    ['still opening', false],
+    ['already open', true],
+  ])('keys pressed before the window listens reach it, records %s', async (_name, openFirst) => {
+    const release = slowFolder();
+    const early = new EarlyKeys();
+    const store: { read?: () => StoreView; open?: () => void } = {};
+    const tree = (withWindow: boolean) => (
+      <LanguageProvider>
+        <StoreProvider>
+          <ConfirmProvider>
+            <Reader into={store} />
+            {withWindow && <AppWindow theme="dark" onToggle={() => {}} takeEarlyKeys={() => early.take()} />}
+          </ConfirmProvider>
+        </StoreProvider>
+      </LanguageProvider>
+    );
+    const { rerender } = render(tree(false));
+    if (openFirst) {
+      act(() => store.open!());
+      await act(async () => release());
+      await waitFor(() => expect(store.read!().opening).toBe(false));
+    }
+    early.listen();
+    press(['ctrl+n', ...typed('Erken'), 'Enter', ...typed('gövde')]);
+    rerender(tree(true));
+    await act(async () => release());
+    await waitFor(() => expect(store.read!().opening).toBe(false));
+    await waitFor(() => expect(store.read!().notes).toHaveLength(2));
+    const { notes, activeNoteId } = store.read!();
+    const fresh = notes.find((n) => n.id === activeNoteId);
+    expect({ title: fresh?.title, body: fresh?.body }).toEqual({ title: 'Erken', body: '<p>gövde</p>' });
+    // Caught once: a key after the window listens is the window's alone.
+    press(['ctrl+n']);
+    expect(store.read!().notes).toHaveLength(3);
   });
 });
