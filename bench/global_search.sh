@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The global search with 5,000 notes (about 4 M characters) beside the first-run store, in the same run: the first
 # key after the first Ctrl+K, a second after the window is up, and the keys after it; in Chromium against dist/,
-# then in WebKitGTK through the shell's test build. SEARCH_RUNS sets the starts of each store.
+# then in WebKitGTK through the shell's test build, where also Ctrl+K and a key sent as soon as the window comes up,
+# beside a key a second later. SEARCH_RUNS sets the starts of each store; SEARCH_COLD_SHADERS=1 gives every start of
+# the shell an empty GL shader cache.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh npm >/dev/null
