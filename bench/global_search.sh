@@ -12,5 +12,7 @@ BUILD=$(realpath -m "${BENCH_BUILD_DIR:-build-bench}")
 node bench/global-search/chromium.mjs "${SEARCH_RUNS:-3}"
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DVELORA_TEST_AUTOMATION=ON >/dev/null
 cmake --build "$BUILD" -j "$(nproc)" --target velora-crm-automation >/dev/null
+# shellcheck disable=SC2046
+cc -O2 -o "$BUILD/key_sender" bench/key_sender.c $(pkg-config --cflags --libs xtst x11)
 xvfb-run -a -s "-screen 0 1600x1200x24" dbus-run-session -- node bench/global-search/webkit.mjs \
-  "$BUILD/velora-crm-automation" "${SEARCH_RUNS:-3}" 2> >(grep -v -e '^dbus-daemon' -e 'SpiRegistry' >&2)
+  "$BUILD/velora-crm-automation" "$BUILD/key_sender" "${SEARCH_RUNS:-3}" 2> >(grep -v -e '^dbus-daemon' -e 'SpiRegistry' >&2)

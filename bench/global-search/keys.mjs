@@ -101,8 +101,9 @@ const median = (values) => {
 
 // `runs` maps each moment the keys were sent ('page': the window put in the page, 'painted': its first frame out) to
 // a store's name to its starts' probes (installStartProbe), each with `ctrlKSent` and `sent`: the page's times when the
-// bench sent Ctrl+K and each key to the display server. The second key, sent a second after the first was shown, is
-// the baseline: what the same path costs in a window that has settled. The starts' own times are listed for 'page'.
+// bench sent Ctrl+K (before its xdotool call) and each key (the key sender's time) to the display server. The second
+// key, sent a second after the first was shown, is the baseline: what the same path costs in a window that has
+// settled. The starts' own times are listed for 'page'.
 export function reportAtStart(engine, runs) {
   const ms = (v) => `${v.toFixed(1)} ms`;
   const stats = (values) => `median ${ms(median(values))} (max ${ms(Math.max(...values))})`;
@@ -114,7 +115,7 @@ export function reportAtStart(engine, runs) {
       const shown = (i) => starts.map((p) => p.keys[i].painted - p.sent[i]);
       const inPage = (i) => starts.map((p) => p.keys[i].painted - p.keys[i].handled);
       console.log(
-        `  ${label}: key sent to shown ${stats(shown(0))}, from Ctrl+K sent ` +
+        `  ${label}: key sent to shown ${stats(shown(0))}, from Ctrl+K's xdotool call ` +
           `${stats(starts.map((p) => p.keys[0].painted - p.ctrlKSent))}, from the key's keydown ${stats(inPage(0))}\n` +
           `    baseline, a key a second later: sent to shown ${stats(shown(1))}, from its keydown ${stats(inPage(1))}`,
       );

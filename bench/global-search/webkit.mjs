@@ -2,10 +2,13 @@
 // notes in its data folder's backup file (they do not fit local storage's 5 MiB) or nothing (the first-run store),
 // Ctrl+K and the keys typed through the display server: a second after the window is up, and as soon as it comes up.
 // Each store is started `runs` times for each, alternating.
-// Usage (under a display and a session bus): node bench/global-search/webkit.mjs AUTOMATION_EXE [runs]
+// Usage (under a display and a session bus): node bench/global-search/webkit.mjs AUTOMATION_EXE KEY_SENDER [runs]
+// (KEY_SENDER: bench/key_sender.c built)
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { createInterface } from 'node:readline';
 import {
   frontEndMounted, makeProfile, pressKeys, setMasterPassword, startApp, typeText, unlockWith,
 } from '../../tests/e2e/harness.mjs';
@@ -14,7 +17,7 @@ import {
   installProbe, installStartProbe, keyGapMs, keys, largeStore, noteCount, pauseBeforeSearchMs, report, reportAtStart,
 } from './keys.mjs';
 
-const [executable, runsArg] = process.argv.slice(2);
+const [executable, keySenderExe, runsArg] = process.argv.slice(2);
 const runs = Number(runsArg ?? 3);
 const password = 'bench-parola-1';
 const slow = { timeoutMs: 120000, intervalMs: 50 };
@@ -25,6 +28,22 @@ const large = largeStore();
 // hundreds of ms. SEARCH_COLD_SHADERS=1 leaves each start its profile's empty cache, as a machine's first start meets.
 const shaderCache = process.env.SEARCH_COLD_SHADERS ? null : fs.mkdtempSync(path.join(os.tmpdir(), 'velora-shaders-'));
 const env = shaderCache ? { MESA_SHADER_CACHE_DIR: shaderCache } : {};
+
+// The key sender types into the focused window and answers each key with the wall-clock time of its sending.
+function startKeySender() {
+  const child = spawn(keySenderExe, [], { stdio: ['pipe', 'pipe', 'inherit'] });
+  const waiting = [];
+  createInterface({ input: child.stdout }).on('line', (line) => waiting.shift()?.(Number(line)));
+  return {
+    send(key) {
+      const sent = new Promise((resolve) => waiting.push(resolve));
+      child.stdin.write(`${key}\n`);
+      return sent;
+    },
+    stop: () => child.stdin.end(),
+  };
+}
+const keySender = startKeySender();
 
 async function oneStart(withNotes) {
   const profile = await makeProfile();
@@ -70,17 +89,19 @@ async function oneStartAtOnce(withNotes, moment) {
     pressKeys(window, 'Return');
     const mark = moment === 'page' ? 'window' : 'windowPainted';
     await app.waitFor(`window.__startBench.${mark} !== undefined`, { ...slow, intervalMs: 10 });
-    // Each time is taken before its key's xdotool call, which starts a program and waits for the window's focus.
+    // Ctrl+K's time is taken before its xdotool call, which starts a program and gives the window the focus; the
+    // keys' times are the sender's.
     const ctrlKSent = Date.now() - origin;
     pressKeys(window, 'ctrl+k');
     const sent = [];
     for (const [i, key] of [...keys.slice(0, 2)].entries()) {
       if (i > 0) await sleep(1000);
-      sent.push(Date.now() - origin);
-      pressKeys(window, key);
+      sent.push((await keySender.send(key)) - origin);
       await app.waitFor(`window.__startBench.keys[${i}]?.painted !== undefined`, slow);
     }
-    return { ...(await app.execute('return window.__startBench')), ctrlKSent, sent };
+    const probe = await app.execute('return window.__startBench');
+    if (probe.keys.some((key, i) => key.painted < sent[i])) throw new Error("a key shown before it was sent: the page's clock is not the sender's");
+    return { ...probe, ctrlKSent, sent };
   } finally {
     await app.stop();
     await profile.remove();
@@ -98,6 +119,7 @@ for (let i = 0; i < runs; i++) {
     atStart[moment].large.push(await oneStartAtOnce(true, moment));
   }
 }
+keySender.stop();
 if (shaderCache) fs.rmSync(shaderCache, { recursive: true, force: true });
 report("WebKitGTK (the shell's test build)", results);
 reportAtStart("WebKitGTK (the shell's test build)", atStart);
