@@ -9,10 +9,8 @@ namespace velora_crm_lib {
 
 bool lacks_render_node(const std::string& dri_folder) {
   std::error_code error;
-  std::filesystem::directory_iterator entries(dri_folder, error);
-  if (error) return true;
-  for (const auto& entry : entries) {
-    if (entry.path().filename().string().starts_with("renderD")) return false;
+  for (std::filesystem::directory_iterator entry(dri_folder, error), end; !error && entry != end; entry.increment(error)) {
+    if (entry->path().filename().string().starts_with("renderD")) return false;
   }
   return true;
 }
