@@ -1,22 +1,54 @@
 // The global search in WebKitGTK, the shell's engine: the test build of the shell with a fresh profile, the 5,000
 // notes in its data folder's backup file (they do not fit local storage's 5 MiB) or nothing (the first-run store),
-// Ctrl+K and the keys typed through the display server. Each store is started `runs` times, alternating.
-// Usage (under a display and a session bus): node bench/global-search/webkit.mjs AUTOMATION_EXE [runs]
-import { makeProfile, pressKeys, setMasterPassword, startApp, unlockWith, frontEndMounted } from '../../tests/e2e/harness.mjs';
+// Ctrl+K and the keys typed through the display server: a second after the window is up, and as soon as it comes up.
+// Each store is started `runs` times for each, alternating.
+// Usage (under a display and a session bus): node bench/global-search/webkit.mjs AUTOMATION_EXE KEY_SENDER [runs]
+// (KEY_SENDER: bench/key_sender.c built)
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { createInterface } from 'node:readline';
+import {
+  frontEndMounted, makeProfile, pressKeys, setMasterPassword, startApp, typeText, unlockWith,
+} from '../../tests/e2e/harness.mjs';
 import { shownNoteCount, writeBackup } from '../../tests/e2e/store/noteStore.mjs';
-import { installProbe, keyGapMs, keys, largeStore, noteCount, pauseBeforeSearchMs, report } from './keys.mjs';
+import {
+  installProbe, installStartProbe, keyGapMs, keys, largeStore, noteCount, pauseBeforeSearchMs, report, reportAtStart,
+} from './keys.mjs';
 
-const [executable, runsArg] = process.argv.slice(2);
+const [executable, keySenderExe, runsArg] = process.argv.slice(2);
 const runs = Number(runsArg ?? 3);
 const password = 'bench-parola-1';
 const slow = { timeoutMs: 120000, intervalMs: 50 };
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const large = largeStore();
+// The GL shader cache (Mesa's, which draws the view here without a GPU) is kept across the starts, as a user's is
+// across theirs: in a cache of its own each start compiles the window's shaders while its first frames wait, some
+// hundreds of ms. SEARCH_COLD_SHADERS=1 leaves each start its profile's empty cache, as a machine's first start meets.
+const shaderCache = process.env.SEARCH_COLD_SHADERS ? null : fs.mkdtempSync(path.join(os.tmpdir(), 'velora-shaders-'));
+const env = shaderCache ? { MESA_SHADER_CACHE_DIR: shaderCache } : {};
+
+// The key sender types into the focused window and answers each key with the wall-clock time of its sending.
+function startKeySender() {
+  const child = spawn(keySenderExe, [], { stdio: ['pipe', 'pipe', 'inherit'] });
+  const waiting = [];
+  createInterface({ input: child.stdout }).on('line', (line) => waiting.shift()?.(Number(line)));
+  return {
+    send(key) {
+      const sent = new Promise((resolve) => waiting.push(resolve));
+      child.stdin.write(`${key}\n`);
+      return sent;
+    },
+    stop: () => child.stdin.end(),
+  };
+}
+const keySender = startKeySender();
 
 async function oneStart(withNotes) {
   const profile = await makeProfile();
   if (withNotes) writeBackup(profile, large);
-  const app = await startApp({ profile, executable, timeoutMs: 60000 });
+  const app = await startApp({ profile, executable, env, timeoutMs: 60000 });
   try {
     await app.waitFor(frontEndMounted, slow);
     await setMasterPassword(app, password, slow);
@@ -39,9 +71,55 @@ async function oneStart(withNotes) {
   }
 }
 
+// Ctrl+K and a key sent as soon as the window is put in the page after the unlock (`moment` 'page': keys typed
+// straight after the Enter wait in the queue for it) or as soon as its first frame is painted ('painted': what a user
+// sees); then a second key a second later. The page's probe is put in at the lock screen, so that the keys wait for
+// nothing the bench runs there.
+async function oneStartAtOnce(withNotes, moment) {
+  const profile = await makeProfile();
+  if (withNotes) writeBackup(profile, large);
+  const app = await startApp({ profile, executable, env, timeoutMs: 60000 });
+  try {
+    await app.waitFor(frontEndMounted, slow);
+    await setMasterPassword(app, password, slow);
+    await app.waitFor(`document.activeElement?.matches('.lock-screen .lock-input') === true`, slow);
+    const origin = await app.execute(`${installStartProbe}; return performance.timeOrigin;`);
+    const [window] = app.nativeWindows();
+    typeText(window, password);
+    pressKeys(window, 'Return');
+    const mark = moment === 'page' ? 'window' : 'windowPainted';
+    await app.waitFor(`window.__startBench.${mark} !== undefined`, { ...slow, intervalMs: 10 });
+    // Ctrl+K's time is taken before its xdotool call, which starts a program and gives the window the focus; the
+    // keys' times are the sender's.
+    const ctrlKSent = Date.now() - origin;
+    pressKeys(window, 'ctrl+k');
+    const sent = [];
+    for (const [i, key] of [...keys.slice(0, 2)].entries()) {
+      if (i > 0) await sleep(1000);
+      sent.push((await keySender.send(key)) - origin);
+      await app.waitFor(`window.__startBench.keys[${i}]?.painted !== undefined`, slow);
+    }
+    const probe = await app.execute('return window.__startBench');
+    if (probe.keys.some((key, i) => key.painted < sent[i])) throw new Error("a key shown before it was sent: the page's clock is not the sender's");
+    return { ...probe, ctrlKSent, sent };
+  } finally {
+    await app.stop();
+    await profile.remove();
+  }
+}
+
+// The starts that warm the shader cache come first.
 const results = { small: [], large: [] };
+const atStart = { page: { small: [], large: [] }, painted: { small: [], large: [] } };
 for (let i = 0; i < runs; i++) {
   results.small.push(await oneStart(false));
   results.large.push(await oneStart(true));
+  for (const moment of ['page', 'painted']) {
+    atStart[moment].small.push(await oneStartAtOnce(false, moment));
+    atStart[moment].large.push(await oneStartAtOnce(true, moment));
+  }
 }
+keySender.stop();
+if (shaderCache) fs.rmSync(shaderCache, { recursive: true, force: true });
 report("WebKitGTK (the shell's test build)", results);
+reportAtStart("WebKitGTK (the shell's test build)", atStart);

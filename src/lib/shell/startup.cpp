@@ -11,6 +11,7 @@
 #include "lib/platform/fatal.h"
 #include "lib/platform/startup_thread.h"
 #include "lib/shell.h"
+#include "lib/shell/page_painting.h"
 #include "lib/shell/shell_application.h"
 #include "lib/tray/tray_setup.h"
 
@@ -58,6 +59,7 @@ application_context build_context_on_startup_thread() {
 }
 
 int run_desktop(bool automation) {
+  choose_page_painting();
   shell_application shell;
   shell.builder = make_application_builder(automation);
   shell.ctx = build_context_on_startup_thread();
