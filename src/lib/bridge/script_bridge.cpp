@@ -46,12 +46,22 @@ reply_handle::sink web_reply(const bridge_state& state, WebKitScriptMessageReply
       return;
     }
     std::size_t sent = 0;
-    {
+    if (auto* written = const_cast<std::vector<std::uint8_t>*>(json_text_of(value.value()))) {
+      // Written as JSON text already (and ASCII): handed over as it is, its own buffer ended for the engine.
+      sent = written->size();
+      written->push_back(0);
+      g_autoptr(JSCValue) answer = jsc_value_new_string(js->get(), reinterpret_cast<const char*>(written->data()));
+      written->clear();
+      written->shrink_to_fit();
+      webkit_script_message_reply_return_value(held->get(), answer);
+    } else {
       // Escaped to ASCII, the engine keeps the text one byte a character, here and in the page's copies on the
       // way to its parse, where any Turkish letter would make the whole of a backup file two bytes a character.
-      const std::string text = value.value().dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+      std::string text = value.value().dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
       sent = text.size();
+      value = nlohmann::json();
       g_autoptr(JSCValue) answer = jsc_value_new_string(js->get(), text.c_str());
+      text = std::string();
       webkit_script_message_reply_return_value(held->get(), answer);
     }
     value = nlohmann::json();

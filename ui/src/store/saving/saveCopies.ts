@@ -218,7 +218,6 @@ export class SaveCopies {
   // A whole text finished in slices: each copy that lacks it takes it, if nothing changed meanwhile.
   private wholeBuilt(whole: WholeText, localOnly: boolean): void {
     if (!this.running || whole.revision !== this.host.current().revision || !this.host.saving()) return;
-    this.lastWhole = whole;
     if (this.local.wantsFull) this.local.writeFull(whole.text, whole.tag, whole.revision);
     if (this.file.wantsWhole && !localOnly) this.file.writeWhole(whole);
   }
