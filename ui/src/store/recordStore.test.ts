@@ -820,6 +820,28 @@ describe('starts that fail or end early while local storage is full lose nothing
   });
 });
 
+describe('records from the data folder beyond local storage', () => {
+  // About 2.7 M characters: more than local storage's 5 MiB at two bytes a character, within it at one.
+  const fileOf = (letter: string) => stored({ notes: Array.from({ length: 300 }, (_, i) => note(`n${i}`, { body: `<p>${letter.repeat(9000)}</p>` })) });
+  const storeWrites = () => vi.mocked(Storage.prototype.setItem).mock.calls.filter(([key]) => key === storeKey).length;
+
+  it.each([
+    ['Turkish letters: sure to be refused, it waits for the pause', 'ş', 0, 'folder-only'],
+    ['Latin-1 letters: it may fit, so it is tried at once', 'c', 1, 'saved'],
+  ])('%s', async (_name, letter, writesAtOnce, statusAtOnce) => {
+    const shell = fakeShell({ [backupFileName]: fileOf(letter) });
+    vi.spyOn(Storage.prototype, 'setItem');
+    open();
+    await vi.advanceTimersByTimeAsync(100);
+    expect(state().notes).toHaveLength(300);
+    expect([storeWrites(), status()]).toEqual([writesAtOnce, statusAtOnce]);
+    // The pause rewrites the backup file and tries local storage from the same text.
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(shell.writes).toEqual([fileOf(letter)]);
+    expect(storeWrites()).toBe(writesAtOnce + (letter === 'ş' ? 1 : 0));
+  });
+});
+
 describe('a store larger than a slice at a pause', () => {
   // About 900 K characters: several slices of the full write.
   const notes = Array.from({ length: 300 }, (_, i) => note(`n${i}`, { body: `<p>${'ç'.repeat(3000)}</p>` }));
