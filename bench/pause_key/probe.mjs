@@ -11,7 +11,7 @@ export const installProbe = `
   const editor = document.querySelector('.ProseMirror');
   if (!editor) return false;
   const pk = (window.__pauseKey = { writes: [], journal: [], files: [], armed: null, keys: [], gaps: null });
-  // A call's detail is "<id> <JSON of {cmd, args}>", an answer's "<id> <r|e> <value>".
+  // A call's detail is "<id> <JSON of {cmd, args}>", an answer's "<id> <r|e>" (its value follows in an event of its own).
   const calls = new Map();
   window.addEventListener('velora-bridge-call', (event) => {
     const text = String(event.detail);

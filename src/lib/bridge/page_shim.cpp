@@ -3,8 +3,9 @@
 namespace velora_crm_lib::bridge {
 
 // Only texts cross between the two worlds: a call goes as "<id> <JSON of {cmd, args}>" in the detail of a
-// "velora-bridge-call" event, its answer as "<id> r <JSON of the value>" or "<id> e <error text>" in a
-// "velora-bridge-reply" event. A frame's script cannot dispatch events on a top window of another origin,
+// "velora-bridge-call" event, its answer as "<id> r" or "<id> e" in a "velora-bridge-reply" event followed at once
+// by the JSON of the value or the error text in a "velora-bridge-reply-body" event. The body goes on its own: joined
+// to its head, a large answer (a backup file) would be copied whole once more when the page reads it. A frame's script cannot dispatch events on a top window of another origin,
 // and a frame has no bridge world script of its own, so only the top page's calls get through.
 //
 // Every call is posted as JSON text (a value that cannot be serialised would leave WebKit's promise pending
@@ -21,15 +22,20 @@ const char* const page_shim_script = R"JS((() => {
   const pending = new Map();
   let last = 0;
 
+  let head = null;
   listen.call(page, 'velora-bridge-reply', (event) => {
-    const text = event.detail;
-    if (typeof text !== 'string') return;
+    head = typeof event.detail === 'string' ? event.detail : null;
+  });
+  listen.call(page, 'velora-bridge-reply-body', (event) => {
+    const text = head;
+    head = null;
+    const body = event.detail;
+    if (text === null || typeof body !== 'string') return;
     const space = text.indexOf(' ');
     const id = Number(text.slice(0, space));
     const call = pending.get(id);
     if (!call) return;
     pending.delete(id);
-    const body = text.slice(space + 3);
     if (text.charAt(space + 1) === 'r') {
       try { call.resolve(parse(body)); } catch (error) { call.reject('invalid answer: ' + String(error)); }
     } else {
@@ -69,8 +75,10 @@ const char* const bridge_world_script = R"JS((() => {
   const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.velora;
   if (!handler) return;
   const post = handler.postMessage.bind(handler);
-  const answer = (id, kind, body) =>
-    window.dispatchEvent(new CustomEvent('velora-bridge-reply', { detail: id + ' ' + kind + ' ' + body }));
+  const answer = (id, kind, body) => {
+    window.dispatchEvent(new CustomEvent('velora-bridge-reply', { detail: id + ' ' + kind }));
+    window.dispatchEvent(new CustomEvent('velora-bridge-reply-body', { detail: body }));
+  };
 
   window.addEventListener('velora-bridge-call', (event) => {
     const text = event.detail;

@@ -30,6 +30,21 @@ void reply_handle::send_from_worker(reply_value value) {
   run_on_main([shared] { shared->first.send(std::move(shared->second)); });
 }
 
+namespace {
+// The subtype that marks a binary value as JSON text rather than bytes.
+constexpr std::uint64_t json_text_subtype = 0x4a;
+}  // namespace
+
+nlohmann::json json_text_value(std::vector<std::uint8_t> text) {
+  return nlohmann::json::binary(std::move(text), json_text_subtype);
+}
+
+const std::vector<std::uint8_t>* json_text_of(const nlohmann::json& value) {
+  if (!value.is_binary()) return nullptr;
+  const auto& bytes = value.get_binary();
+  return bytes.has_subtype() && bytes.subtype() == json_text_subtype ? &bytes : nullptr;
+}
+
 void run_on_main(std::function<void()> task) {
   // Always queued: g_main_context_invoke would run the task on a worker that happens to acquire the context.
   run_when_idle(std::move(task), G_PRIORITY_DEFAULT);

@@ -1,7 +1,10 @@
 #pragma once
 // The one reply of a command call: a JSON value or a plain-text error, sent exactly once.
 
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "common/result.h"
@@ -30,6 +33,12 @@ class reply_handle {
  private:
   sink sink_;
 };
+
+// A reply already written as JSON text (a records file, megabytes long), carried through the reply path unparsed
+// and handed to the page as it is.
+nlohmann::json json_text_value(std::vector<std::uint8_t> text);
+// The text of such a reply; nullptr for any other value.
+const std::vector<std::uint8_t>* json_text_of(const nlohmann::json& value);
 
 // Runs `task` on the main loop's thread at its next iteration, whichever thread asks.
 void run_on_main(std::function<void()> task);

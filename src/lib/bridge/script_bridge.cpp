@@ -2,7 +2,10 @@
 
 #include <malloc.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "lib/bridge/page_shim.h"
 #include "lib/context/app_page.h"
@@ -20,6 +23,14 @@ struct bridge_state {
 
 // A reply this large (a backup file) is worth handing its memory back to the system for.
 constexpr std::size_t large_reply = std::size_t{1} << 20;
+
+// The bytes of a text, handed to the engine without a copy; freed with the GBytes.
+template <typename Bytes>
+GBytes* owned_bytes(Bytes bytes) {
+  auto* held = new Bytes(std::move(bytes));
+  return g_bytes_new_with_free_func(held->data(), held->size(), [](void* data) { delete static_cast<Bytes*>(data); },
+                                    held);
+}
 
 struct message_reply_unref {
   void operator()(WebKitScriptMessageReply* reply) const { webkit_script_message_reply_unref(reply); }
@@ -47,11 +58,24 @@ reply_handle::sink web_reply(const bridge_state& state, WebKitScriptMessageReply
     }
     std::size_t sent = 0;
     {
-      // Escaped to ASCII, the engine keeps the text one byte a character, here and in the page's copies on the
-      // way to its parse, where any Turkish letter would make the whole of a backup file two bytes a character.
-      const std::string text = value.value().dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
-      sent = text.size();
-      g_autoptr(JSCValue) answer = jsc_value_new_string(js->get(), text.c_str());
+      // A text written as JSON already (the records of a file, ASCII) goes as it is; any other value is written
+      // escaped to ASCII, so the engine keeps it one byte a character, here and in the page's copies on the way
+      // to its parse, where any Turkish letter would make the whole of a backup file two bytes a character.
+      g_autoptr(JSCContext) own = nullptr;
+      g_autoptr(JSCValue) answer = nullptr;
+      {
+        g_autoptr(GBytes) text = nullptr;
+        if (auto* written = const_cast<std::vector<std::uint8_t>*>(json_text_of(value.value())))
+          text = owned_bytes(std::move(*written));
+        else
+          text = owned_bytes(value.value().dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
+        value = nlohmann::json();
+        sent = g_bytes_get_size(text);
+        // A large answer's engine string is made in a context of its own, dropped with it once sent: in the
+        // context the messages share it would stay until that heap's next collection, seconds later.
+        if (sent >= large_reply) own = jsc_context_new();
+        answer = jsc_value_new_string_from_bytes(own != nullptr ? own : js->get(), text);
+      }
       webkit_script_message_reply_return_value(held->get(), answer);
     }
     value = nlohmann::json();

@@ -16,6 +16,7 @@
 #include "common/atomic_file.h"
 #include "common/file_io.h"
 #include "common/os_error.h"
+#include "common/records_text.h"
 #include "common/unique_fd.h"
 #include "lib/platform/serial_worker.h"
 
@@ -199,7 +200,11 @@ result<std::uint64_t> read_limit(const bridge::command_call& call) {
                                 "expected a whole number of bytes from 0 to " + std::to_string(largest_read));
 }
 
-bridge::reply_value read_text(const file_target& file, std::uint64_t limit) {
+// The bytes of a file, read straight into the buffer that then carries them: a backup file of several megabytes
+// is held once here, not in a buffer, a copy made valid and the reply's own copy. One spare byte finds the end
+// without growing; a file that grows after the status was read is read no further than one byte past the limit.
+// `spare` more bytes of room are kept after the text (a parser's padding).
+result<std::string> read_bytes(const file_target& file, std::uint64_t limit, std::size_t spare) {
   auto holder = open_holder(file, "cannot read");
   if (!holder) return make_error(holder.error());
   const int folder = holder.value().get();
@@ -213,16 +218,15 @@ bridge::reply_value read_text(const file_target& file, std::uint64_t limit) {
   if (!S_ISREG(st.st_mode)) return not_plain(file);
   const std::string too_large = "cannot read " + file.name + ": larger than " + std::to_string(limit) + " bytes";
   if (static_cast<std::uint64_t>(st.st_size) > limit) return make_error(too_large);
-  // Read straight into the text the reply carries: a backup file of several megabytes is held once here, not in
-  // a buffer, a copy made valid and the reply's own copy. One spare byte finds the end without growing; a file
-  // that grows after the status was read is read no further than one byte past the limit.
   std::string text;
+  text.reserve(static_cast<size_t>(st.st_size) + 1 + spare);
   text.resize(static_cast<size_t>(st.st_size) + 1);
   size_t length = 0;
   for (;;) {
     if (length == text.size()) {
       if (length > limit) return make_error(too_large);
       text.resize(static_cast<size_t>(std::min<std::uint64_t>(std::uint64_t{text.size()} * 2, limit + 1)));
+      text.reserve(text.size() + spare);
     }
     const ssize_t n = ::read(fd.get(), text.data() + length, text.size() - length);
     if (n < 0 && errno == EINTR) continue;
@@ -232,10 +236,35 @@ bridge::reply_value read_text(const file_target& file, std::uint64_t limit) {
   }
   if (length > limit) return make_error(too_large);
   text.resize(length);
+  return text;
+}
+
+bridge::reply_value text_value(std::string text) {
   if (g_utf8_validate_len(text.data(), text.size(), nullptr)) return json(std::move(text));
   // Rare: bytes that are not UTF-8 (or a NUL, which ends the text as before).
   g_autofree gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
   return json(std::string(valid));
+}
+
+bridge::reply_value read_text(const file_target& file, std::uint64_t limit) {
+  auto text = read_bytes(file, limit, 0);
+  if (!text) return make_error(text.error());
+  return text_value(std::move(text).value());
+}
+
+// Records files nest a few levels; one nested deeper than this was not written by the store, and the page never
+// parses it as records (its own check of a text stops at the same depth).
+constexpr int records_nesting_limit = 64;
+
+// A records file as the object it holds, with its tag, when it is one; any other file as its text.
+bridge::reply_value read_records(const file_target& file, std::uint64_t limit) {
+  auto text = read_bytes(file, limit, records_text_padding());
+  if (!text) return make_error(text.error());
+  auto records = records_reply(text.value(), text.value().capacity(), records_nesting_limit);
+  if (!records) return text_value(std::move(text).value());
+  // The file's own bytes go before the reply is sent: only its escaped copy crosses to the page.
+  text.value() = std::string();
+  return bridge::json_text_value(std::move(records).value());
 }
 
 // A file of the data folder with a second name may be reached from outside it: the app's writes never go
@@ -380,11 +409,13 @@ void register_fs_service(bridge::command_router& router, fs_environment environm
   router.add_service("fs", "read_text_file", [env, content](bridge::command_call call) {
     auto limit = read_limit(call);
     if (!limit) return call.reply.send(make_error(limit.error()));
+    auto records = bridge::optional_bool_arg(call, "records");
+    if (!records) return call.reply.send(make_error(records.error()));
     auto path = allowed_path(*env, call, "path");
     if (!path) return call.reply.send(make_error(path.error()));
     auto reply = std::make_shared<bridge::reply_handle>(std::move(call.reply));
-    content->post([path = std::move(path).value(), limit = limit.value(), reply] {
-      reply->send_from_worker(read_text(path, limit));
+    content->post([path = std::move(path).value(), limit = limit.value(), as_records = records.value().value_or(false), reply] {
+      reply->send_from_worker(as_records ? read_records(path, limit) : read_text(path, limit));
     });
   });
 

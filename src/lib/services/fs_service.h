@@ -31,9 +31,11 @@ struct fs_environment {
 //                                     not a plain file may be moved (itself) only to a name the scope marks
 //                                     "setAside": true, and only when nothing stands there yet
 //   mkdir {path, recursive?}          recursive also makes the parents and accepts an existing folder
-//   read_text_file {path, limit?} → text  UTF-8; invalid sequences become U+FFFD. A file larger than `limit`
+//   read_text_file {path, limit?, records?} → text  UTF-8; invalid sequences become U+FFFD. A file larger than `limit`
 //                                     bytes (a whole number up to 1 GiB, the default) is refused unread; a FIFO
-//                                     never holds the read
+//                                     never holds the read. With records, a file that is one JSON object (UTF-8,
+//                                     no deeper than 64 brackets) comes as {records: that object, tag: the store's
+//                                     tag of its text}, so the page parses it once; any other file as its text
 //   write_text_file {path, data, append?}  replaces the whole file through a temporary file in its folder; with
 //                                     append, adds data at the end of the file instead (made if missing), flushed
 //                                     to disk, for the paths the scope marks for appending only and never past

@@ -37,9 +37,15 @@ const watchBackupParts = `
         parts.text = call.args.append ? parts.text + call.args.data : call.args.data;
       }
     });
+    // An answer's head ("<id> <r|e>") comes first, its body in the next event.
+    let refusal = false;
     window.addEventListener('velora-bridge-reply', (event) => {
-      const [id, kind, ...rest] = String(event.detail).split(' ');
-      if (pending.delete(id) && kind === 'e') parts.refused.push(rest.join(' '));
+      const [id, kind] = String(event.detail).split(' ');
+      refusal = pending.delete(id) && kind === 'e';
+    });
+    window.addEventListener('velora-bridge-reply-body', (event) => {
+      if (refusal) parts.refused.push(String(event.detail));
+      refusal = false;
     });
   }
   return true;`;

@@ -1,6 +1,7 @@
 // The files of the application-data folder, through the shell's file service: one set of helpers for the records,
 // the app password and the assistant bridge. Paths are relative to that folder. Nothing here throws: a failure
 // comes back as a value with the shell's error text, and the caller decides what it means.
+import { isRecord, type LooseRecord } from '../base/looseRecord';
 import { invoke, isDesktopShell, isMissingFileError } from './shell';
 
 // `not-plain`: the shell found something other than a plain file at the name (a link, a FIFO, a directory) and
@@ -22,8 +23,29 @@ export async function readAppDataFile(path: string, limit?: number): Promise<Fil
     const text = await invoke('plugin:fs|read_text_file', limit === undefined ? { path } : { path, limit });
     return typeof text === 'string' ? { kind: 'text', text } : { kind: 'failed', error: 'not a text' };
   } catch (error) {
-    if (isMissingFileError(error)) return { kind: 'absent' };
-    return isNotPlainFileError(error) ? { kind: 'not-plain' } : { kind: 'failed', error };
+    return readFailure(error);
+  }
+}
+
+function readFailure(error: unknown): FileRead {
+  if (isMissingFileError(error)) return { kind: 'absent' };
+  return isNotPlainFileError(error) ? { kind: 'not-plain' } : { kind: 'failed', error };
+}
+
+// A records file: the object it holds with the tag of its text, read without the page ever holding that text
+// (megabytes of it, two bytes a character once one Turkish letter is in it); a file that holds no object comes as
+// its text, as readAppDataFile gives it.
+export type RecordsFileRead = FileRead | { kind: 'records'; records: LooseRecord; tag: string };
+
+export async function readAppDataRecords(path: string): Promise<RecordsFileRead> {
+  if (!isDesktopShell()) return { kind: 'absent' };
+  try {
+    const read = await invoke('plugin:fs|read_text_file', { path, records: true });
+    if (typeof read === 'string') return { kind: 'text', text: read };
+    if (isRecord(read) && isRecord(read.records) && typeof read.tag === 'string') return { kind: 'records', records: read.records, tag: read.tag };
+    return { kind: 'failed', error: 'not a text' };
+  } catch (error) {
+    return readFailure(error);
   }
 }
 

@@ -51,12 +51,19 @@ export interface ShellTexts {
   print: string;
 }
 
+export interface RecordsRead {
+  records: unknown;
+  tag: string;
+}
+
 export interface ShellCommands {
   'plugin:fs|mkdir': { args: PathArgs & { recursive?: boolean }; result: null };
   // With `append` the text is added at the end of the file (made if missing) instead of replacing it.
   'plugin:fs|write_text_file': { args: PathArgs & { data: string; append?: boolean }; result: null };
   // A file larger than `limit` bytes (a whole number, at most 1 GiB, the default) is refused without being read.
-  'plugin:fs|read_text_file': { args: PathArgs & { limit?: number }; result: string };
+  // With `records`, a file that is one JSON object comes as that object and the store's tag of its text, so the
+  // page parses a large records file once; any other file comes as its text.
+  'plugin:fs|read_text_file': { args: PathArgs & { limit?: number; records?: boolean }; result: string | RecordsRead };
   'plugin:fs|read_dir': { args: PathArgs; result: DirEntry[] };
   'plugin:fs|stat': { args: PathArgs; result: FileStat };
   'plugin:fs|remove': { args: PathArgs; result: null };

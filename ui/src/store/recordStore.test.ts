@@ -16,11 +16,23 @@ import { settingsKey } from './records/settings';
 import { domain, note, recordsAsFound, storedRecords } from './records/testFixtures';
 import { journalKey, journalMark, textTag } from './saving/journal';
 import { seqKey } from './saving/localCopy';
-import { dataOf } from './saving/storeFile';
+import { dataOf, nestsDeeperThan } from './saving/storeFile';
 import { startTimer, pauseTimer } from './records/timerOperations';
 import type { StoreData } from './types';
 
 const dayMs = 24 * 3600 * 1000;
+
+// The shell's answer to a read of records: a file that is one JSON object (no deeper than 64 brackets) comes as
+// that object with its text's tag, any other as its text.
+function asRecords(text: string): string | { records: unknown; tag: string } {
+  if (nestsDeeperThan(text, 64)) return text;
+  try {
+    const records = JSON.parse(text) as unknown;
+    return typeof records === 'object' && records !== null && !Array.isArray(records) ? { records, tag: textTag(text) } : text;
+  } catch {
+    return text;
+  }
+}
 
 // A fake shell whose file service keeps files in a map. Reads and writes can be told to fail or hang, one call
 // at a time, to replay what a start meets when the app quits early or the file is unreadable.
@@ -44,7 +56,7 @@ function fakeShell(files: Record<string, string> = {}) {
       if (fault === 'reject') throw `cannot read /app/${args.path}: Permission denied`;
       if (holdRead) await holdRead;
       if (!(args.path in files)) throw `cannot read /app/${args.path}: No such file or directory`;
-      return files[args.path];
+      return (args as { records?: boolean }).records ? asRecords(files[args.path]) : files[args.path];
     }
     if (cmd === 'plugin:fs|write_text_file') {
       if (writeDelay > 0) await new Promise((resolve) => setTimeout(resolve, writeDelay));
@@ -248,7 +260,7 @@ describe('an unusable stored text is never destroyed', () => {
     open();
     await vi.advanceTimersByTimeAsync(0);
     expect(shell.files[unusableFileName]).toBe(huge);
-    expect(shell.invoke).toHaveBeenCalledWith('plugin:fs|read_text_file', { path: backupFileName });
+    expect(shell.invoke).toHaveBeenCalledWith('plugin:fs|read_text_file', { path: backupFileName, records: true });
     expect(JSON.parse(local()!).notes[0].id).toBe('n-welcome');
     expect(status()).toBe('saved');
   });
@@ -290,7 +302,7 @@ describe('start with stored records', () => {
     expect([state().notes, state().tabs, state().activeNoteId, state().folders, state().work]).toEqual([[], [], null, [], []]);
     expect(state().domains.map((x) => [x.domainCurrency, x.hostingCurrency, x.mailCurrency])).toEqual([['USD', 'USD', 'USD']]);
     expect(JSON.parse(local()!).domains[0].hostingCurrency).toBe('USD');
-    expect(shell.invoke).toHaveBeenCalledWith('plugin:fs|read_text_file', { path: backupFileName });
+    expect(shell.invoke).toHaveBeenCalledWith('plugin:fs|read_text_file', { path: backupFileName, records: true });
     // Even without a change the backup is rewritten 1.5 s after the start.
     await vi.advanceTimersByTimeAsync(1500);
     expect(shell.writes).toEqual([local()]);
@@ -805,6 +817,28 @@ describe('starts that fail or end early while local storage is full lose nothing
     expect(state().notes.map((n) => n.id)).toEqual(ids);
     await vi.advanceTimersByTimeAsync(10);
     expect(status()).toBe('folder-only');
+  });
+});
+
+describe('records from the data folder beyond local storage', () => {
+  // About 2.7 M characters: more than local storage's 5 MiB at two bytes a character, within it at one.
+  const fileOf = (letter: string) => stored({ notes: Array.from({ length: 300 }, (_, i) => note(`n${i}`, { body: `<p>${letter.repeat(9000)}</p>` })) });
+  const storeWrites = () => vi.mocked(Storage.prototype.setItem).mock.calls.filter(([key]) => key === storeKey).length;
+
+  it.each([
+    ['Turkish letters: sure to be refused, it waits for the pause', 'ş', 0, 'folder-only'],
+    ['Latin-1 letters: it may fit, so it is tried at once', 'c', 1, 'saved'],
+  ])('%s', async (_name, letter, writesAtOnce, statusAtOnce) => {
+    const shell = fakeShell({ [backupFileName]: fileOf(letter) });
+    vi.spyOn(Storage.prototype, 'setItem');
+    open();
+    await vi.advanceTimersByTimeAsync(100);
+    expect(state().notes).toHaveLength(300);
+    expect([storeWrites(), status()]).toEqual([writesAtOnce, statusAtOnce]);
+    // The pause rewrites the backup file and tries local storage from the same text.
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(shell.writes).toEqual([fileOf(letter)]);
+    expect(storeWrites()).toBe(writesAtOnce + (letter === 'ş' ? 1 : 0));
   });
 });
 

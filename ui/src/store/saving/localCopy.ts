@@ -58,6 +58,24 @@ export function readLocalCopy(): LocalRead {
   return { kind: 'records', data: entry.data, seq: Math.max(seq, entry.seq) };
 }
 
+// The web view's local storage holds 5 MiB of keys and values per origin, a text with any character beyond Latin-1
+// counting two bytes a character.
+const localQuotaBytes = 5 * 1024 * 1024;
+
+function hasWideText(value: unknown): boolean {
+  if (typeof value === 'string') return /[\u0100-\uffff]/.test(value);
+  if (Array.isArray(value)) return value.some(hasWideText);
+  if (typeof value === 'object' && value !== null) return Object.values(value).some(hasWideText);
+  return false;
+}
+
+// Whether a whole text of about `length` characters holding `data` is sure to be refused, so that building it
+// only to try would cost a copy of the whole store for nothing.
+export function beyondLocalQuota(length: number, data: StoreData): boolean {
+  if (length > localQuotaBytes) return true;
+  return length * 2 > localQuotaBytes && hasWideText(data);
+}
+
 export class LocalCopy {
   private stateValue: LocalState = 'closed';
   // The tag of the full text in `velora:v1` that the journal applies to; null while there is none of ours.
@@ -98,6 +116,15 @@ export class LocalCopy {
 
   open(start: 'behind' | 'kept' | 'locked'): void {
     this.enter(start);
+  }
+
+  // A copy behind whose whole text is sure to be refused counts as refused at once, and is tried at the pauses
+  // as after a refusal.
+  refusedUntried(revision: number): void {
+    if (this.stateValue !== 'behind') return;
+    this.refusedAt = revision;
+    this.staleDropped = false;
+    this.enter('refused');
   }
 
   // One change of the collections. `canWait`: another copy keeps it meanwhile, so a copy without its own full text

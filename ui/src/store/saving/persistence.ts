@@ -4,6 +4,7 @@ import {
   appendAppDataFile,
   makeAppDataFolder,
   readAppDataFile,
+  readAppDataRecords,
   removeAppDataFile,
   renameAppDataFile,
   replaceAppDataFile,
@@ -11,6 +12,7 @@ import {
   isNotPlainFileError,
   type FileDone,
   type FileRead,
+  type RecordsFileRead,
 } from '../../desktop/appDataFile';
 import { isDesktopShell } from '../../desktop/shell';
 import { dayMs, pad2 } from '../../base/dayText';
@@ -49,11 +51,12 @@ export function loadStoredData(text: string | null = readLocal(storeKey)): Store
   return { kind: 'records', data };
 }
 
-// How the read of a data-folder file ended. Only "absent" and a text say what the file holds; a failure says nothing.
-export type BackupRead = FileRead;
+// How the read of the backup file ended. Only "absent", a text or the records it holds say what the file holds; a
+// failure says nothing.
+export type BackupRead = RecordsFileRead;
 
 export function readBackupFile(): Promise<BackupRead> {
-  return readAppDataFile(backupFileName);
+  return readAppDataRecords(backupFileName);
 }
 
 // Where the part that starts at `from` ends: never between the two halves of a surrogate pair, which would reach

@@ -4,7 +4,7 @@
 // plan says where each copy starts; the rules linking the two copies live here, and so do the facts the status and
 // the quit question read.
 import { FileCopy, type FileState, type WholeText } from './fileCopy';
-import { LocalCopy, type LocalState } from './localCopy';
+import { beyondLocalQuota, LocalCopy, type LocalState } from './localCopy';
 import { SlicedFullText } from './slicedFullText';
 import { dataOf, type StoreFileWriter } from './storeFile';
 import type { StoreData } from '../types';
@@ -90,12 +90,15 @@ export class SaveCopies {
     if (file.kind === 'found') this.file.open(file, false);
     else if (file.kind === 'lacks') this.file.open(null, file.records);
     else if (file.kind === 'locked') this.file.lock();
+    // The folder's records far beyond local storage's room are not built into a text for it now: the pauses try.
+    const untried = plan.local === 'behind' && file.kind === 'found' && beyondLocalQuota(Number.parseInt(file.tag, 10) || 0, file.data);
+    if (untried) this.local.refusedUntried(file.revision);
     replay();
     if (plan.write === 'local-now') {
       this.writeLocalNow();
       return;
     }
-    this.writeWholeNow(true);
+    if (!untried) this.writeWholeNow(true);
     this.pauseSoon();
     this.folderTextSoon();
   }
@@ -218,7 +221,6 @@ export class SaveCopies {
   // A whole text finished in slices: each copy that lacks it takes it, if nothing changed meanwhile.
   private wholeBuilt(whole: WholeText, localOnly: boolean): void {
     if (!this.running || whole.revision !== this.host.current().revision || !this.host.saving()) return;
-    this.lastWhole = whole;
     if (this.local.wantsFull) this.local.writeFull(whole.text, whole.tag, whole.revision);
     if (this.file.wantsWhole && !localOnly) this.file.writeWhole(whole);
   }

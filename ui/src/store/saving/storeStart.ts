@@ -106,10 +106,20 @@ const pause = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve,
 
 type Read = Awaited<ReturnType<typeof readBackupFile>>;
 
-async function readOnce(): Promise<{ backup: Read; journal: Read | null }> {
+type JournalRead = Awaited<ReturnType<typeof readJournalFile>>;
+
+async function readOnce(): Promise<{ backup: Read; journal: JournalRead | null }> {
   const backup = await readBackupFile();
-  if (backup.kind !== 'text' || !backup.text) return { backup, journal: null };
+  if (backup.kind !== 'records' && (backup.kind !== 'text' || !backup.text)) return { backup, journal: null };
   return { backup, journal: await readJournalFile() };
+}
+
+// The backup file's object and the tag of its text, when it holds one: parsed by the shell's reply itself, or from
+// the text when it came as one.
+function backupObject(backup: Extract<Read, { kind: 'records' | 'text' }>): { file: LooseRecord; tag: string } | null {
+  if (backup.kind === 'records') return { file: backup.records, tag: backup.tag };
+  const file = parseStoreObject(backup.text);
+  return file ? { file, tag: textTag(backup.text) } : null;
 }
 
 // Reads the data folder, trying a failed read again; `trouble` is told when a read fails or is slow. A journal
@@ -134,15 +144,15 @@ export async function readDataFolder(now: number, trouble: () => void): Promise<
     console.warn('[store] the data folder could not be read; this run saves nothing:', backup.kind === 'failed' ? backup.error : backup.kind);
     return { kind: 'failed' };
   }
-  if (backup.kind === 'absent' || !backup.text) return { kind: 'none', setAside: null, locked: false };
-  const file = parseStoreObject(backup.text);
+  if (backup.kind === 'absent' || (backup.kind === 'text' && !backup.text)) return { kind: 'none', setAside: null, locked: false };
+  const found = backupObject(backup);
   // A file that holds no records (cut short, say) may still be all that is left of them: it is moved aside,
   // never written over, and the start says where it went.
-  if (!file || !collectionNames.some((name) => Array.isArray(file[name]))) {
+  if (!found || !collectionNames.some((name) => Array.isArray(found.file[name]))) {
     const name = await setAsideBackupFile(now);
     return { kind: 'none', setAside: name, locked: name === null };
   }
-  const tag = textTag(backup.text);
+  const { file, tag } = found;
   let setAside: string | null = null;
   let lines = '';
   if (journal?.kind === 'not-plain') {
