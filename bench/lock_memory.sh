@@ -24,6 +24,10 @@ STORES=$(realpath -m "$BUILD/lock-memory-stores")
 rm -rf "$STORES"
 (cd ui && BENCH_OUT_DIR="$STORES" node_modules/.bin/vite build --config ../bench/store/vite.config.mjs)
 node bench/lock_memory/write_stores.mjs "$STORES/store_bench.js" "$STORES" 1000 5000 12000
+# Without a GPU render node the shell has the engine paint on the CPU: the minimal program is measured so too.
+if ! compgen -G '/dev/dri/renderD*' >/dev/null; then
+  export WEBKIT_SKIA_ENABLE_CPU_RENDERING=${WEBKIT_SKIA_ENABLE_CPU_RENDERING:-1}
+fi
 xvfb-run -a -s "-screen 0 1600x1200x24" dbus-run-session -- \
   node bench/lock_memory/run.mjs "$BUILD/velora-crm-automation" "$BUILD/minimal_webkit" "$FIELD/index.html" "$STORES" \
   "${LOCK_MEMORY_RUNS:-3}" \
