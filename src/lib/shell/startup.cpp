@@ -1,5 +1,7 @@
 // The desktop start-up, in its fixed order: collect what the application is made of, build the context on its
 // own thread, build the application, run it.
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +62,10 @@ application_context build_context_on_startup_thread() {
 
 int run_desktop(bool automation) {
   choose_page_painting();
+  // A start hands the backup file to the page through a few whole copies of it (read, checked, escaped, sent).
+  // Blocks this large get pages of their own, given back the moment they are freed; left to the allocator's own
+  // rule, the threshold rises after the first such free and later copies stay in its heap.
+  ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
   shell_application shell;
   shell.builder = make_application_builder(automation);
   shell.ctx = build_context_on_startup_thread();
