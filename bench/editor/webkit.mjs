@@ -7,8 +7,7 @@
 // Usage (under a display and a session bus):
 // node bench/editor/webkit.mjs MINIMAL_EXE INDEX_HTML KEY_SENDER [presses]
 // BENCH_EDITOR_PICTURES_ONLY=1 measures only the picture notes.
-import { execFileSync, spawn } from 'node:child_process';
-import { createInterface } from 'node:readline';
+import { execFileSync } from 'node:child_process';
 import { makeProfile, nativeWindowsOf, pressKeys, startApp } from '../../tests/e2e/harness.mjs';
 import { benchNote, benchNotes, storeText } from './data.mjs';
 import { imageNote } from './imageNote.mjs';
@@ -27,6 +26,7 @@ import {
   timedCount,
   wallClockProbe,
 } from './measure.mjs';
+import { startKeySender } from '../keySender.mjs';
 
 const [minimalExe, indexHtml, keySenderExe, pressesArg] = process.argv.slice(2);
 const presses = Number(pressesArg ?? 100);
@@ -34,21 +34,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const profile = await makeProfile();
 const app = await startApp({ profile, executable: minimalExe, args: [indexHtml] });
 
-// The key sender answers each key with the wall-clock time of its sending, in order.
-function startKeySender() {
-  const child = spawn(keySenderExe, [], { stdio: ['pipe', 'pipe', 'inherit'] });
-  const waiting = [];
-  createInterface({ input: child.stdout }).on('line', (line) => waiting.shift()?.(Number(line)));
-  return {
-    send(key) {
-      const sent = new Promise((resolve) => waiting.push(resolve));
-      child.stdin.write(`${key}\n`);
-      return sent;
-    },
-    stop: () => child.stdin.end(),
-  };
-}
-const keys = startKeySender();
+const keys = startKeySender(keySenderExe);
 
 // Types the keys 40 ms apart without waiting for the page; resolves with the time each was sent.
 async function typeKeys(list) {

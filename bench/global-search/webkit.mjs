@@ -4,11 +4,9 @@
 // Each store is started `runs` times for each, alternating.
 // Usage (under a display and a session bus): node bench/global-search/webkit.mjs AUTOMATION_EXE KEY_SENDER [runs]
 // (KEY_SENDER: bench/key_sender.c built)
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { createInterface } from 'node:readline';
 import {
   frontEndMounted, makeProfile, pressKeys, setMasterPassword, startApp, typeText, unlockWith,
 } from '../../tests/e2e/harness.mjs';
@@ -16,6 +14,7 @@ import { shownNoteCount, writeBackup } from '../../tests/e2e/store/noteStore.mjs
 import {
   installProbe, installStartProbe, keyGapMs, keys, largeStore, noteCount, pauseBeforeSearchMs, report, reportAtStart,
 } from './keys.mjs';
+import { startKeySender } from '../keySender.mjs';
 
 const [executable, keySenderExe, runsArg] = process.argv.slice(2);
 const runs = Number(runsArg ?? 3);
@@ -29,29 +28,26 @@ const large = largeStore();
 const shaderCache = process.env.SEARCH_COLD_SHADERS ? null : fs.mkdtempSync(path.join(os.tmpdir(), 'velora-shaders-'));
 const env = shaderCache ? { MESA_SHADER_CACHE_DIR: shaderCache } : {};
 
-// The key sender types into the focused window and answers each key with the wall-clock time of its sending.
-function startKeySender() {
-  const child = spawn(keySenderExe, [], { stdio: ['pipe', 'pipe', 'inherit'] });
-  const waiting = [];
-  createInterface({ input: child.stdout }).on('line', (line) => waiting.shift()?.(Number(line)));
-  return {
-    send(key) {
-      const sent = new Promise((resolve) => waiting.push(resolve));
-      child.stdin.write(`${key}\n`);
-      return sent;
-    },
-    stop: () => child.stdin.end(),
-  };
-}
-const keySender = startKeySender();
+const keySender = startKeySender(keySenderExe);
 
-async function oneStart(withNotes) {
+// A start on a fresh profile (the large store's backup file in it, or a first run) up to its lock screen with the
+// password set; `run` goes on from there, and the app and its profile go after it.
+async function atLockScreen(withNotes, run) {
   const profile = await makeProfile();
   if (withNotes) writeBackup(profile, large);
   const app = await startApp({ profile, executable, env, timeoutMs: 60000 });
   try {
     await app.waitFor(frontEndMounted, slow);
     await setMasterPassword(app, password, slow);
+    return await run(app);
+  } finally {
+    await app.stop();
+    await profile.remove();
+  }
+}
+
+function oneStart(withNotes) {
+  return atLockScreen(withNotes, async (app) => {
     await unlockWith(app, password, slow);
     if (withNotes) await app.waitFor(`${shownNoteCount} === ${noteCount}`, slow);
     await sleep(pauseBeforeSearchMs);
@@ -65,23 +61,15 @@ async function oneStart(withNotes) {
       await sleep(keyGapMs);
     }
     return await app.execute('return window.__searchBench.results');
-  } finally {
-    await app.stop();
-    await profile.remove();
-  }
+  });
 }
 
 // Ctrl+K and a key sent as soon as the window is put in the page after the unlock (`moment` 'page': keys typed
 // straight after the Enter wait in the queue for it) or as soon as its first frame is painted ('painted': what a user
 // sees); then a second key a second later. The page's probe is put in at the lock screen, so that the keys wait for
 // nothing the bench runs there.
-async function oneStartAtOnce(withNotes, moment) {
-  const profile = await makeProfile();
-  if (withNotes) writeBackup(profile, large);
-  const app = await startApp({ profile, executable, env, timeoutMs: 60000 });
-  try {
-    await app.waitFor(frontEndMounted, slow);
-    await setMasterPassword(app, password, slow);
+function oneStartAtOnce(withNotes, moment) {
+  return atLockScreen(withNotes, async (app) => {
     await app.waitFor(`document.activeElement?.matches('.lock-screen .lock-input') === true`, slow);
     const origin = await app.execute(`${installStartProbe}; return performance.timeOrigin;`);
     const [window] = app.nativeWindows();
@@ -102,10 +90,7 @@ async function oneStartAtOnce(withNotes, moment) {
     const probe = await app.execute('return window.__startBench');
     if (probe.keys.some((key, i) => key.painted < sent[i])) throw new Error("a key shown before it was sent: the page's clock is not the sender's");
     return { ...probe, ctrlKSent, sent };
-  } finally {
-    await app.stop();
-    await profile.remove();
-  }
+  });
 }
 
 // The starts that warm the shader cache come first.
