@@ -5,8 +5,10 @@ namespace velora_crm_lib::bridge {
 // Only texts cross between the two worlds: a call goes as "<id> <JSON of {cmd, args}>" in the detail of a
 // "velora-bridge-call" event, its answer as "<id> r" or "<id> e" in a "velora-bridge-reply" event followed at once
 // by the JSON of the value or the error text in a "velora-bridge-reply-body" event. The body goes on its own: joined
-// to its head, a large answer (a backup file) would be copied whole once more when the page reads it. A frame's script cannot dispatch events on a top window of another origin,
-// and a frame has no bridge world script of its own, so only the top page's calls get through.
+// to its head, a large answer (a backup file) would be copied whole once more when the page reads it. Such an
+// answer comes from the shell as the address it waits at, and the bridge world fetches its text from there. A
+// frame's script cannot dispatch events on a top window of another origin, and a frame has no bridge world script
+// of its own, so only the top page's calls get through.
 //
 // Every call is posted as JSON text (a value that cannot be serialised would leave WebKit's promise pending
 // for ever), and every answer comes back as JSON text. WebKit rejects with an Error; the page gets its text.
@@ -75,6 +77,7 @@ const char* const bridge_world_script = R"JS((() => {
   const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.velora;
   if (!handler) return;
   const post = handler.postMessage.bind(handler);
+  const fetchAnswer = window.fetch.bind(window);
   const answer = (id, kind, body) => {
     window.dispatchEvent(new CustomEvent('velora-bridge-reply', { detail: id + ' ' + kind }));
     window.dispatchEvent(new CustomEvent('velora-bridge-reply-body', { detail: body }));
@@ -87,9 +90,20 @@ const char* const bridge_world_script = R"JS((() => {
     if (space < 1) return;
     event.preventDefault();
     const id = text.slice(0, space);
-    post(text.slice(space + 1)).then(
-      (value) => answer(id, 'r', typeof value === 'string' ? value : 'null'),
-      (error) => answer(id, 'e', error && typeof error.message === 'string' ? error.message : String(error)));
+    const failed = (error) => answer(id, 'e', error && typeof error.message === 'string' ? error.message : String(error));
+    post(text.slice(space + 1)).then((value) => {
+      if (value === null || typeof value !== 'object' || typeof value.fetch !== 'string') {
+        answer(id, 'r', typeof value === 'string' ? value : 'null');
+        return;
+      }
+      // A large answer waits in the shell to be fetched once from the app's origin.
+      fetchAnswer(value.fetch, { cache: 'no-store' })
+        .then((response) => {
+          if (!response.ok) throw new Error('the answer could not be fetched: ' + response.status);
+          return response.text();
+        })
+        .then((body) => answer(id, 'r', body), failed);
+    }, failed);
   });
 })();)JS";
 

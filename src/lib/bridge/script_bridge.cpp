@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/bridge/fetched_replies.h"
 #include "lib/bridge/page_shim.h"
 #include "lib/context/app_page.h"
 #include "lib/platform/gobject_ref.h"
@@ -21,7 +22,7 @@ struct bridge_state {
   std::string window_label;
 };
 
-// A reply this large (a backup file) is worth handing its memory back to the system for.
+// A reply this large (a backup file) is fetched by the page, and worth handing its memory back to the system for.
 constexpr std::size_t large_reply = std::size_t{1} << 20;
 
 // The bytes of a text, handed to the engine without a copy; freed with the GBytes.
@@ -61,20 +62,22 @@ reply_handle::sink web_reply(const bridge_state& state, WebKitScriptMessageReply
       // A text written as JSON already (the records of a file, ASCII) goes as it is; any other value is written
       // escaped to ASCII, so the engine keeps it one byte a character, here and in the page's copies on the way
       // to its parse, where any Turkish letter would make the whole of a backup file two bytes a character.
-      g_autoptr(JSCContext) own = nullptr;
+      g_autoptr(GBytes) text = nullptr;
+      if (auto* written = const_cast<std::vector<std::uint8_t>*>(json_text_of(value.value())))
+        text = owned_bytes(std::move(*written));
+      else
+        text = owned_bytes(value.value().dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
+      value = nlohmann::json();
+      sent = g_bytes_get_size(text);
       g_autoptr(JSCValue) answer = nullptr;
-      {
-        g_autoptr(GBytes) text = nullptr;
-        if (auto* written = const_cast<std::vector<std::uint8_t>*>(json_text_of(value.value())))
-          text = owned_bytes(std::move(*written));
-        else
-          text = owned_bytes(value.value().dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
-        value = nlohmann::json();
-        sent = g_bytes_get_size(text);
-        // A large answer's engine string is made in a context of its own, dropped with it once sent: in the
-        // context the messages share it would stay until that heap's next collection, seconds later.
-        if (sent >= large_reply) own = jsc_context_new();
-        answer = jsc_value_new_string_from_bytes(own != nullptr ? own : js->get(), text);
+      if (sent >= large_reply) {
+        // The page fetches a large answer from the app's origin: only its bytes stay here, streamed to the page.
+        const std::string path = large_replies().keep(text);
+        answer = jsc_value_new_object(js->get(), nullptr, nullptr);
+        g_autoptr(JSCValue) address = jsc_value_new_string(js->get(), path.c_str());
+        jsc_value_object_set_property(answer, "fetch", address);
+      } else {
+        answer = jsc_value_new_string_from_bytes(js->get(), text);
       }
       webkit_script_message_reply_return_value(held->get(), answer);
     }

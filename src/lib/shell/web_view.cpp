@@ -9,6 +9,7 @@
 #include "common/app_paths.h"
 #include "common/file_io.h"
 #include "lib/assets/page_server.h"
+#include "lib/bridge/fetched_replies.h"
 #include "lib/commands/command_table.h"
 #include "lib/shell/context_menu.h"
 #include "lib/shell/navigation_rules.h"
@@ -53,17 +54,49 @@ std::string link_click_source() {
   return source;
 }
 
+void finish_with_bytes(WebKitURISchemeRequest* request, GBytes* bytes, const char* content_type,
+                       SoupMessageHeaders* headers) {
+  const auto length = static_cast<gint64>(g_bytes_get_size(bytes));
+  g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
+  g_autoptr(WebKitURISchemeResponse) response = webkit_uri_scheme_response_new(stream, length);
+  webkit_uri_scheme_response_set_status(response, 200, "OK");
+  webkit_uri_scheme_response_set_content_type(response, content_type);
+  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
+  webkit_uri_scheme_request_finish_with_response(request, response);
+}
+
+void finish_not_found(WebKitURISchemeRequest* request, const char* uri) {
+  g_autoptr(GError) error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", uri);
+  webkit_uri_scheme_request_finish_error(request, error);
+}
+
+// A large answer of the bridge, fetched once by window main's page; any other view, or a second fetch, finds
+// nothing.
+void serve_fetched_reply(WebKitURISchemeRequest* request, const shell_application& shell, const char* uri,
+                         std::string_view path) {
+  GBytes* kept = webkit_uri_scheme_request_get_web_view(request) == shell.main_view
+                     ? bridge::large_replies().take(path)
+                     : nullptr;
+  if (kept == nullptr) return finish_not_found(request, uri);
+  g_autoptr(GBytes) bytes = kept;
+  constexpr const char* json_type = "application/json; charset=utf-8";
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_replace(headers, "Content-Type", json_type);
+  soup_message_headers_replace(headers, "Cache-Control", "no-store");
+  finish_with_bytes(request, bytes, json_type, headers);
+}
+
 void serve_app_request(WebKitURISchemeRequest* request, gpointer data) {
   const auto& shell = *static_cast<const shell_application*>(data);
   const char* uri = webkit_uri_scheme_request_get_uri(request);
+  const char* raw_path = webkit_uri_scheme_request_get_path(request);
+  const std::string_view path = raw_path != nullptr ? raw_path : "";
+  if (is_app_address(uri) && path.substr(0, bridge::fetched_reply_folder.size()) == bridge::fetched_reply_folder)
+    return serve_fetched_reply(request, shell, uri, path);
   std::optional<assets::served_file> file;
   if (is_app_address(uri))
-    file = assets::serve(shell.ctx.assets, webkit_uri_scheme_request_get_path(request));
-  if (!file) {
-    g_autoptr(GError) error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", uri);
-    webkit_uri_scheme_request_finish_error(request, error);
-    return;
-  }
+    file = assets::serve(shell.ctx.assets, path);
+  if (!file) return finish_not_found(request, uri);
   auto* body = new std::vector<unsigned char>(std::move(file->body));
   // The type also as a header, so the page's fetch() sees it.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
@@ -72,13 +105,7 @@ void serve_app_request(WebKitURISchemeRequest* request, gpointer data) {
   g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(
       body->data(), body->size(),
       [](gpointer owned) { delete static_cast<std::vector<unsigned char>*>(owned); }, body);
-  const auto length = static_cast<gint64>(g_bytes_get_size(bytes));
-  g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
-  g_autoptr(WebKitURISchemeResponse) response = webkit_uri_scheme_response_new(stream, length);
-  webkit_uri_scheme_response_set_status(response, 200, "OK");
-  webkit_uri_scheme_response_set_content_type(response, file->content_type.c_str());
-  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
-  webkit_uri_scheme_request_finish_with_response(request, response);
+  finish_with_bytes(request, bytes, file->content_type.c_str(), headers);
 }
 
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,

@@ -184,6 +184,31 @@ describe('file service', () => {
     assert.equal(fs.existsSync(path.join(appData, 'paylasim.json')), false);
   });
 
+  // Answers of a mebibyte or more (a backup file's records, a long journal) come by a fetch from the app's origin.
+  test('large answers arrive whole, and their address is no one else\'s to fetch', async () => {
+    const read = await app.executeAsync(`
+      const invoke = window.__VELORA__.invoke;
+      const body = '<p>' + 'Çalışma notu ğüşiöç — '.repeat(70000) + '</p>';
+      const records = { notes: [{ id: 'n-uzun', title: 'Uzun', body }], domains: [] };
+      const text = JSON.stringify(records);
+      await invoke('plugin:fs|write_text_file', { path: 'data-backup.json', data: text });
+      const asRecords = await invoke('plugin:fs|read_text_file', { path: 'data-backup.json', records: true });
+      const asText = await invoke('plugin:fs|read_text_file', { path: 'data-backup.json' });
+      const guessed = await fetch('/.velora-reply/' + '0'.repeat(32)).then((r) => r.status, (e) => String(e));
+      return {
+        bytes: new TextEncoder().encode(text).length,
+        records: JSON.stringify(asRecords.records) === text,
+        tag: typeof asRecords.tag === 'string' && asRecords.tag.length > 0,
+        text: asText === text,
+        guessed,
+      };`);
+    assert.ok(read.bytes > 2 * 1024 * 1024, `${read.bytes} bytes`);
+    assert.equal(read.records, true);
+    assert.equal(read.tag, true);
+    assert.equal(read.text, true);
+    assert.notEqual(read.guessed, 200);
+  });
+
   test('two writes to one file in flight end with one whole text', async () => {
     const texts = await app.executeAsync(`
       const a = 'a'.repeat(400000), b = 'b'.repeat(300000);
