@@ -26,8 +26,8 @@ TEST(FetchedReplies, EachAnswerIsTakenOnceFromItsOwnAddress) {
   fetched_replies shelf;
   g_autoptr(GBytes) first = bytes_of("{\"records\":1}");
   g_autoptr(GBytes) second = bytes_of("{\"records\":2}");
-  const std::string a = shelf.keep(first);
-  const std::string b = shelf.keep(second);
+  const std::string a = shelf.keep(first).value();
+  const std::string b = shelf.keep(second).value();
   for (const auto& path : {a, b}) EXPECT_TRUE(std::regex_match(path, std::regex("/\\.velora-reply/[0-9a-f]{32}"))) << path;
   EXPECT_NE(a, b);
 
@@ -59,14 +59,14 @@ TEST(FetchedReplies, AddressesDoNotRepeat) {
   fetched_replies shelf;
   g_autoptr(GBytes) bytes = bytes_of("x");
   std::set<std::string> paths;
-  for (int i = 0; i < 1000; ++i) paths.insert(shelf.keep(bytes));
+  for (int i = 0; i < 1000; ++i) paths.insert(shelf.keep(bytes).value());
   EXPECT_EQ(paths.size(), 1000u);
 }
 
 TEST(FetchedReplies, AnAnswerNobodyFetchesIsDropped) {
   fetched_replies shelf(20ms);
   g_autoptr(GBytes) bytes = bytes_of("{\"records\":{}}");
-  const std::string path = shelf.keep(bytes);
+  const std::string path = shelf.keep(bytes).value();
   const auto end = std::chrono::steady_clock::now() + 10s;
   while (shelf.size() > 0 && std::chrono::steady_clock::now() < end) g_main_context_iteration(nullptr, TRUE);
   EXPECT_EQ(shelf.size(), 0u);

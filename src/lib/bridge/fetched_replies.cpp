@@ -5,7 +5,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <stdexcept>
 
 #include "lib/platform/loop_callbacks.h"
 
@@ -14,13 +13,13 @@ namespace {
 
 // 128 bits from the kernel's generator: the address is the only thing that keeps another page's script from
 // fetching the records.
-std::string random_name() {
+std::optional<std::string> random_name() {
   std::array<std::uint8_t, 16> bytes{};
   std::size_t got = 0;
   while (got < bytes.size()) {
     const ssize_t n = ::getrandom(bytes.data() + got, bytes.size() - got, 0);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw std::runtime_error("no random bytes for an answer's address");
+    if (n < 0) return std::nullopt;
     got += static_cast<std::size_t>(n);
   }
   static constexpr char digits[] = "0123456789abcdef";
@@ -43,8 +42,10 @@ fetched_replies::~fetched_replies() {
   }
 }
 
-std::string fetched_replies::keep(GBytes* bytes) {
-  std::string path = std::string(fetched_reply_folder) + random_name();
+std::optional<std::string> fetched_replies::keep(GBytes* bytes) {
+  const auto name = random_name();
+  if (!name) return std::nullopt;
+  std::string path = std::string(fetched_reply_folder) + *name;
   // The page that asked may be gone (reloaded, its process ended) and never fetch: the bytes go after a while.
   const guint timer = run_after(kept_for_, [this, path] { drop(path); });
   kept_.emplace(path, entry{g_bytes_ref(bytes), timer});

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,8 +24,9 @@ class fetched_replies {
   fetched_replies(const fetched_replies&) = delete;
   fetched_replies& operator=(const fetched_replies&) = delete;
 
-  // Keeps the bytes (a reference is taken) and gives the path to fetch them from.
-  std::string keep(GBytes* bytes);
+  // Keeps the bytes (a reference is taken) and gives the path to fetch them from; nothing when the system has no
+  // random bytes to name them with.
+  std::optional<std::string> keep(GBytes* bytes);
   // The bytes kept under that path, now no longer kept (the caller owns the reference); null when none are.
   GBytes* take(std::string_view path);
   std::size_t size() const { return kept_.size(); }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,11 +71,10 @@ reply_handle::sink web_reply(const bridge_state& state, WebKitScriptMessageReply
       value = nlohmann::json();
       sent = g_bytes_get_size(text);
       g_autoptr(JSCValue) answer = nullptr;
-      if (sent >= large_reply) {
-        // The page fetches a large answer from the app's origin: only its bytes stay here, streamed to the page.
-        const std::string path = large_replies().keep(text);
+      // The page fetches a large answer from the app's origin: only its bytes stay here, streamed to the page.
+      if (const auto path = sent >= large_reply ? large_replies().keep(text) : std::nullopt) {
         answer = jsc_value_new_object(js->get(), nullptr, nullptr);
-        g_autoptr(JSCValue) address = jsc_value_new_string(js->get(), path.c_str());
+        g_autoptr(JSCValue) address = jsc_value_new_string(js->get(), path->c_str());
         jsc_value_object_set_property(answer, "fetch", address);
       } else {
         answer = jsc_value_new_string_from_bytes(js->get(), text);
