@@ -7,14 +7,15 @@ import { readLocal, removeLocal, writeLocalOutcome } from '../../desktop/localSt
 import { warmBodyTags } from './bodySplice';
 import { JournalChanges, journalKey, textTag, readJournalEntry } from './journal';
 import { loadStoredData, storeKey, type StoredRecords } from './persistence';
-import type { StoreFileWriter } from './storeFile';
+import { dataOf, type StoreFileWriter } from './storeFile';
 import type { StoreData } from '../types';
 
 // Where the copy is:
 //   closed   the store does not save yet
 //   behind   it lacks the records (a start from the data folder); the next full write brings them
 //   kept     it holds every change: its full text with the journal over it
-//   refused  local storage refused the last write; the whole text is tried again at each pause
+//   refused  local storage refused the last write, or is sure to refuse it; the whole text is tried again at each
+//            pause where it may fit
 //   locked   it holds an unusable text that exists nowhere else: it is never written over
 export type LocalState = 'closed' | 'behind' | 'kept' | 'refused' | 'locked';
 
@@ -62,18 +63,58 @@ export function readLocalCopy(): LocalRead {
 // counting two bytes a character.
 const localQuotaBytes = 5 * 1024 * 1024;
 
-function hasWideText(value: unknown): boolean {
-  if (typeof value === 'string') return /[\u0100-\uffff]/.test(value);
-  if (Array.isArray(value)) return value.some(hasWideText);
-  if (typeof value === 'object' && value !== null) return Object.values(value).some(hasWideText);
-  return false;
+// What the whole text is sure to hold, known without building it: at least as many characters as the strings of
+// its records (quotes and escapes only add to them), and each of their characters beyond Latin-1 but a lone
+// surrogate, which is escaped.
+const wideChar = /[\u0100-\ud7ff\ue000-\uffff]|[\ud800-\udbff][\udc00-\udfff]/;
+
+// Visits the strings a value's JSON text holds whole, until `visit` says stop (true). An object that says its own
+// JSON may say less than it holds: its strings are not counted.
+function someString(value: unknown, visit: (text: string) => boolean): boolean {
+  if (typeof value === 'string') return visit(value);
+  if (Array.isArray(value)) return value.some((item) => someString(item, visit));
+  if (typeof value !== 'object' || value === null || typeof (value as { toJSON?: unknown }).toJSON === 'function') return false;
+  return Object.values(value).some((item) => someString(item, visit));
 }
 
-// Whether a whole text of about `length` characters holding `data` is sure to be refused, so that building it
-// only to try would cost a copy of the whole store for nothing.
-export function beyondLocalQuota(length: number, data: StoreData): boolean {
-  if (length > localQuotaBytes) return true;
-  return length * 2 > localQuotaBytes && hasWideText(data);
+interface RecordFloor {
+  chars: number;
+  // Known once asked for: only a store between half the room and all of it needs the scan.
+  wide?: boolean;
+}
+
+// Records are replaced, never changed in place: a record's floor is kept by identity, so a pause after a key
+// measures only the changed record again.
+const recordFloors = new WeakMap<object, RecordFloor>();
+
+function floorOf(record: unknown): RecordFloor {
+  if (typeof record !== 'object' || record === null) return { chars: typeof record === 'string' ? record.length : 0 };
+  let floor = recordFloors.get(record);
+  if (floor === undefined) {
+    const counted: RecordFloor = { chars: 0 };
+    someString(record, (text) => {
+      counted.chars += text.length;
+      return false;
+    });
+    floor = counted;
+    recordFloors.set(record, floor);
+  }
+  return floor;
+}
+
+function isWide(record: unknown, floor: RecordFloor): boolean {
+  floor.wide ??= someString(record, (text) => wideChar.test(text));
+  return floor.wide;
+}
+
+// Whether local storage is sure to refuse the whole text of these records, so that building it only to try would
+// cost a copy of the whole store for nothing. When unsure, the text is tried.
+export function beyondLocalQuota(data: StoreData): boolean {
+  const records = (Object.values(dataOf(data)) as unknown[][]).flat();
+  const floors = records.map(floorOf);
+  const chars = floors.reduce((sum, floor) => sum + floor.chars, 0);
+  if (chars > localQuotaBytes) return true;
+  return chars * 2 > localQuotaBytes && records.some((record, i) => isWide(record, floors[i]));
 }
 
 export class LocalCopy {
@@ -118,13 +159,26 @@ export class LocalCopy {
     this.enter(start);
   }
 
-  // A copy behind whose whole text is sure to be refused counts as refused at once, and is tried at the pauses
-  // as after a refusal.
-  refusedUntried(revision: number): void {
-    if (this.stateValue !== 'behind') return;
-    this.refusedAt = revision;
-    this.staleDropped = false;
+  // Local storage is sure to refuse the whole text of the records at `revision`: the copy moves as after a refused
+  // write, without the text built only to be refused. `afresh`: the keys go first, as that write would remove them.
+  refusedUnbuilt(revision: number, afresh = false): void {
+    if (this.stateValue === 'locked' || this.stateValue === 'closed') return;
+    if (afresh) this.removeKeys();
+    this.refused(revision);
+  }
+
+  private refused(revision: number): void {
+    if (this.stateValue !== 'refused') {
+      this.refusedAt = revision;
+      this.staleDropped = false;
+    }
     this.enter('refused');
+  }
+
+  private removeKeys(): void {
+    removeLocal(journalKey);
+    removeLocal(seqKey);
+    removeLocal(storeKey);
   }
 
   // One change of the collections. `canWait`: another copy keeps it meanwhile, so a copy without its own full text
@@ -153,17 +207,9 @@ export class LocalCopy {
   // a stop in between leaves local storage empty, and the next start reads the data folder.
   writeFull(text: string, tag: string, revision: number, afresh = false): void {
     if (this.stateValue === 'locked' || this.stateValue === 'closed') return;
-    if (afresh) {
-      removeLocal(journalKey);
-      removeLocal(seqKey);
-      removeLocal(storeKey);
-    }
+    if (afresh) this.removeKeys();
     if (writeLocalOutcome(storeKey, text) !== 'ok') {
-      if (this.stateValue !== 'refused') {
-        this.refusedAt = revision;
-        this.staleDropped = false;
-      }
-      this.enter('refused');
+      this.refused(revision);
       return;
     }
     this.base = tag;
