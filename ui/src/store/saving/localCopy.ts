@@ -63,18 +63,47 @@ export function readLocalCopy(): LocalRead {
 // counting two bytes a character.
 const localQuotaBytes = 5 * 1024 * 1024;
 
-// What the whole text is sure to hold, known without building it: at least as many characters as the strings of
-// its records (quotes and escapes only add to them), and each of their characters beyond Latin-1 but a lone
-// surrogate, which is escaped.
+// What the whole text is sure to hold, known without building it: at least the characters of its records' JSON
+// without escapes (which only add to it), and each character beyond Latin-1 in their strings but a lone
+// surrogate, which is escaped. An object that says its own JSON (or a boxed primitive) may say less than it holds:
+// it counts for nothing.
 const wideChar = /[\u0100-\ud7ff\ue000-\uffff]|[\ud800-\udbff][\udc00-\udfff]/;
 
-// Visits the strings a value's JSON text holds whole, until `visit` says stop (true). An object that says its own
-// JSON may say less than it holds: its strings are not counted.
+const saysItsOwnJson = (value: object) =>
+  typeof (value as { toJSON?: unknown }).toJSON === 'function' || value instanceof String || value instanceof Number || value instanceof Boolean;
+
+// Members and items JSON leaves out (or writes as null): counted as nothing.
+const leftOut = (value: unknown) => value === undefined || typeof value === 'function' || typeof value === 'symbol';
+
+function jsonChars(value: unknown): number {
+  if (typeof value === 'string') return value.length + 2;
+  if (typeof value === 'number') return Number.isFinite(value) ? String(value).length : 4;
+  if (typeof value === 'boolean') return value ? 4 : 5;
+  if (value === null) return 4;
+  if (typeof value !== 'object' || saysItsOwnJson(value)) return 0;
+  // Brackets, and a comma between two items or members; a member's name is quoted and followed by a colon.
+  let chars = 2;
+  let count = 0;
+  if (Array.isArray(value)) {
+    for (const item of value) chars += jsonChars(item);
+    count = value.length;
+  } else {
+    const members = value as Record<string, unknown>;
+    for (const key of Object.keys(members)) {
+      const item = members[key];
+      if (leftOut(item)) continue;
+      chars += key.length + 3 + jsonChars(item);
+      count++;
+    }
+  }
+  return chars + Math.max(0, count - 1);
+}
+
+// Visits the strings a value's JSON text holds, until `visit` says stop (true).
 function someString(value: unknown, visit: (text: string) => boolean): boolean {
   if (typeof value === 'string') return visit(value);
-  if (Array.isArray(value)) return value.some((item) => someString(item, visit));
-  if (typeof value !== 'object' || value === null || typeof (value as { toJSON?: unknown }).toJSON === 'function') return false;
-  return Object.values(value).some((item) => someString(item, visit));
+  if (typeof value !== 'object' || value === null || saysItsOwnJson(value)) return false;
+  return (Array.isArray(value) ? value : Object.values(value)).some((item) => someString(item, visit));
 }
 
 interface RecordFloor {
@@ -88,15 +117,10 @@ interface RecordFloor {
 const recordFloors = new WeakMap<object, RecordFloor>();
 
 function floorOf(record: unknown): RecordFloor {
-  if (typeof record !== 'object' || record === null) return { chars: typeof record === 'string' ? record.length : 0 };
+  if (typeof record !== 'object' || record === null) return { chars: jsonChars(record) };
   let floor = recordFloors.get(record);
   if (floor === undefined) {
-    const counted: RecordFloor = { chars: 0 };
-    someString(record, (text) => {
-      counted.chars += text.length;
-      return false;
-    });
-    floor = counted;
+    floor = { chars: jsonChars(record) };
     recordFloors.set(record, floor);
   }
   return floor;
