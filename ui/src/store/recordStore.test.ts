@@ -835,10 +835,10 @@ describe('records from the data folder beyond local storage', () => {
     await vi.advanceTimersByTimeAsync(100);
     expect(state().notes).toHaveLength(300);
     expect([storeWrites(), status()]).toEqual([writesAtOnce, statusAtOnce]);
-    // The pause rewrites the backup file and tries local storage from the same text.
+    // The pause rewrites the backup file; local storage, sure to refuse that text, is not offered it again.
     await vi.advanceTimersByTimeAsync(5000);
     expect(shell.writes).toEqual([fileOf(letter)]);
-    expect(storeWrites()).toBe(writesAtOnce + (letter === 'ş' ? 1 : 0));
+    expect(storeWrites()).toBe(writesAtOnce);
   });
 });
 

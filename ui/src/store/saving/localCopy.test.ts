@@ -1,11 +1,11 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { journalKey } from './journal';
-import { LocalCopy, type LocalState } from './localCopy';
+import { beyondLocalQuota, LocalCopy, type LocalState } from './localCopy';
 import { addNote, updateNote } from '../records/noteOperations';
 import { storeKey } from './persistence';
 import { StoreFileWriter } from './storeFile';
 import { note, storeState } from '../records/testFixtures';
-import type { StoreState } from '../types';
+import type { Note, StoreState } from '../types';
 
 // What a step does to the copy: a key typed (`wait`: the data folder keeps it meanwhile), a note added, the
 // whole text written (at a pause), local storage filling up or getting room, and the data folder taking
@@ -96,5 +96,34 @@ describe('the local copy moves between its states', () => {
     const copy = new LocalCopy(new StoreFileWriter(), () => {});
     copy.open('locked');
     expect(() => copy.open('kept')).toThrow('local copy: no way from locked to kept');
+  });
+});
+
+describe('a whole text sure to be refused is known from the records, without the text', () => {
+  // Notes holding only a body: each note's text is 11 characters more (`{"body":""}`); the room is 5 MiB, two
+  // bytes a character beyond Latin-1.
+  const records = (...bodies: unknown[]) => storeState({ notes: bodies.map((body) => ({ body }) as unknown as Note) });
+  it.each<[string, StoreState, boolean]>([
+    ['Latin-1 letters filling the room exactly: it may fit', records('c'.repeat(5242869)), false],
+    ['one letter more', records('c'.repeat(5242870)), true],
+    ['Turkish letters filling half the room', records('ş'.repeat(2621429)), false],
+    ['one letter more', records('ş'.repeat(2621430)), true],
+    ['one Turkish letter among Latin-1 ones beyond half the room', records('c'.repeat(2621440), 'ş'), true],
+    ['an emoji (a pair of surrogates) likewise', records('c'.repeat(2621440), '😀'), true],
+    ['a lone surrogate is escaped: the text stays within Latin-1', records('c'.repeat(2621440), '\ud800'), false],
+    ['strings deep in members and lists count', records({ parts: ['c'.repeat(2621440), { more: 'c'.repeat(2621440) }] }), true],
+    // 800,000 numbers of six digits, each with its comma: 5,600,001 characters without a string.
+    ['numbers count too', records(Array.from({ length: 800000 }, () => 123456)), true],
+    ['an object that says its own JSON counts for nothing', records({ toJSON: () => 1, big: 'c'.repeat(6000000) }), false],
+  ])('%s', (_name, data, sure) => {
+    expect(beyondLocalQuota(data)).toBe(sure);
+  });
+
+  it('a record replaced by a changed copy is measured anew', () => {
+    const big = { body: 'ş'.repeat(2621430) } as unknown as Note;
+    const data = storeState({ notes: [big] });
+    expect(beyondLocalQuota(data)).toBe(true);
+    expect(beyondLocalQuota({ ...data, notes: [{ ...big, body: 'ş' }] })).toBe(false);
+    expect(beyondLocalQuota(data)).toBe(true);
   });
 });

@@ -7,14 +7,15 @@ import { readLocal, removeLocal, writeLocalOutcome } from '../../desktop/localSt
 import { warmBodyTags } from './bodySplice';
 import { JournalChanges, journalKey, textTag, readJournalEntry } from './journal';
 import { loadStoredData, storeKey, type StoredRecords } from './persistence';
-import type { StoreFileWriter } from './storeFile';
+import { dataOf, type StoreFileWriter } from './storeFile';
 import type { StoreData } from '../types';
 
 // Where the copy is:
 //   closed   the store does not save yet
 //   behind   it lacks the records (a start from the data folder); the next full write brings them
 //   kept     it holds every change: its full text with the journal over it
-//   refused  local storage refused the last write; the whole text is tried again at each pause
+//   refused  local storage refused the last write, or is sure to refuse it; the whole text is tried again at each
+//            pause where it may fit
 //   locked   it holds an unusable text that exists nowhere else: it is never written over
 export type LocalState = 'closed' | 'behind' | 'kept' | 'refused' | 'locked';
 
@@ -62,18 +63,82 @@ export function readLocalCopy(): LocalRead {
 // counting two bytes a character.
 const localQuotaBytes = 5 * 1024 * 1024;
 
-function hasWideText(value: unknown): boolean {
-  if (typeof value === 'string') return /[\u0100-\uffff]/.test(value);
-  if (Array.isArray(value)) return value.some(hasWideText);
-  if (typeof value === 'object' && value !== null) return Object.values(value).some(hasWideText);
-  return false;
+// What the whole text is sure to hold, known without building it: at least the characters of its records' JSON
+// without escapes (which only add to it), and each character beyond Latin-1 in their strings but a lone
+// surrogate, which is escaped. An object that says its own JSON (or a boxed primitive) may say less than it holds:
+// it counts for nothing.
+const wideChar = /[\u0100-\ud7ff\ue000-\uffff]|[\ud800-\udbff][\udc00-\udfff]/;
+
+const saysItsOwnJson = (value: object) =>
+  typeof (value as { toJSON?: unknown }).toJSON === 'function' || value instanceof String || value instanceof Number || value instanceof Boolean;
+
+// Members and items JSON leaves out (or writes as null): counted as nothing.
+const leftOut = (value: unknown) => value === undefined || typeof value === 'function' || typeof value === 'symbol';
+
+function jsonChars(value: unknown): number {
+  if (typeof value === 'string') return value.length + 2;
+  if (typeof value === 'number') return Number.isFinite(value) ? String(value).length : 4;
+  if (typeof value === 'boolean') return value ? 4 : 5;
+  if (value === null) return 4;
+  if (typeof value !== 'object' || saysItsOwnJson(value)) return 0;
+  // Brackets, and a comma between two items or members; a member's name is quoted and followed by a colon.
+  let chars = 2;
+  let count = 0;
+  if (Array.isArray(value)) {
+    for (const item of value) chars += jsonChars(item);
+    count = value.length;
+  } else {
+    const members = value as Record<string, unknown>;
+    for (const key of Object.keys(members)) {
+      const item = members[key];
+      if (leftOut(item)) continue;
+      chars += key.length + 3 + jsonChars(item);
+      count++;
+    }
+  }
+  return chars + Math.max(0, count - 1);
 }
 
-// Whether a whole text of about `length` characters holding `data` is sure to be refused, so that building it
-// only to try would cost a copy of the whole store for nothing.
-export function beyondLocalQuota(length: number, data: StoreData): boolean {
-  if (length > localQuotaBytes) return true;
-  return length * 2 > localQuotaBytes && hasWideText(data);
+// Visits the strings a value's JSON text holds, until `visit` says stop (true).
+function someString(value: unknown, visit: (text: string) => boolean): boolean {
+  if (typeof value === 'string') return visit(value);
+  if (typeof value !== 'object' || value === null || saysItsOwnJson(value)) return false;
+  return (Array.isArray(value) ? value : Object.values(value)).some((item) => someString(item, visit));
+}
+
+interface RecordFloor {
+  chars: number;
+  // Known once asked for: only a store between half the room and all of it needs the scan.
+  wide?: boolean;
+}
+
+// Records are replaced, never changed in place: a record's floor is kept by identity, so a pause after a key
+// measures only the changed record again.
+const recordFloors = new WeakMap<object, RecordFloor>();
+
+function floorOf(record: unknown): RecordFloor {
+  if (typeof record !== 'object' || record === null) return { chars: jsonChars(record) };
+  let floor = recordFloors.get(record);
+  if (floor === undefined) {
+    floor = { chars: jsonChars(record) };
+    recordFloors.set(record, floor);
+  }
+  return floor;
+}
+
+function isWide(record: unknown, floor: RecordFloor): boolean {
+  floor.wide ??= someString(record, (text) => wideChar.test(text));
+  return floor.wide;
+}
+
+// Whether local storage is sure to refuse the whole text of these records, so that building it only to try would
+// cost a copy of the whole store for nothing. When unsure, the text is tried.
+export function beyondLocalQuota(data: StoreData): boolean {
+  const records = (Object.values(dataOf(data)) as unknown[][]).flat();
+  const floors = records.map(floorOf);
+  const chars = floors.reduce((sum, floor) => sum + floor.chars, 0);
+  if (chars > localQuotaBytes) return true;
+  return chars * 2 > localQuotaBytes && records.some((record, i) => isWide(record, floors[i]));
 }
 
 export class LocalCopy {
@@ -118,13 +183,26 @@ export class LocalCopy {
     this.enter(start);
   }
 
-  // A copy behind whose whole text is sure to be refused counts as refused at once, and is tried at the pauses
-  // as after a refusal.
-  refusedUntried(revision: number): void {
-    if (this.stateValue !== 'behind') return;
-    this.refusedAt = revision;
-    this.staleDropped = false;
+  // Local storage is sure to refuse the whole text of the records at `revision`: the copy moves as after a refused
+  // write, without the text built only to be refused. `afresh`: the keys go first, as that write would remove them.
+  refusedUnbuilt(revision: number, afresh = false): void {
+    if (this.stateValue === 'locked' || this.stateValue === 'closed') return;
+    if (afresh) this.removeKeys();
+    this.refused(revision);
+  }
+
+  private refused(revision: number): void {
+    if (this.stateValue !== 'refused') {
+      this.refusedAt = revision;
+      this.staleDropped = false;
+    }
     this.enter('refused');
+  }
+
+  private removeKeys(): void {
+    removeLocal(journalKey);
+    removeLocal(seqKey);
+    removeLocal(storeKey);
   }
 
   // One change of the collections. `canWait`: another copy keeps it meanwhile, so a copy without its own full text
@@ -153,17 +231,9 @@ export class LocalCopy {
   // a stop in between leaves local storage empty, and the next start reads the data folder.
   writeFull(text: string, tag: string, revision: number, afresh = false): void {
     if (this.stateValue === 'locked' || this.stateValue === 'closed') return;
-    if (afresh) {
-      removeLocal(journalKey);
-      removeLocal(seqKey);
-      removeLocal(storeKey);
-    }
+    if (afresh) this.removeKeys();
     if (writeLocalOutcome(storeKey, text) !== 'ok') {
-      if (this.stateValue !== 'refused') {
-        this.refusedAt = revision;
-        this.staleDropped = false;
-      }
-      this.enter('refused');
+      this.refused(revision);
       return;
     }
     this.base = tag;

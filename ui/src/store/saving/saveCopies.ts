@@ -90,9 +90,10 @@ export class SaveCopies {
     if (file.kind === 'found') this.file.open(file, false);
     else if (file.kind === 'lacks') this.file.open(null, file.records);
     else if (file.kind === 'locked') this.file.lock();
-    // The folder's records far beyond local storage's room are not built into a text for it now: the pauses try.
-    const untried = plan.local === 'behind' && file.kind === 'found' && beyondLocalQuota(Number.parseInt(file.tag, 10) || 0, file.data);
-    if (untried) this.local.refusedUntried(file.revision);
+    // The folder's records far beyond local storage's room are not built into a text for it now: the pauses try
+    // again, once the records may fit.
+    const untried = plan.local === 'behind' && file.kind === 'found' && beyondLocalQuota(this.host.current().data);
+    if (untried) this.local.refusedUnbuilt(file.revision);
     replay();
     if (plan.write === 'local-now') {
       this.writeLocalNow();
@@ -160,6 +161,7 @@ export class SaveCopies {
   // write in slices under way gives way to it.
   writeLocalNow(force = false): void {
     if (!this.host.saving() || !this.local.wantsFull || (this.local.state === 'refused' && !force)) return;
+    if (this.localSureToRefuse()) return;
     this.sliced.stop();
     const whole = this.fullText();
     this.local.writeFull(whole.text, whole.tag, whole.revision);
@@ -167,9 +169,20 @@ export class SaveCopies {
 
   private rewriteLocal(): void {
     if (!this.host.saving() || this.local.state === 'locked') return;
+    if (this.localSureToRefuse(true)) return;
     this.sliced.stop();
     const whole = this.fullText();
     this.local.writeFull(whole.text, whole.tag, whole.revision, true);
+  }
+
+  // Whether local storage is sure to refuse the whole text of the records now (`afresh`: a write that removes the
+  // keys first). Then the copy moves as after a refusal, and no text is built for it: at a store far beyond its
+  // room, that text would be a copy of the whole store made for nothing.
+  private localSureToRefuse(afresh = false): boolean {
+    const { data, revision } = this.host.current();
+    if (!beyondLocalQuota(data)) return false;
+    this.local.refusedUnbuilt(revision, afresh);
+    return true;
   }
 
   // The whole text of the records now: the one built last when nothing changed since, else built at once.
@@ -213,7 +226,9 @@ export class SaveCopies {
   // The whole text in slices, begun in this task, for the copies that lack it; a store no larger than a slice is
   // written within this task.
   private writeWholeNow(localOnly: boolean): void {
-    if (!this.running || !(this.local.wantsFull || (this.file.wantsWhole && !localOnly))) return;
+    if (!this.running) return;
+    const local = this.local.wantsFull && !this.localSureToRefuse();
+    if (!local && !(this.file.wantsWhole && !localOnly)) return;
     const { data, revision } = this.host.current();
     this.sliced.start(dataOf(data), revision, localOnly);
   }
@@ -221,7 +236,8 @@ export class SaveCopies {
   // A whole text finished in slices: each copy that lacks it takes it, if nothing changed meanwhile.
   private wholeBuilt(whole: WholeText, localOnly: boolean): void {
     if (!this.running || whole.revision !== this.host.current().revision || !this.host.saving()) return;
-    if (this.local.wantsFull) this.local.writeFull(whole.text, whole.tag, whole.revision);
+    // Built for the folder, the text is still not offered to a local storage sure to refuse it.
+    if (this.local.wantsFull && !this.localSureToRefuse()) this.local.writeFull(whole.text, whole.tag, whole.revision);
     if (this.file.wantsWhole && !localOnly) this.file.writeWhole(whole);
   }
 }
