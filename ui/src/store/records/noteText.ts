@@ -48,12 +48,27 @@ function endsRun(element: Element): boolean {
 interface BodyTexts {
   // The texts of the body's blocks in document order, entities decoded, empty blocks left out.
   blocks: string[];
-  // The texts of its runs (text under one set of marks, between inline nodes), where links lie.
+  // The texts of its runs (text under one set of marks, between inline nodes), where links lie; left empty when the
+  // body cannot hold a link.
   runs: string[];
 }
 
-// A template's content is inert: no script runs and no image is fetched while it is parsed.
-function bodyTexts(html: string): BodyTexts {
+// Whether the body's text might hold "[[": a "[" written as itself or as a character reference (&#91;, &#x5b;,
+// &lbrack;, &lsqb;). Most bodies hold none, and their links are known without parsing them.
+export function mayHoldLink(html: string): boolean {
+  return html.includes('[') || html.includes('&#') || html.includes('&lbrack') || html.includes('&lsqb');
+}
+
+// A run's key: its marks, each once, in a fixed order, so the same marks nested in another order make one run.
+function withMark(marks: readonly string[], mark: string): readonly string[] {
+  return marks.includes(mark) ? marks : [...marks, mark].sort();
+}
+
+const noMarks: readonly string[] = [];
+
+// A template's content is inert: no script runs and no image is fetched while it is parsed. The runs are only kept
+// when `withRuns`, since a body without a "[" has no link in any of them.
+function bodyTexts(html: string, withRuns: boolean): BodyTexts {
   const blocks: string[] = [];
   const runs: string[] = [];
   if (!html) return { blocks, runs };
@@ -61,7 +76,10 @@ function bodyTexts(html: string): BodyTexts {
   template.innerHTML = html;
   let line = '';
   let run = '';
-  let runMarks = '';
+  // The marks of the run being read, compared by identity: an element without a mark of its own passes its
+  // parent's array on, and one that adds a mark already held passes it on too.
+  let runMarks: readonly string[] | null = null;
+  let runKey = '';
   const endRun = () => {
     if (run !== '') runs.push(run);
     run = '';
@@ -73,27 +91,38 @@ function bodyTexts(html: string): BodyTexts {
   };
   const walk = (parent: Node, marks: readonly string[]) => {
     for (let node = parent.firstChild; node; node = node.nextSibling) {
-      if (node.nodeType === Node.TEXT_NODE || node.nodeType === Node.CDATA_SECTION_NODE) {
+      const type = node.nodeType;
+      if (type === Node.TEXT_NODE || type === Node.CDATA_SECTION_NODE) {
         const data = (node as CharacterData).data;
         if (data === '') continue;
-        const key = [...new Set(marks)].sort().join('\n');
-        if (key !== runMarks) endRun();
-        runMarks = key;
         line += data;
+        if (!withRuns) continue;
+        if (marks !== runMarks) {
+          const key = marks.join('\n');
+          if (key !== runKey) endRun();
+          runMarks = marks;
+          runKey = key;
+        }
         run += data;
-      } else if (node.nodeType === Node.ELEMENT_NODE) {
+      } else if (type === Node.ELEMENT_NODE) {
         const element = node as Element;
-        const block = blockTags.has(element.localName);
-        if (block) cut();
-        else if (endsRun(element)) endRun();
-        const mark = block ? null : markKey(element);
-        walk(node, block ? [] : mark ? [...marks, mark] : marks);
-        if (block) cut();
-        else if (endsRun(element)) endRun();
+        if (blockTags.has(element.localName)) {
+          cut();
+          walk(element, noMarks);
+          cut();
+        } else if (endsRun(element)) {
+          endRun();
+          const mark = markKey(element);
+          walk(element, mark ? withMark(marks, mark) : marks);
+          endRun();
+        } else {
+          const mark = markKey(element);
+          walk(element, mark ? withMark(marks, mark) : marks);
+        }
       }
     }
   };
-  walk(template.content, []);
+  walk(template.content, noMarks);
   cut();
   return { blocks, runs };
 }
@@ -105,49 +134,65 @@ function linksOfRuns(runs: readonly string[]): string[] {
 
 // The titles an HTML body links to, in order, repeats kept.
 export function bodyLinks(html: string): string[] {
-  return linksOfRuns(bodyTexts(html).runs);
+  return mayHoldLink(html) ? linksOfRuns(bodyTexts(html, true).runs) : [];
 }
 
 // The body as the reader sees it, one block a line.
 export function bodyText(html: string): string {
-  return bodyTexts(html).blocks.join('\n');
+  return bodyTexts(html, false).blocks.join('\n');
 }
 
+// The links are known before the text for a body that cannot hold one (the backlinks read every note's links as
+// an editor opens; the text waits for a search). A body that might hold one is read once for both.
 interface Entry {
   updated: number;
   body: string;
-  text: string;
+  text: string | null;
   lower: string | null;
-  lowerLinks: readonly string[];
+  lowerLinks: readonly string[] | null;
 }
 
 const cache = new Map<string, Entry>();
+const noLinks: readonly string[] = [];
 
 function entryOf(note: Note): Entry {
   const body = typeof note.body === 'string' ? note.body : '';
   const found = cache.get(note.id);
   if (found && found.updated === note.updated && found.body === body) return found;
-  const { blocks, runs } = bodyTexts(body);
-  const lowerLinks = linksOfRuns(runs).map((title) => title.toLowerCase());
-  const entry: Entry = { updated: note.updated, body, text: blocks.join('\n'), lower: null, lowerLinks };
+  const entry: Entry = { updated: note.updated, body, text: null, lower: null, lowerLinks: null };
+  if (!mayHoldLink(body)) entry.lowerLinks = noLinks;
   cache.set(note.id, entry);
   return entry;
+}
+
+function read(entry: Entry): void {
+  const withRuns = entry.lowerLinks === null;
+  const { blocks, runs } = bodyTexts(entry.body, withRuns);
+  entry.text = blocks.join('\n');
+  if (withRuns) entry.lowerLinks = linksOfRuns(runs).map((title) => title.toLowerCase());
+}
+
+function textOf(entry: Entry): string {
+  if (entry.text === null) read(entry);
+  return entry.text as string;
 }
 
 // The body's text as the reader sees it (tags dropped, entities decoded, one block a line); "" for a locked note's
 // empty body.
 export function notePlainText(note: Note): string {
-  return entryOf(note).text;
+  return textOf(entryOf(note));
 }
 
 // The same text lower-cased, for matching a lower-cased query without lower-casing every body on every key press.
 export function noteLowerText(note: Note): string {
   const entry = entryOf(note);
-  entry.lower ??= entry.text.toLowerCase();
+  entry.lower ??= textOf(entry).toLowerCase();
   return entry.lower;
 }
 
 // The titles the stored body links to, lower-cased.
 export function noteLowerLinks(note: Note): readonly string[] {
-  return entryOf(note).lowerLinks;
+  const entry = entryOf(note);
+  if (entry.lowerLinks === null) read(entry);
+  return entry.lowerLinks as readonly string[];
 }
