@@ -1,7 +1,8 @@
 // The notes' plain texts in the page's engine: 5,000 bodies of the search's store read as the store reads them
 // (links alone, as the backlinks do when an editor opens; then the text, as the search does), beside the bare inert
-// parse of the same bodies; and the same bodies with a link in each, which the store reads the whole way. Bundled
-// by vite.config.mjs into one classic script the runner hands to the page.
+// parse of the same bodies (a template's innerHTML, and the quicker fragment parse the store uses); and the same
+// bodies with a link in each, which the store reads the whole way. Bundled by vite.config.mjs into one classic
+// script the runner hands to the page.
 import { noteLowerLinks, noteLowerText } from '../../ui/src/store/records/noteText';
 import { largeStore } from './keys.mjs';
 
@@ -31,6 +32,19 @@ function parseOnly(list) {
   return length;
 }
 
+// The bodies parsed as the store parses those that open as the editor writes them: a fragment of a template's
+// inert content under a body.
+function parseAsFragment(list) {
+  let length = 0;
+  const range = document.createRange();
+  for (const body of list) {
+    const template = document.createElement('template');
+    range.selectNodeContents(template.content);
+    length += range.createContextualFragment(body).childNodes.length;
+  }
+  return length;
+}
+
 function linksThenText(list) {
   const notes = notesOf(list);
   let length = 0;
@@ -47,6 +61,7 @@ function linksOnly(list) {
 
 const cases = [
   ['bare <template> parse of the bodies', () => parseOnly(bodies)],
+  ['bare parse of the bodies as inert fragments', () => parseAsFragment(bodies)],
   ['the links of the bodies (the backlinks as an editor opens)', () => linksOnly(bodies)],
   ['the links, then the texts (the search)', () => linksThenText(bodies)],
   ['bare <template> parse of the bodies with a link each', () => parseOnly(linked)],

@@ -60,6 +60,10 @@ describe('plain text of notes', () => {
     ['an image after a link', '<p>[[Foo]]<img src="x"> [[Bar]]</p>', '[[Foo]] [[Bar]]', ['Foo', 'Bar']],
     ['inline math inside a link', '<p>[[Foo<span data-latex="x^2">x</span>]]</p>', '[[Foox]]', []],
     ['a link in a list item after a nested list', '<ul><li>Foo<ul><li>Bar</li></ul>[[Baz]]</li></ul>', 'Foo\nBar\n[[Baz]]', ['Baz']],
+    ['table cells without their table', '<td>Foo</td><td>[[Bar]]</td>', 'Foo\n[[Bar]]', ['Bar']],
+    ['an end tag before any start tag', 'Foo</p>Bar', 'FooBar', []],
+    ['a paragraph after a table', '<p>Foo<table><tbody><tr><td>Bar</td></tr></tbody></table>Baz</p>', 'Foo\nBar\nBaz', []],
+    ['markup inside <noscript>', '<p><noscript><b>Foo</b></noscript></p>', '<b>Foo</b>', []],
   ])('reads what the reader sees: %s', (_name, html, text, links) => {
     expect(bodyText(html)).toBe(text);
     expect(bodyLinks(html)).toEqual(links);

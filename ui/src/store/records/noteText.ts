@@ -48,9 +48,9 @@ function endsRun(element: Element): boolean {
 interface BodyTexts {
   // The texts of the body's blocks in document order, entities decoded, empty blocks left out.
   blocks: string[];
-  // The texts of its runs (text under one set of marks, between inline nodes), where links lie; left empty when the
-  // body cannot hold a link.
-  runs: string[];
+  // The titles it links to, in order, repeats kept: a link lies inside one run of text (text under one set of marks,
+  // between inline nodes), as in the editor. Left empty when the body cannot hold a link.
+  links: string[];
 }
 
 // Whether the body's text might hold "[[": a "[" written as itself or as a character reference (&#91;, &#x5b;,
@@ -66,28 +66,56 @@ function withMark(marks: readonly string[], mark: string): readonly string[] {
 
 const noMarks: readonly string[] = [];
 
-// A template's content is inert: no script runs and no image is fetched while it is parsed. The runs are only kept
-// when `withRuns`, since a body without a "[" has no link in any of them.
-function bodyTexts(html: string, withRuns: boolean): BodyTexts {
-  const blocks: string[] = [];
-  const runs: string[] = [];
-  if (!html) return { blocks, runs };
+// A body that opens with one of these tags parses alike under a template and under a body: the template's own rules
+// differ only for a table's parts and for end tags met before the first start tag. A <noscript> reads another way
+// in a document that runs no script, so a body holding one is parsed as a template's innerHTML.
+const opensAsBody = /^<(?:p|h[1-6]|ul|ol|blockquote|div|pre|table|hr)[\s/>]/;
+const noscript = /<noscript/i;
+
+let range: Range | null = null;
+
+// The nodes of the body, in a template's content, which is inert: no script runs and no image is fetched while it is
+// parsed. A body that opens as the editor writes it is parsed as a fragment of that content's document, under a
+// body: the engine's quick parser takes that and not a template's innerHTML, at about a third of the cost.
+function parsed(html: string): DocumentFragment {
   const template = document.createElement('template');
-  template.innerHTML = html;
+  if (!opensAsBody.test(html) || noscript.test(html)) {
+    template.innerHTML = html;
+    return template.content;
+  }
+  range ??= document.createRange();
+  range.selectNodeContents(template.content);
+  return range.createContextualFragment(html);
+}
+
+// Any element among these inside a block makes lines of its own.
+const blockSelector = [...blockTags].join(',');
+
+// The links are only looked for when `withLinks`: a body without a "[" has none.
+function bodyTexts(html: string, withLinks: boolean): BodyTexts {
+  const blocks: string[] = [];
+  const links: string[] = [];
+  if (!html) return { blocks, links };
+  const content = parsed(html);
   let line = '';
-  let run = '';
-  // The marks of the run being read, compared by identity: an element without a mark of its own passes its
-  // parent's array on, and one that adds a mark already held passes it on too.
+  // The run being read is the end of the line from here.
+  let runStart = 0;
+  // The marks of that run, compared by identity first: an element without a mark of its own passes its parent's
+  // array on, and one that adds a mark already held passes it on too.
   let runMarks: readonly string[] | null = null;
   let runKey = '';
   const endRun = () => {
-    if (run !== '') runs.push(run);
-    run = '';
+    if (line.length > runStart) {
+      const run = line.slice(runStart);
+      if (run.includes('[[')) links.push(...extractLinks(run));
+    }
+    runStart = line.length;
   };
   const cut = () => {
-    endRun();
+    if (withLinks) endRun();
     if (line !== '') blocks.push(line);
     line = '';
+    runStart = 0;
   };
   const walk = (parent: Node, marks: readonly string[]) => {
     for (let node = parent.firstChild; node; node = node.nextSibling) {
@@ -95,21 +123,23 @@ function bodyTexts(html: string, withRuns: boolean): BodyTexts {
       if (type === Node.TEXT_NODE || type === Node.CDATA_SECTION_NODE) {
         const data = (node as CharacterData).data;
         if (data === '') continue;
-        line += data;
-        if (!withRuns) continue;
-        if (marks !== runMarks) {
+        if (withLinks && marks !== runMarks) {
           const key = marks.join('\n');
           if (key !== runKey) endRun();
           runMarks = marks;
           runKey = key;
         }
-        run += data;
+        line += data;
       } else if (type === Node.ELEMENT_NODE) {
         const element = node as Element;
         if (blockTags.has(element.localName)) {
           cut();
-          walk(element, noMarks);
+          // Without links to look for, a block holding no other block is one line: the engine joins its texts.
+          if (!withLinks && element.querySelector(blockSelector) === null) line = element.textContent ?? '';
+          else walk(element, noMarks);
           cut();
+        } else if (!withLinks) {
+          walk(element, marks);
         } else if (endsRun(element)) {
           endRun();
           const mark = markKey(element);
@@ -122,19 +152,14 @@ function bodyTexts(html: string, withRuns: boolean): BodyTexts {
       }
     }
   };
-  walk(template.content, noMarks);
+  walk(content, noMarks);
   cut();
-  return { blocks, runs };
-}
-
-// A link lies inside one run of text, as in the editor.
-function linksOfRuns(runs: readonly string[]): string[] {
-  return runs.flatMap(extractLinks);
+  return { blocks, links };
 }
 
 // The titles an HTML body links to, in order, repeats kept.
 export function bodyLinks(html: string): string[] {
-  return mayHoldLink(html) ? linksOfRuns(bodyTexts(html, true).runs) : [];
+  return mayHoldLink(html) ? bodyTexts(html, true).links : [];
 }
 
 // The body as the reader sees it, one block a line.
@@ -166,10 +191,10 @@ function entryOf(note: Note): Entry {
 }
 
 function read(entry: Entry): void {
-  const withRuns = entry.lowerLinks === null;
-  const { blocks, runs } = bodyTexts(entry.body, withRuns);
+  const withLinks = entry.lowerLinks === null;
+  const { blocks, links } = bodyTexts(entry.body, withLinks);
   entry.text = blocks.join('\n');
-  if (withRuns) entry.lowerLinks = linksOfRuns(runs).map((title) => title.toLowerCase());
+  if (withLinks) entry.lowerLinks = links.map((title) => title.toLowerCase());
 }
 
 function textOf(entry: Entry): string {
