@@ -2,7 +2,10 @@
 // notes in its data folder's backup file (they do not fit local storage's 5 MiB) or nothing (the first-run store),
 // Ctrl+K and the keys typed through the display server: a second after the window is up, and as soon as it comes up.
 // Each store is started `runs` times for each, alternating.
-// Usage (under a display and a session bus): node bench/global-search/webkit.mjs AUTOMATION_EXE KEY_SENDER [runs]
+// Before them, the notes' plain texts timed in the same engine beside the bare parse of their bodies (TEXTS_BUNDLE:
+// texts.mjs bundled by vite.config.mjs).
+// Usage (under a display and a session bus):
+//   node bench/global-search/webkit.mjs AUTOMATION_EXE KEY_SENDER [runs [TEXTS_BUNDLE]]
 // (KEY_SENDER: bench/key_sender.c built)
 import fs from 'node:fs';
 import os from 'node:os';
@@ -16,7 +19,7 @@ import {
 } from './keys.mjs';
 import { startKeySender } from '../keySender.mjs';
 
-const [executable, keySenderExe, runsArg] = process.argv.slice(2);
+const [executable, keySenderExe, runsArg, textsBundle] = process.argv.slice(2);
 const runs = Number(runsArg ?? 3);
 const password = 'bench-parola-1';
 const slow = { timeoutMs: 120000, intervalMs: 50 };
@@ -93,6 +96,32 @@ function oneStartAtOnce(withNotes, moment) {
   });
 }
 
+// The page's policy refuses eval, but WebDriver runs the bundle as a function body, where its `var textsBench` is
+// local. Started and left to run, since the rounds outlast WebDriver's script time limit.
+async function textsInPage(rounds) {
+  const profile = await makeProfile();
+  const app = await startApp({ profile, executable, env, timeoutMs: 60000 });
+  try {
+    await app.waitFor(frontEndMounted, slow);
+    await app.execute(
+      `${fs.readFileSync(textsBundle, 'utf8')}
+       ;textsBench.run(Number(arguments[0])).then(
+         (text) => { window.__textsOutcome = { text }; },
+         (error) => { window.__textsOutcome = { error: String(error) }; });`,
+      [rounds],
+    );
+    await app.waitFor('window.__textsOutcome !== undefined', { timeoutMs: 300000, intervalMs: 200 });
+    const outcome = await app.execute('return window.__textsOutcome');
+    if (outcome.error) throw new Error(`the texts benchmark failed: ${outcome.error}`);
+    return outcome.text;
+  } finally {
+    await app.stop();
+    await profile.remove();
+  }
+}
+
+const texts = textsBundle ? await textsInPage(Math.max(7, runs * 3)) : null;
+
 // The starts that warm the shader cache come first.
 const results = { small: [], large: [] };
 const atStart = { page: { small: [], large: [] }, painted: { small: [], large: [] } };
@@ -106,5 +135,6 @@ for (let i = 0; i < runs; i++) {
 }
 keySender.stop();
 if (shaderCache) fs.rmSync(shaderCache, { recursive: true, force: true });
+if (texts) console.log(`WebKitGTK (the shell's test build): ${texts}`);
 report("WebKitGTK (the shell's test build)", results);
 reportAtStart("WebKitGTK (the shell's test build)", atStart);

@@ -9,6 +9,7 @@ import { installWindowDrag } from '../desktop/windowDrag';
 import { LanguageProvider, useTranslate } from '../frame/i18n/LanguageProvider';
 import { ConfirmProvider, useConfirm } from '../frame/ui/ConfirmProvider';
 import { FailureBoundary } from './FailureBoundary';
+import { SearchTextsProvider } from './search/SearchTextsProvider';
 import { applyTheme, restoreBackground, storedTheme, toggledTheme, type Theme } from './window/theme';
 
 // The window with the notes screen is a file of its own, so the lock screen waits for none of it. It is fetched as
@@ -51,12 +52,14 @@ export function App() {
   return (
     <LanguageProvider>
       <StoreProvider>
-        <ConfirmProvider>
-          <QuitQuestion />
-          <FirstRunGate>
-            <LockedWindow theme={theme} onToggle={toggleTheme} />
-          </FirstRunGate>
-        </ConfirmProvider>
+        <SearchTextsProvider>
+          <ConfirmProvider>
+            <QuitQuestion />
+            <FirstRunGate>
+              <LockedWindow theme={theme} onToggle={toggleTheme} />
+            </FirstRunGate>
+          </ConfirmProvider>
+        </SearchTextsProvider>
       </StoreProvider>
     </LanguageProvider>
   );

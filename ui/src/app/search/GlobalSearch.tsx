@@ -3,7 +3,7 @@ import { useStoreOps, useStoreValue } from '../../store/StoreProvider';
 import { useTranslate } from '../../frame/i18n/LanguageProvider';
 import { Icon } from '../../frame/ui/Icon';
 import { searchEverything } from './searchEverything';
-import { SearchTexts, SliceBuild } from './searchTexts';
+import { useSearchTexts } from './SearchTextsProvider';
 import { textOf } from '../../vault/vaultRecord';
 import './search.css';
 
@@ -20,16 +20,11 @@ export function GlobalSearch() {
   const [open, setOpen] = useState(false);
   const closeTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
   const untitled = t('Başlıksız');
-  const [texts] = useState(() => new SearchTexts());
-  const [build] = useState(() => new SliceBuild(texts));
+  const texts = useSearchTexts(notes);
   const results = useMemo(
     () => searchEverything(notes, domains, typed, untitled, texts),
     [notes, domains, typed, untitled, texts],
   );
-
-  // The texts follow the records from the moment they are open, so that they are ready before the first key.
-  useEffect(() => build.follow(notes), [build, notes]);
-  useEffect(() => () => build.stop(), [build]);
 
   useEffect(
     () => () => {

@@ -41,4 +41,45 @@ describe('plain text of notes', () => {
   ])('links lie inside one run of text: %s', (_name, html, links) => {
     expect(bodyLinks(html)).toEqual(links);
   });
+
+  // Bodies where a shortcut past the markup would read another text or other links than the reader sees.
+  it.each([
+    ['no "[" at all', '<p>Foo &amp; <b>Bar</b>&nbsp;Baz</p>', 'Foo & Bar\u00a0Baz', []],
+    ['"[" as decimal references', '<p>&#91;&#91;Foo&#93;&#93;</p>', '[[Foo]]', ['Foo']],
+    ['"[" as hexadecimal references', '<p>&#x5B;&#x5b;Foo]]</p>', '[[Foo]]', ['Foo']],
+    ['"[" as named references', '<p>&lbrack;&lsqb;Foo&rsqb;&rbrack;</p>', '[[Foo]]', ['Foo']],
+    ['a reference without its semicolon', '<p>&#91&#91Foo]]</p>', '[[Foo]]', ['Foo']],
+    ['an escaped reference', '<p>&amp;#91;&amp;#91;Foo]]</p>', '&#91;&#91;Foo]]', []],
+    ['a link split by a span without a style', '<p>[[Fo<span>o</span>]]</p>', '[[Foo]]', ['Foo']],
+    ['a link split by a styled span', '<p>[[Fo<span style="color: red">o</span>]]</p>', '[[Foo]]', []],
+    ['the same marks nested in two orders', '<p><b><i>[[Fo</i></b><i><b>o]]</b></i></p>', '[[Foo]]', ['Foo']],
+    ['a mark held twice', '<p><b>[[Fo</b><b><strong>o]]</strong></b></p>', '[[Foo]]', ['Foo']],
+    ['two links under other marks', '<p><em>[[A]]</em> <a href="x">[[B]]</a><a href="y">[[C</a>]]</p>', '[[A]] [[B]][[C]]', ['A', 'B']],
+    ['a line break inside a link', '<p>[[Foo<br>Bar]]</p>', '[[Foo\nBar]]', []],
+    ['an image inside a link', '<p>[[Foo<img src="x">]]</p>', '[[Foo]]', []],
+    ['an image after a link', '<p>[[Foo]]<img src="x"> [[Bar]]</p>', '[[Foo]] [[Bar]]', ['Foo', 'Bar']],
+    ['inline math inside a link', '<p>[[Foo<span data-latex="x^2">x</span>]]</p>', '[[Foox]]', []],
+    ['a link in a list item after a nested list', '<ul><li>Foo<ul><li>Bar</li></ul>[[Baz]]</li></ul>', 'Foo\nBar\n[[Baz]]', ['Baz']],
+    ['table cells without their table', '<td>Foo</td><td>[[Bar]]</td>', 'Foo\n[[Bar]]', ['Bar']],
+    ['an end tag before any start tag', 'Foo</p>Bar', 'FooBar', []],
+    ['a paragraph after a table', '<p>Foo<table><tbody><tr><td>Bar</td></tr></tbody></table>Baz</p>', 'Foo\nBar\nBaz', []],
+    ['markup inside <noscript>', '<p><noscript><b>Foo</b></noscript></p>', '<b>Foo</b>', []],
+  ])('reads what the reader sees: %s', (_name, html, text, links) => {
+    expect(bodyText(html)).toBe(text);
+    expect(bodyLinks(html)).toEqual(links);
+    const stored = note(`n-read-${_name}`, { body: html });
+    expect([notePlainText(stored), noteLowerLinks(stored)]).toEqual([text, links.map((title) => title.toLowerCase())]);
+  });
+
+  it.each([
+    ['no "[" nor reference', '<p>Foo &amp; <b>Bar</b></p>', 0],
+    ['a "["', '<p>[Foo]</p>', 1],
+    ['a numeric reference', '<p>Foo&#46;</p>', 1],
+    ['a named reference for "["', '<p>&lbrack;Foo</p>', 1],
+  ])('parses a body for its links only where it might hold one: %s', (_name, html, parsed) => {
+    const create = vi.spyOn(document, 'createElement');
+    noteLowerLinks(note(`n-links-${_name}`, { body: html }));
+    expect(create.mock.calls.filter(([tag]) => tag === 'template').length).toBe(parsed);
+    create.mockRestore();
+  });
 });
