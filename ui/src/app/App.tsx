@@ -52,14 +52,12 @@ export function App() {
   return (
     <LanguageProvider>
       <StoreProvider>
-        <SearchTextsProvider>
-          <ConfirmProvider>
-            <QuitQuestion />
-            <FirstRunGate>
-              <LockedWindow theme={theme} onToggle={toggleTheme} />
-            </FirstRunGate>
-          </ConfirmProvider>
-        </SearchTextsProvider>
+        <ConfirmProvider>
+          <QuitQuestion />
+          <FirstRunGate>
+            <LockedWindow theme={theme} onToggle={toggleTheme} />
+          </FirstRunGate>
+        </ConfirmProvider>
       </StoreProvider>
     </LanguageProvider>
   );
@@ -99,11 +97,14 @@ function LockedWindow({ theme, onToggle }: { theme: Theme; onToggle: () => void 
   return (
     <AppLock onLock={onLock}>
       <CatchEarlyKeys early={early} />
-      <FailureBoundary fallback={<WindowFailure />}>
-        <Suspense fallback={null}>
-          <AppWindow theme={theme} onToggle={onToggle} takeEarlyKeys={takeEarlyKeys} />
-        </Suspense>
-      </FailureBoundary>
+      {/* From the unlock on, while the window's file loads: the lock screen holds no texts of the notes. */}
+      <SearchTextsProvider>
+        <FailureBoundary fallback={<WindowFailure />}>
+          <Suspense fallback={null}>
+            <AppWindow theme={theme} onToggle={onToggle} takeEarlyKeys={takeEarlyKeys} />
+          </Suspense>
+        </FailureBoundary>
+      </SearchTextsProvider>
     </AppLock>
   );
 }

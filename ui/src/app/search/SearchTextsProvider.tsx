@@ -1,6 +1,5 @@
-// The global search's texts for the page's whole life, outside the app lock: the records open at the lock screen,
-// and their texts are built there in slices while the password is typed, so the first key in the window's search
-// finds them ready instead of waiting for thousands of bodies to be read.
+// The global search's texts from the unlock on: they are built in slices while the window's own file loads, so the
+// first key in the window's search finds them ready instead of waiting for thousands of bodies to be read.
 import { createContext, useContext, useEffect, useState, type ReactNode } from 'react';
 import { useStoreValue } from '../../store/StoreProvider';
 import { SearchTexts, SliceBuild } from './searchTexts';
