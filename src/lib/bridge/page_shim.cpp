@@ -6,7 +6,7 @@ namespace velora_crm_lib::bridge {
 // "velora-bridge-call" event, its answer as "<id> r" or "<id> e" in a "velora-bridge-reply" event followed at once
 // by the JSON of the value or the error text in a "velora-bridge-reply-body" event. The body goes on its own: joined
 // to its head, a large answer (a backup file) would be copied whole once more when the page reads it. Such an
-// answer comes from the shell as the address it waits at, and the bridge world fetches its text from there. A
+// answer comes from the shell as the address it waits at ("<id> f"), and the page fetches it from there. A
 // frame's script cannot dispatch events on a top window of another origin, and a frame has no bridge world script
 // of its own, so only the top page's calls get through.
 //
@@ -15,6 +15,7 @@ namespace velora_crm_lib::bridge {
 const char* const page_shim_script = R"JS((() => {
   if (window !== window.top || window.__VELORA__) return;
   const parse = JSON.parse;
+  const fetchAnswer = window.fetch.bind(window);
   const stringify = JSON.stringify;
   // Taken before any page script runs, so none can reroute the calls.
   const listen = EventTarget.prototype.addEventListener;
@@ -38,8 +39,17 @@ const char* const page_shim_script = R"JS((() => {
     const call = pending.get(id);
     if (!call) return;
     pending.delete(id);
-    if (text.charAt(space + 1) === 'r') {
+    const kind = text.charAt(space + 1);
+    if (kind === 'r') {
       try { call.resolve(parse(body)); } catch (error) { call.reject('invalid answer: ' + String(error)); }
+    } else if (kind === 'f') {
+      // Read as JSON straight from the response: its text is never a string of the page's, left for the collector.
+      fetchAnswer(body, { cache: 'no-store' }).then(
+        (response) => {
+          if (!response.ok) return call.reject('the answer could not be fetched: ' + response.status);
+          return response.json().then(call.resolve, (error) => call.reject('invalid answer: ' + String(error)));
+        },
+        (error) => call.reject('the answer could not be fetched: ' + String(error)));
     } else {
       call.reject(body);
     }
@@ -77,7 +87,6 @@ const char* const bridge_world_script = R"JS((() => {
   const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.velora;
   if (!handler) return;
   const post = handler.postMessage.bind(handler);
-  const fetchAnswer = window.fetch.bind(window);
   const answer = (id, kind, body) => {
     window.dispatchEvent(new CustomEvent('velora-bridge-reply', { detail: id + ' ' + kind }));
     window.dispatchEvent(new CustomEvent('velora-bridge-reply-body', { detail: body }));
@@ -90,20 +99,13 @@ const char* const bridge_world_script = R"JS((() => {
     if (space < 1) return;
     event.preventDefault();
     const id = text.slice(0, space);
-    const failed = (error) => answer(id, 'e', error && typeof error.message === 'string' ? error.message : String(error));
-    post(text.slice(space + 1)).then((value) => {
-      if (value === null || typeof value !== 'object' || typeof value.fetch !== 'string') {
-        answer(id, 'r', typeof value === 'string' ? value : 'null');
-        return;
-      }
-      // A large answer waits in the shell to be fetched once from the app's origin.
-      fetchAnswer(value.fetch, { cache: 'no-store' })
-        .then((response) => {
-          if (!response.ok) throw new Error('the answer could not be fetched: ' + response.status);
-          return response.text();
-        })
-        .then((body) => answer(id, 'r', body), failed);
-    }, failed);
+    post(text.slice(space + 1)).then(
+      (value) => {
+        // A large answer waits in the shell to be fetched once from the app's origin: the page gets its address.
+        if (value !== null && typeof value === 'object' && typeof value.fetch === 'string') answer(id, 'f', value.fetch);
+        else answer(id, 'r', typeof value === 'string' ? value : 'null');
+      },
+      (error) => answer(id, 'e', error && typeof error.message === 'string' ? error.message : String(error)));
   });
 })();)JS";
 
