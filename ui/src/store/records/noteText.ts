@@ -140,14 +140,12 @@ function bodyTexts(html: string, withLinks: boolean): BodyTexts {
           cut();
         } else if (!withLinks) {
           walk(element, marks);
-        } else if (endsRun(element)) {
-          endRun();
-          const mark = markKey(element);
-          walk(element, mark ? withMark(marks, mark) : marks);
-          endRun();
         } else {
+          const ends = endsRun(element);
           const mark = markKey(element);
+          if (ends) endRun();
           walk(element, mark ? withMark(marks, mark) : marks);
+          if (ends) endRun();
         }
       }
     }

@@ -6,7 +6,7 @@
 import { FileCopy, type FileState, type WholeText } from './fileCopy';
 import { beyondLocalQuota, LocalCopy, type LocalState } from './localCopy';
 import { SlicedFullText } from './slicedFullText';
-import { dataOf, type StoreFileWriter } from './storeFile';
+import { collectionsDiffer, dataOf, type StoreFileWriter } from './storeFile';
 import type { StoreData } from '../types';
 
 // The whole text is written once the user has paused this long.
@@ -60,6 +60,8 @@ export class SaveCopies {
   private folderDueSince: number | null = null;
   // The last whole text built, for a copy that needs it again before the next change.
   private lastWhole: WholeText | null = null;
+  // Whether local storage was sure to refuse these collections' whole text, when last asked.
+  private lastRoomCheck: { data: StoreData; sure: boolean } | null = null;
 
   constructor(
     private readonly host: CopiesHost,
@@ -180,7 +182,11 @@ export class SaveCopies {
   // room, that text would be a copy of the whole store made for nothing.
   private localSureToRefuse(afresh = false): boolean {
     const { data, revision } = this.host.current();
-    if (!beyondLocalQuota(data)) return false;
+    // A pause asks when it starts the text and again when the text is built: the same collections, the same answer.
+    const last = this.lastRoomCheck;
+    const sure = last !== null && !collectionsDiffer(last.data, data) ? last.sure : beyondLocalQuota(data);
+    this.lastRoomCheck = { data, sure };
+    if (!sure) return false;
     this.local.refusedUnbuilt(revision, afresh);
     return true;
   }
