@@ -2,8 +2,10 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <unordered_set>
 
 namespace velora_crm_lib {
 namespace {
@@ -75,6 +77,113 @@ void for_each_unit(std::string_view text, Unit&& unit) {
   }
 }
 
+// Outside strings a valid text is ASCII, so every other character is inside one, where \uXXXX stands for it.
+void append_escaped(std::vector<std::uint8_t>& out, std::string_view text) {
+  for_each_unit(text, [&](std::uint32_t unit, bool ascii) {
+    if (ascii) out.push_back(static_cast<std::uint8_t>(unit));
+    else escape_unit(out, unit);
+  });
+}
+
+// A walk over a text the parser has found valid, so it checks nothing.
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::size_t skip_space(std::string_view text, std::size_t at) {
+  while (at < text.size() && is_space(text[at])) ++at;
+  return at;
+}
+
+// Where the string opening at `at` ends, past its closing quote.
+std::size_t string_end(std::string_view text, std::size_t at) {
+  for (++at; text[at] != '"'; ++at)
+    if (text[at] == '\\') ++at;
+  return at + 1;
+}
+
+// Where the value starting at `at` ends.
+std::size_t value_end(std::string_view text, std::size_t at) {
+  if (text[at] == '"') return string_end(text, at);
+  if (text[at] == '{' || text[at] == '[') {
+    int depth = 0;
+    while (true) {
+      const char c = text[at];
+      if (c == '"') {
+        at = string_end(text, at);
+        continue;
+      }
+      if (c == '{' || c == '[') ++depth;
+      else if ((c == '}' || c == ']') && --depth == 0) return at + 1;
+      ++at;
+    }
+  }
+  while (at < text.size() && text[at] != ',' && text[at] != '}' && text[at] != ']' && !is_space(text[at])) ++at;
+  return at;
+}
+
+// The parts of an object whose members' names are unique: members in order, a part closed once it holds
+// `part_size` bytes, an array member cut between two of its elements and opened again under its name in the next.
+std::vector<std::vector<std::uint8_t>> cut_into_parts(std::string_view text, std::size_t part_size) {
+  std::vector<std::vector<std::uint8_t>> parts;
+  std::vector<std::uint8_t> part;
+  bool empty = true;  // the part holds no member yet
+  const auto open_part = [&] {
+    part.clear();
+    part.reserve(std::min(part_size + part_size / 8, text.size() + 16));
+    part.push_back('{');
+    empty = true;
+  };
+  const auto close_part = [&] {
+    part.push_back('}');
+    parts.push_back(std::move(part));
+    part = {};
+    open_part();
+  };
+  const auto open_member = [&](std::string_view name) {
+    if (!empty) part.push_back(',');
+    empty = false;
+    append_escaped(part, name);
+    part.push_back(':');
+  };
+  open_part();
+  std::size_t at = skip_space(text, skip_space(text, 0) + 1);
+  while (text[at] != '}') {
+    const std::string_view name = text.substr(at, string_end(text, at) - at);
+    at = skip_space(text, skip_space(text, at + name.size()) + 1);
+    open_member(name);
+    if (text[at] != '[') {
+      const std::size_t end = value_end(text, at);
+      append_escaped(part, text.substr(at, end - at));
+      at = end;
+    } else {
+      part.push_back('[');
+      bool first = true;
+      at = skip_space(text, at + 1);
+      while (text[at] != ']') {
+        const std::size_t end = value_end(text, at);
+        if (!first) part.push_back(',');
+        first = false;
+        append_escaped(part, text.substr(at, end - at));
+        at = skip_space(text, end);
+        if (text[at] == ',') at = skip_space(text, at + 1);
+        if (part.size() >= part_size && text[at] != ']') {
+          part.push_back(']');
+          close_part();
+          open_member(name);
+          part.push_back('[');
+          first = true;
+        }
+      }
+      part.push_back(']');
+      ++at;
+    }
+    if (part.size() >= part_size) close_part();
+    at = skip_space(text, at);
+    if (text[at] == ',') at = skip_space(text, at + 1);
+  }
+  if (!empty || parts.empty()) close_part();
+  return parts;
+}
+
 }  // namespace
 
 std::size_t records_text_padding() { return simdjson::SIMDJSON_PADDING; }
@@ -85,18 +194,15 @@ std::string text_tag(std::string_view utf8) {
   return hash.tag();
 }
 
-std::optional<std::vector<std::uint8_t>> records_reply(std::string_view text, std::size_t capacity, int nesting_limit) {
+std::optional<records_parts> records_reply(std::string_view text, std::size_t capacity, int nesting_limit,
+                                           std::size_t part_size) {
   // The page's own parse refuses a byte-order mark; a parser that skipped it would accept a file the page sets aside.
   if (text.substr(0, 3) == "\xEF\xBB\xBF" || capacity < text.size() + simdjson::SIMDJSON_PADDING) return std::nullopt;
   // Nesting first, counted as the page counts it, so that the parser never walks a text the page would refuse.
   int depth = 0;
   bool in_string = false;
-  // The reply's size, every character beyond ASCII written as one or two \uXXXX.
-  std::size_t escaped = text.size();
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0xc0) escaped += byte >= 0xf0 ? 12 - 4 : byte >= 0xe0 ? 6 - 3 : 6 - 2;
     if (in_string) {
       if (c == '\\') ++i;
       else if (c == '"') in_string = false;
@@ -108,28 +214,27 @@ std::optional<std::vector<std::uint8_t>> records_reply(std::string_view text, st
       --depth;
     }
   }
+  bool names_unique = true;
   {
-    // Checked whole (grammar, UTF-8) before anything is sent: the page parses the reply as it comes.
+    // Checked whole (grammar, UTF-8) before anything is sent: the page joins the parts as they come.
     simdjson::dom::parser parser;
     simdjson::dom::element root;
     if (parser.parse(text.data(), text.size(), false).get(root) != simdjson::SUCCESS) return std::nullopt;
-    if (root.type() != simdjson::dom::element_type::OBJECT) return std::nullopt;
+    simdjson::dom::object members;
+    if (root.get_object().get(members) != simdjson::SUCCESS) return std::nullopt;
+    std::unordered_set<std::string_view> names;
+    for (const auto member : members) names_unique = names_unique && names.insert(member.key).second;
   }
-  std::vector<std::uint8_t> out;
-  static constexpr std::string_view head = "{\"records\":";
-  out.reserve(head.size() + escaped + 64);
-  append(out, head);
-  unit_hash hash;
-  for_each_unit(text, [&](std::uint32_t unit, bool ascii) {
-    hash.add(unit);
-    // Outside strings a valid text is ASCII, so every other character is inside one, where \uXXXX stands for it.
-    if (ascii) out.push_back(static_cast<std::uint8_t>(unit));
-    else escape_unit(out, unit);
-  });
-  append(out, ",\"tag\":\"");
-  append(out, hash.tag());
-  append(out, "\"}");
-  return out;
+  records_parts reply;
+  reply.tag = text_tag(text);
+  if (!names_unique) {
+    std::vector<std::uint8_t> whole;
+    append_escaped(whole, text);
+    reply.parts.push_back(std::move(whole));
+  } else {
+    reply.parts = cut_into_parts(text, part_size);
+  }
+  return reply;
 }
 
 }  // namespace velora_crm_lib

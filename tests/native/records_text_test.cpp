@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/records_text.h"
 
@@ -16,14 +17,39 @@ using velora_crm_lib::records_reply;
 using velora_crm_lib::records_text_padding;
 using velora_crm_lib::text_tag;
 
+struct read_parts {
+  std::vector<std::string> parts;
+  std::string tag;
+};
+
 // The reply for `text`, held in a buffer with the parser's room after it, as the file service reads it.
-std::optional<std::string> reply_for(const std::string& text, int nesting_limit = 64) {
+std::optional<read_parts> reply_for(const std::string& text, int nesting_limit = 64,
+                                    std::size_t part_size = std::size_t{1} << 20) {
   std::string buffer;
   buffer.reserve(text.size() + records_text_padding());
   buffer = text;
-  auto reply = records_reply(buffer, buffer.capacity(), nesting_limit);
+  auto reply = records_reply(buffer, buffer.capacity(), nesting_limit, part_size);
   if (!reply) return std::nullopt;
-  return std::string(reply->begin(), reply->end());
+  read_parts read{{}, reply->tag};
+  for (const auto& part : reply->parts) read.parts.emplace_back(part.begin(), part.end());
+  return read;
+}
+
+// The parts joined as the page joins them: a name met again continues its array.
+json joined(const read_parts& read) {
+  json records = json::object();
+  for (const auto& part : read.parts) {
+    const json members = json::parse(part);
+    for (const auto& [name, value] : members.items()) {
+      if (!records.contains(name)) {
+        records[name] = value;
+        continue;
+      }
+      EXPECT_TRUE(records[name].is_array() && value.is_array()) << name;
+      for (const auto& item : value) records[name].push_back(item);
+    }
+  }
+  return records;
 }
 
 std::string nested(int depth) { return "{\"a\":" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}"; }
@@ -42,16 +68,68 @@ TEST(RecordsText, ObjectComesAsItsValueInAscii) {
   const std::string texts[] = {
       R"({"notes":[{"title":"Çağrı ödeme İzmir","body":"<p>😀 gülen \"yüz\"\n</p>"}],"domains":[]})",
       " {\"notes\":[],\"n\":[1.5e3,-0,null,true,\"\\u00e7\"]} \n",
+      "{}",
       nested(64),
   };
   for (const auto& text : texts) {
     auto reply = reply_for(text);
     ASSERT_TRUE(reply) << text;
-    for (const char c : *reply) ASSERT_LT(static_cast<unsigned char>(c), 0x80) << text;
-    const json value = json::parse(*reply);
-    EXPECT_EQ(value["records"], json::parse(text)) << text;
-    EXPECT_EQ(value["tag"], text_tag(text)) << text;
+    ASSERT_EQ(reply->parts.size(), 1u) << text;
+    for (const char c : reply->parts[0]) ASSERT_LT(static_cast<unsigned char>(c), 0x80) << text;
+    EXPECT_EQ(joined(*reply), json::parse(text)) << text;
+    EXPECT_EQ(reply->tag, text_tag(text)) << text;
   }
+}
+
+// Cut small, a file comes in many parts that join to the object it holds: arrays cut between their elements,
+// whatever brackets, commas and spaces their strings and the text hold.
+TEST(RecordsText, PartsJoinToTheObject) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::size_t part_size;
+  } cases[] = {
+      {"many notes", R"({"notes":[{"id":"a","body":"<p>bir</p>"},{"id":"b","body":"<p>iki</p>"},{"id":"c"},{"id":"d"}],"domains":[{"d":"x.com.tr"}],"settings":{"dil":"tr"}})", 24},
+      {"strings that look like structure", R"({"notes":["],[}{\",\"","\\","{\"a\":[1,2]}","ç,ğ]"],"x":"]"})", 8},
+      {"spaces everywhere", " { \"a\" :\n [ 1 ,\t2 , [ 3 , 4 ] , { \"b\" : [ ] } ] , \"c\" : [ ] , \"d\" : null } ", 4},
+      {"members larger than a part", R"({"a":"0123456789012345678901234567890123456789","b":[["0123456789012345678901234567890123456789"]],"c":1})", 10},
+      {"one member per part", R"({"a":1,"b":2,"c":3,"d":[4],"e":{"f":[5,6]}})", 1},
+      {"a name that is a prototype", R"({"__proto__":[1,2,3,4],"constructor":[5,6,7]})", 4},
+  };
+  for (const auto& c : cases) {
+    auto reply = reply_for(c.text, 64, c.part_size);
+    ASSERT_TRUE(reply) << c.what;
+    EXPECT_GT(reply->parts.size(), 2u) << c.what;
+    EXPECT_EQ(joined(*reply), json::parse(c.text)) << c.what;
+    EXPECT_EQ(reply->tag, text_tag(c.text)) << c.what;
+  }
+}
+
+// A store's file: parts near their size, every one of them ASCII, the Turkish letters escaped.
+TEST(RecordsText, LargeFileInPartsOfTheirSize) {
+  json notes = json::array();
+  for (int i = 0; i < 3000; ++i)
+    notes.push_back({{"id", "n-" + std::to_string(i)}, {"title", "Çalışma notu " + std::to_string(i)},
+                     {"body", "<p>" + std::string(200, 'x') + " ğüşiöç</p>"}});
+  const std::string text = json{{"notes", notes}, {"domains", json::array()}, {"trash", json::array()}}.dump();
+  constexpr std::size_t part_size = 64 * 1024;
+  auto reply = reply_for(text, 64, part_size);
+  ASSERT_TRUE(reply);
+  EXPECT_GT(reply->parts.size(), 10u);
+  for (const auto& part : reply->parts) {
+    EXPECT_LT(part.size(), part_size + 400);
+    for (const char c : part) ASSERT_LT(static_cast<unsigned char>(c), 0x80);
+  }
+  EXPECT_EQ(joined(*reply), json::parse(text));
+}
+
+// A name given twice is settled by the page's own parse, as it always was: the file comes whole, as one part.
+TEST(RecordsText, NameGivenTwiceComesWhole) {
+  const std::string text = R"({"notes":[1,2,3,4,5,6],"notes":[7],"ç":"ğ"})";
+  auto reply = reply_for(text, 64, 4);
+  ASSERT_TRUE(reply);
+  ASSERT_EQ(reply->parts.size(), 1u);
+  EXPECT_EQ(reply->parts[0], R"({"notes":[1,2,3,4,5,6],"notes":[7],"\u00e7":"\u011f"})");
 }
 
 // Whatever the page would not take as records goes as its text, so the page decides as it always has.
@@ -75,7 +153,7 @@ TEST(RecordsText, OtherFilesGoAsText) {
 
 TEST(RecordsText, BufferWithoutTheParsersRoomGoesAsText) {
   const std::string text = R"({"notes":[]})";
-  EXPECT_FALSE(records_reply(text, text.size(), 64));
+  EXPECT_FALSE(records_reply(text, text.size(), 64, 1024));
 }
 
 }  // namespace

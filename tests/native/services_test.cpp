@@ -71,15 +71,15 @@ TEST_F(FileService, RoundTripsOfTheStoreAndTheBridge) {
       call(router, "plugin:fs|write_text_file", {{"path", "data-backup.json"}, {"data", backup}}).ok());
   EXPECT_EQ(call(router, "plugin:fs|read_text_file", {{"path", "data-backup.json"}}).value(), backup);
   EXPECT_EQ(read_all(app / "data-backup.json"), backup);
-  // Asked as records, the file comes as the object it holds, written as JSON text already; a file that holds no
+  // Asked as records, the file comes as the object it holds, in parts written as JSON text already; a file that holds no
   // object comes as its text.
   auto records = call(router, "plugin:fs|read_text_file", {{"path", "data-backup.json"}, {"records", true}});
   ASSERT_TRUE(records.ok()) << records.error();
-  const auto* written = bridge::json_text_of(records.value());
+  ASSERT_EQ(records.value()["parts"].size(), 1u);
+  const auto* written = bridge::json_text_of(records.value()["parts"][0]);
   ASSERT_NE(written, nullptr);
-  const json reply = json::parse(written->begin(), written->end());
-  EXPECT_EQ(reply["records"], json::parse(backup));
-  EXPECT_EQ(reply["tag"], "36:35bxgq");
+  EXPECT_EQ(json::parse(written->begin(), written->end()), json::parse(backup));
+  EXPECT_EQ(records.value()["tag"], "36:35bxgq");
   ASSERT_TRUE(call(router, "plugin:fs|write_text_file", {{"path", "data-backup.json"}, {"data", "{\"notes\":"}}).ok());
   EXPECT_EQ(call(router, "plugin:fs|read_text_file", {{"path", "data-backup.json"}, {"records", true}}).value(),
             "{\"notes\":");

@@ -43,6 +43,114 @@ std::string shown_uri(WebKitWebView* view) {
   return uri == nullptr ? std::string() : std::string(uri);
 }
 
+// The pieces of JSON text a reply holds below its top (the parts of a records file), in the order it is written.
+void collect_pieces(nlohmann::json& value, std::vector<std::vector<std::uint8_t>*>& pieces) {
+  if (auto* piece = json_text_of(value)) return pieces.push_back(const_cast<std::vector<std::uint8_t>*>(piece));
+  if (value.is_structured())
+    for (auto& inner : value) collect_pieces(inner, pieces);
+}
+
+// The reply's text, each piece written by `piece` in turn; the rest escaped to ASCII, as dump() writes it.
+template <typename Piece>
+void write_answer(const nlohmann::json& value, std::string& out, Piece&& piece) {
+  const auto write_plain = [&](const nlohmann::json& plain) {
+    out += plain.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+  };
+  if (json_text_of(value) != nullptr) return piece(out);
+  if (value.is_object()) {
+    out += '{';
+    bool first = true;
+    for (const auto& [name, inner] : value.items()) {
+      if (!first) out += ',';
+      first = false;
+      write_plain(nlohmann::json(name));
+      out += ':';
+      write_answer(inner, out, piece);
+    }
+    out += '}';
+  } else if (value.is_array()) {
+    out += '[';
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      if (i > 0) out += ',';
+      write_answer(value[i], out, piece);
+    }
+    out += ']';
+  } else {
+    write_plain(value);
+  }
+}
+
+// A reply whose pieces add up to a large answer has each piece kept to be fetched, its address written in its
+// place, so that the page parses one at a time and no copy of the whole is made; without random bytes to name
+// them, or for a small answer, the pieces are written in. Gives the bytes the pieces hold.
+std::size_t answer_with_pieces(WebKitScriptMessageReply* reply, JSCContext* js, nlohmann::json value,
+                               std::vector<std::vector<std::uint8_t>*> found) {
+  std::vector<GBytes*> pieces;
+  std::size_t size = 0;
+  for (auto* piece : found) {
+    pieces.push_back(owned_bytes(std::move(*piece)));
+    size += g_bytes_get_size(pieces.back());
+  }
+  std::vector<std::string> paths;
+  if (size >= large_reply) {
+    for (GBytes* piece : pieces) {
+      auto path = large_replies().keep(piece);
+      if (!path) break;
+      paths.push_back(std::move(*path));
+    }
+    if (paths.size() < pieces.size()) {
+      for (const auto& path : paths) g_bytes_unref(large_replies().take(path));
+      paths.clear();
+    }
+  }
+  std::string text;
+  std::size_t next = 0;
+  write_answer(value, text, [&](std::string& out) {
+    if (!paths.empty()) {
+      out += nlohmann::json(paths[next++]).dump();
+      return;
+    }
+    gsize length = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(pieces[next++], &length));
+    out.append(data, length);
+  });
+  for (GBytes* piece : pieces) g_bytes_unref(piece);
+  value = nlohmann::json();
+  g_autoptr(GBytes) bytes = owned_bytes(std::move(text));
+  g_autoptr(JSCValue) answer = jsc_value_new_string_from_bytes(js, bytes);
+  webkit_script_message_reply_return_value(reply, answer);
+  return size;
+}
+
+// Sends the answer and gives its size in bytes.
+std::size_t answer_with(WebKitScriptMessageReply* reply, JSCContext* js, nlohmann::json value) {
+  // A text written as JSON already (the records of a file, ASCII) goes as it is; any other value is written
+  // escaped to ASCII, so the engine keeps it one byte a character, here and in the page's copies on the way
+  // to its parse, where any Turkish letter would make the whole of a backup file two bytes a character.
+  g_autoptr(GBytes) text = nullptr;
+  if (auto* written = const_cast<std::vector<std::uint8_t>*>(json_text_of(value))) {
+    text = owned_bytes(std::move(*written));
+  } else {
+    std::vector<std::vector<std::uint8_t>*> pieces;
+    collect_pieces(value, pieces);
+    if (!pieces.empty()) return answer_with_pieces(reply, js, std::move(value), std::move(pieces));
+    text = owned_bytes(value.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
+  }
+  value = nlohmann::json();
+  const std::size_t sent = g_bytes_get_size(text);
+  g_autoptr(JSCValue) answer = nullptr;
+  // The page fetches a large answer from the app's origin: only its bytes stay here, streamed to the page.
+  if (const auto path = sent >= large_reply ? large_replies().keep(text) : std::nullopt) {
+    answer = jsc_value_new_object(js, nullptr, nullptr);
+    g_autoptr(JSCValue) address = jsc_value_new_string(js, path->c_str());
+    jsc_value_object_set_property(answer, "fetch", address);
+  } else {
+    answer = jsc_value_new_string_from_bytes(js, text);
+  }
+  webkit_script_message_reply_return_value(reply, answer);
+  return sent;
+}
+
 // Keeps WebKit's reply object and the script context until the one answer goes out.
 reply_handle::sink web_reply(const bridge_state& state, WebKitScriptMessageReply* reply,
                              JSCContext* context) {
@@ -58,30 +166,7 @@ reply_handle::sink web_reply(const bridge_state& state, WebKitScriptMessageReply
       webkit_script_message_reply_return_error_message(held->get(), value.error().c_str());
       return;
     }
-    std::size_t sent = 0;
-    {
-      // A text written as JSON already (the records of a file, ASCII) goes as it is; any other value is written
-      // escaped to ASCII, so the engine keeps it one byte a character, here and in the page's copies on the way
-      // to its parse, where any Turkish letter would make the whole of a backup file two bytes a character.
-      g_autoptr(GBytes) text = nullptr;
-      if (auto* written = const_cast<std::vector<std::uint8_t>*>(json_text_of(value.value())))
-        text = owned_bytes(std::move(*written));
-      else
-        text = owned_bytes(value.value().dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
-      value = nlohmann::json();
-      sent = g_bytes_get_size(text);
-      g_autoptr(JSCValue) answer = nullptr;
-      // The page fetches a large answer from the app's origin: only its bytes stay here, streamed to the page.
-      if (const auto path = sent >= large_reply ? large_replies().keep(text) : std::nullopt) {
-        answer = jsc_value_new_object(js->get(), nullptr, nullptr);
-        g_autoptr(JSCValue) address = jsc_value_new_string(js->get(), path->c_str());
-        jsc_value_object_set_property(answer, "fetch", address);
-      } else {
-        answer = jsc_value_new_string_from_bytes(js->get(), text);
-      }
-      webkit_script_message_reply_return_value(held->get(), answer);
-    }
-    value = nlohmann::json();
+    const std::size_t sent = answer_with(held->get(), js->get(), std::move(value.value()));
     // The records read at a start (megabytes, read on a worker thread) are held until here; freed, the allocator
     // keeps the pages for later unless asked to give them back.
     if (sent >= large_reply) ::malloc_trim(0);

@@ -256,15 +256,24 @@ bridge::reply_value read_text(const file_target& file, std::uint64_t limit) {
 // parses it as records (its own check of a text stops at the same depth).
 constexpr int records_nesting_limit = 64;
 
-// A records file as the object it holds, with its tag, when it is one; any other file as its text.
+// The parts a records file is cut into: about 1 MiB each, so that the engine's copies of one on its way to the
+// page's parse (its bytes, their text, the parser's work) stay a few megabytes at any size of the file.
+constexpr std::size_t records_part_size = std::size_t{1} << 20;
+
+// A records file as the object it holds, in parts, with its tag, when it is one; any other file as its text.
 bridge::reply_value read_records(const file_target& file, std::uint64_t limit) {
   auto text = read_bytes(file, limit, records_text_padding());
   if (!text) return make_error(text.error());
-  auto records = records_reply(text.value(), text.value().capacity(), records_nesting_limit);
+  auto records = records_reply(text.value(), text.value().capacity(), records_nesting_limit, records_part_size);
   if (!records) return text_value(std::move(text).value());
   // The file's own bytes go before the reply is sent: only its escaped copy crosses to the page.
   text.value() = std::string();
-  return bridge::json_text_value(std::move(records).value());
+  json parts = json::array();
+  for (auto& part : records.value().parts) parts.push_back(bridge::json_text_value(std::move(part)));
+  json reply = json::object();
+  reply["parts"] = std::move(parts);
+  reply["tag"] = std::move(records.value().tag);
+  return reply;
 }
 
 // A file of the data folder with a second name may be reached from outside it: the app's writes never go

@@ -194,16 +194,27 @@ describe('file service', () => {
       await invoke('plugin:fs|write_text_file', { path: 'data-backup.json', data: text });
       const asRecords = await invoke('plugin:fs|read_text_file', { path: 'data-backup.json', records: true });
       const asText = await invoke('plugin:fs|read_text_file', { path: 'data-backup.json' });
-      const guessed = await fetch('/.velora-reply/' + '0'.repeat(32)).then((r) => r.status, (e) => String(e));
+      const status = (address) => fetch(address).then((r) => r.status, (e) => String(e));
+      const joined = {};
+      for (const address of asRecords.parts) {
+        for (const [name, value] of Object.entries(await (await fetch(address)).json())) {
+          if (name in joined) joined[name].push(...value);
+          else joined[name] = value;
+        }
+      }
       return {
         bytes: new TextEncoder().encode(text).length,
-        records: JSON.stringify(asRecords.records) === text,
+        parts: asRecords.parts.length,
+        records: JSON.stringify(joined) === text,
         tag: typeof asRecords.tag === 'string' && asRecords.tag.length > 0,
         text: asText === text,
-        guessed,
+        guessed: await status('/.velora-reply/' + '0'.repeat(32)),
+        again: await status(asRecords.parts[0]),
       };`);
     assert.ok(read.bytes > 2 * 1024 * 1024, `${read.bytes} bytes`);
+    assert.ok(read.parts >= 2, `${read.parts} parts`);
     assert.equal(read.records, true);
+    assert.notEqual(read.again, 200);
     assert.equal(read.tag, true);
     assert.equal(read.text, true);
     assert.notEqual(read.guessed, 200);

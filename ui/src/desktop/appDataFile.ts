@@ -42,11 +42,41 @@ export async function readAppDataRecords(path: string): Promise<RecordsFileRead>
   try {
     const read = await invoke('plugin:fs|read_text_file', { path, records: true });
     if (typeof read === 'string') return { kind: 'text', text: read };
-    if (isRecord(read) && isRecord(read.records) && typeof read.tag === 'string') return { kind: 'records', records: read.records, tag: read.tag };
-    return { kind: 'failed', error: 'not a text' };
+    if (!isRecord(read) || !Array.isArray(read.parts) || typeof read.tag !== 'string') return { kind: 'failed', error: 'not a text' };
+    const records = await joinedParts(read.parts);
+    return records ? { kind: 'records', records, tag: read.tag } : { kind: 'failed', error: 'not a text' };
   } catch (error) {
     return readFailure(error);
   }
+}
+
+// The shell cuts a large file's object into parts of a megabyte or so, each the object of some of its members, so
+// that the engine never holds a copy of the whole file on its way to the parse. A part comes as the object itself
+// or, in a large answer, as the address to fetch its JSON text from, once. Joined in order, a name met again
+// continues its array; the names are the file's own, "__proto__" included, so each is defined, not assigned.
+async function joinedParts(parts: unknown[]): Promise<LooseRecord | null> {
+  const records: LooseRecord = {};
+  for (const part of parts) {
+    const members: unknown = typeof part === 'string' ? await fetchedPart(part) : part;
+    if (!isRecord(members)) return null;
+    for (const name of Object.keys(members)) {
+      const value = members[name];
+      if (!Object.hasOwn(records, name)) {
+        Object.defineProperty(records, name, { value, writable: true, enumerable: true, configurable: true });
+        continue;
+      }
+      const held = records[name];
+      if (!Array.isArray(held) || !Array.isArray(value)) return null;
+      for (const item of value) held.push(item);
+    }
+  }
+  return records;
+}
+
+async function fetchedPart(address: string): Promise<unknown> {
+  const response = await fetch(address, { cache: 'no-store' });
+  if (!response.ok) throw new Error(`a part of the records could not be fetched: ${response.status}`);
+  return response.json();
 }
 
 // The shell's refusal to touch a data-folder entry that is not a plain file.

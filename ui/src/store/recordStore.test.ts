@@ -23,12 +23,12 @@ import type { StoreData } from './types';
 const dayMs = 24 * 3600 * 1000;
 
 // The shell's answer to a read of records: a file that is one JSON object (no deeper than 64 brackets) comes as
-// that object with its text's tag, any other as its text.
-function asRecords(text: string): string | { records: unknown; tag: string } {
+// that object (in one part) with its text's tag, any other as its text.
+function asRecords(text: string): string | { parts: unknown[]; tag: string } {
   if (nestsDeeperThan(text, 64)) return text;
   try {
     const records = JSON.parse(text) as unknown;
-    return typeof records === 'object' && records !== null && !Array.isArray(records) ? { records, tag: textTag(text) } : text;
+    return typeof records === 'object' && records !== null && !Array.isArray(records) ? { parts: [records], tag: textTag(text) } : text;
   } catch {
     return text;
   }
