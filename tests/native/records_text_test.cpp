@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <random>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -121,6 +123,44 @@ TEST(RecordsText, LargeFileInPartsOfTheirSize) {
     for (const char c : part) ASSERT_LT(static_cast<unsigned char>(c), 0x80);
   }
   EXPECT_EQ(joined(*reply), json::parse(text));
+}
+
+// Random objects of every kind of value, written compact and indented, cut at every size: they join as they were.
+TEST(RecordsText, RandomObjectsJoinAtAnyPartSize) {
+  std::mt19937 random(51);
+  const std::string letters[] = {"a", "ç", "\"", "\\", "]", "}", ",", "[", "{", ":", " ", "\n", "😀", "ğ"};
+  const auto text = [&] {
+    std::string out;
+    for (int n = static_cast<int>(random() % 6); n > 0; --n) out += letters[random() % std::size(letters)];
+    return out;
+  };
+  std::function<json(int)> value = [&](int depth) -> json {
+    switch (random() % (depth > 3 ? 4 : 6)) {
+      case 0: return text();
+      case 1: return static_cast<int>(random() % 2000) - 1000;
+      case 2: return random() % 2 == 0 ? json(nullptr) : json(random() % 2 == 0);
+      case 3: return 0.5 * static_cast<double>(random() % 100);
+      case 4: {
+        json array = json::array();
+        for (int n = static_cast<int>(random() % 6); n > 0; --n) array.push_back(value(depth + 1));
+        return array;
+      }
+      default: {
+        json object = json::object();
+        for (int n = static_cast<int>(random() % 5); n > 0; --n) object[text()] = value(depth + 1);
+        return object;
+      }
+    }
+  };
+  for (int round = 0; round < 300; ++round) {
+    json records = json::object();
+    for (int n = static_cast<int>(random() % 6); n > 0; --n) records[text()] = value(1);
+    const std::string written = records.dump(round % 2 == 0 ? -1 : 2);
+    const std::size_t part_size = 1 + random() % 48;
+    auto reply = reply_for(written, 64, part_size);
+    ASSERT_TRUE(reply) << written;
+    EXPECT_EQ(joined(*reply), records) << written << " cut at " << part_size;
+  }
 }
 
 // A name given twice is settled by the page's own parse, as it always was: the file comes whole, as one part.
