@@ -1,7 +1,8 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { App } from './App';
 import { installFakeShell, removeFakeShell } from '../desktop/fakeShell';
-import { applyLang } from '../frame/i18n/translate';
+import { windowEnglish } from '../frame/i18n/enWindow';
+import { addWindowEnglish, applyLang } from '../frame/i18n/translate';
 import { note } from '../store/records/testFixtures';
 // The window's file loads lazily; loaded here too, so that preparing it on a busy machine does not eat a test's wait.
 import './window/AppWindow';
@@ -30,6 +31,27 @@ describe('root', () => {
     fireEvent.submit(field);
     expect(await screen.findByRole('navigation')).toHaveClass('rail');
     expect(document.querySelector('.statusbar')).toHaveTextContent('Yerel · kayıtlı');
+  });
+
+  // The window's words come with the window's file: the first run's screen and the lock screen need none of them.
+  it('shows the first run and the lock screen in English before the window\'s words are there', async () => {
+    applyLang('en');
+    addWindowEnglish({});
+    try {
+      // No Turkish letter anywhere on these screens, whose texts are all the app's own.
+      const turkishShown = () => document.body.textContent?.match(/[^ ]*[çğıöşüÇĞİÖŞÜ][^ ]*/g) ?? [];
+      render(<App />);
+      expect(await screen.findByText('Set your master password')).toBeInTheDocument();
+      expect(turkishShown()).toEqual([]);
+      fireEvent.change(screen.getByLabelText('New password'), { target: { value: 'velora-test' } });
+      fireEvent.change(screen.getByLabelText('Repeat password'), { target: { value: 'velora-test' } });
+      fireEvent.click(screen.getByRole('button', { name: /Save password/ }));
+      expect(await screen.findByText('Enter your password to continue')).toBeInTheDocument();
+      expect(screen.getByRole('button', { name: /Unlock/ })).toBeInTheDocument();
+      expect(turkishShown()).toEqual([]);
+    } finally {
+      addWindowEnglish(windowEnglish);
+    }
   });
 
   it('applies the stored theme and palette at start and toggles the theme from the window', async () => {

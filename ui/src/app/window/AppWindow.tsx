@@ -2,6 +2,8 @@ import { useCallback, useEffect, useLayoutEffect, useState } from 'react';
 import { loadEditor } from '../../notes/editor/NoteEditor';
 import { useStoreOps, useStoreReader, useStoreValue } from '../../store/StoreProvider';
 import { useTranslate } from '../../frame/i18n/LanguageProvider';
+import { windowEnglish } from '../../frame/i18n/enWindow';
+import { addWindowEnglish } from '../../frame/i18n/translate';
 import { Icon } from '../../frame/ui/Icon';
 import { NoticeLayer } from '../../frame/ui/NoticeLayer';
 import { TooltipLayer } from '../../frame/ui/TooltipLayer';
@@ -15,6 +17,9 @@ import { heldBody, HeldKeys } from './heldKeys';
 import { windowShortcut } from './shortcuts';
 import { LazySettingsDialog, LazyTimerDialog, WindowServices } from './windowParts';
 import './window.css';
+
+// The window's English words come with its file, in place before anything of it is drawn.
+addWindowEnglish(windowEnglish);
 
 // A key as the window's shortcuts and held keys read it: a live event, or one caught before the window listened.
 type KeyPress = EarlyKey & { preventDefault?: () => void };

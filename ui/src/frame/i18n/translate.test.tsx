@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { LanguageProvider, useLanguage, useTranslate } from './LanguageProvider';
 import { applyLang, detectLanguage, translate } from './translate';
 import { englishDictionary } from './en';
+import { windowEnglish } from './enWindow';
 import { installFakeShell, removeFakeShell } from '../../desktop/fakeShell';
 
 describe('detectLanguage', () => {
@@ -90,13 +91,14 @@ describe('translate', () => {
 });
 
 describe('englishDictionary', () => {
-  it('has no empty values and the same placeholders on both sides', () => {
+  it('has no empty values and the same placeholders on both sides, and each text in one table', () => {
     // A plural block "{n, plural, …}" names its count once; "#" inside it is not a placeholder.
     const names = (s: string) => [...new Set([...s.matchAll(/\{(\w+)(?:\}|,\s*plural,)/g)].map((m) => m[1]))].sort();
-    for (const [tr, en] of Object.entries(englishDictionary)) {
+    for (const [tr, en] of [...Object.entries(englishDictionary), ...Object.entries(windowEnglish)]) {
       expect(en, tr).not.toBe('');
       expect(names(en), tr).toEqual(names(tr));
     }
+    expect(Object.keys(windowEnglish).filter((tr) => Object.hasOwn(englishDictionary, tr))).toEqual([]);
   });
 });
 

@@ -50,9 +50,18 @@ export type TranslateValues = Readonly<Record<string, unknown>>;
 // One pass over the text: a value that itself contains "{x}" or "$&" is inserted literally.
 const placeholder = /\{([^{}]*)\}/g;
 
-// Only the dictionary's own entries count: "constructor" or "toString" are texts, not members of every object.
+// The window's words, added by the window's file as it loads (enWindow.ts).
+let windowWords: Readonly<Record<string, string>> = {};
+
+export function addWindowEnglish(words: Readonly<Record<string, string>>): void {
+  windowWords = words;
+}
+
+// Only the dictionaries' own entries count: "constructor" or "toString" are texts, not members of every object.
 function english(text: string): string {
-  return Object.prototype.hasOwnProperty.call(englishDictionary, text) ? englishDictionary[text] : text;
+  const own = Object.prototype.hasOwnProperty;
+  if (own.call(englishDictionary, text)) return englishDictionary[text];
+  return own.call(windowWords, text) ? windowWords[text] : text;
 }
 
 const pluralRules = new Map<Lang, Intl.PluralRules>();
