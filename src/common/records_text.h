@@ -27,10 +27,10 @@ struct records_parts {
   std::string tag;
 };
 
-// The parts, each about `part_size` bytes or less unless one member or element is larger, when `text` is one JSON
-// object whose brackets outside strings nest no deeper than `nesting_limit` (a UTF-8 text without a byte-order
-// mark); nothing otherwise, and the caller hands the file over as a text. `capacity` is the size of the buffer
-// that holds `text`.
+// The parts, each closed once it holds `part_size` bytes (so larger by one member or element at most), when
+// `text` is one JSON object whose brackets outside strings nest no deeper than `nesting_limit` (a UTF-8 text
+// without a byte-order mark); nothing otherwise, and the caller hands the file over as a text. `capacity` is the
+// size of the buffer that holds `text`.
 std::optional<records_parts> records_reply(std::string_view text, std::size_t capacity, int nesting_limit,
                                            std::size_t part_size);
 
