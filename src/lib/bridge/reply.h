@@ -34,10 +34,10 @@ class reply_handle {
   sink sink_;
 };
 
-// A reply already written as JSON text (a records file, megabytes long), carried through the reply path unparsed
-// and handed to the page as it is.
+// A piece of a reply already written as JSON text (a part of a records file, a megabyte long), carried through the
+// reply path unparsed and handed to the page as it is.
 nlohmann::json json_text_value(std::vector<std::uint8_t> text);
-// The text of such a reply; nullptr for any other value.
+// The text of such a piece; nullptr for any other value.
 const std::vector<std::uint8_t>* json_text_of(const nlohmann::json& value);
 
 // Runs `task` on the main loop's thread at its next iteration, whichever thread asks.

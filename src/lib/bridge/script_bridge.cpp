@@ -43,7 +43,7 @@ std::string shown_uri(WebKitWebView* view) {
   return uri == nullptr ? std::string() : std::string(uri);
 }
 
-// The pieces of JSON text a reply holds below its top (the parts of a records file), in the order it is written.
+// The pieces of JSON text a reply holds (the parts of a records file), in the order it is written.
 void collect_pieces(nlohmann::json& value, std::vector<std::vector<std::uint8_t>*>& pieces) {
   if (auto* piece = json_text_of(value)) return pieces.push_back(const_cast<std::vector<std::uint8_t>*>(piece));
   if (value.is_structured())
@@ -124,18 +124,12 @@ std::size_t answer_with_pieces(WebKitScriptMessageReply* reply, JSCContext* js, 
 
 // Sends the answer and gives its size in bytes.
 std::size_t answer_with(WebKitScriptMessageReply* reply, JSCContext* js, nlohmann::json value) {
-  // A text written as JSON already (the records of a file, ASCII) goes as it is; any other value is written
-  // escaped to ASCII, so the engine keeps it one byte a character, here and in the page's copies on the way
-  // to its parse, where any Turkish letter would make the whole of a backup file two bytes a character.
-  g_autoptr(GBytes) text = nullptr;
-  if (auto* written = const_cast<std::vector<std::uint8_t>*>(json_text_of(value))) {
-    text = owned_bytes(std::move(*written));
-  } else {
-    std::vector<std::vector<std::uint8_t>*> pieces;
-    collect_pieces(value, pieces);
-    if (!pieces.empty()) return answer_with_pieces(reply, js, std::move(value), std::move(pieces));
-    text = owned_bytes(value.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
-  }
+  std::vector<std::vector<std::uint8_t>*> pieces;
+  collect_pieces(value, pieces);
+  if (!pieces.empty()) return answer_with_pieces(reply, js, std::move(value), std::move(pieces));
+  // Written escaped to ASCII, so the engine keeps it one byte a character, here and in the page's copies on the
+  // way to its parse, where any Turkish letter would make the whole of a large answer two bytes a character.
+  g_autoptr(GBytes) text = owned_bytes(value.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
   value = nlohmann::json();
   const std::size_t sent = g_bytes_get_size(text);
   g_autoptr(JSCValue) answer = nullptr;
